@@ -1,0 +1,34 @@
+# ll_add_library(NAME SOURCES... [DEPS targets...])
+#   A static library for one engine module or game subsystem; headers are included as
+#   "engine/core/Object.h" or "game/frame/BA.h" from the repository root.
+function(ll_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# ll_add_test(NAME LABEL label SOURCES... [DEPS targets...])
+#   A GoogleTest executable registered with CTest under the given label.
+function(ll_add_test name)
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE LL_ASSETS_DIR="${LL_ASSETS_DIR}"
+                                             LL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600)
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+macro(ll_add_subfolders)
+  file(GLOB _ll_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _ll_children)
+  foreach(_ll_child ${_ll_children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_ll_child}/CMakeLists.txt)
+      add_subdirectory(${_ll_child})
+    endif()
+  endforeach()
+endmacro()

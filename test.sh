@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine, builds everything and runs the whole test suite:
+# the release build, then the engine's tests again under address and undefined-behaviour sanitizers,
+# then a short bounded run of the fuzzers. Exit status is non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh || exit 1
+jobs="${LL_JOBS:-$(nproc)}"
+status=0
+
+echo "== release build"
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release || exit 1
+echo "== tests (release)"
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+echo "== sanitizer build (address, undefined)"
+if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_SANITIZE=ON; then
+  echo "== tests (sanitizers)"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "render|nosan" || status=1
+else
+  status=1
+fi
+
+if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
+  echo "== fuzzers (bounded)"
+  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_FUZZ=ON -- \
+       --target fuzzers; then
+    bash scripts/run_fuzzers.sh build-fuzz "${LL_FUZZ_SECONDS:-30}" || status=1
+  else
+    status=1
+  fi
+fi
+
+if [ $status -eq 0 ]; then echo "test.sh: all passed"; else echo "test.sh: FAILURES"; fi
+exit $status
