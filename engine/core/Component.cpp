@@ -1,0 +1,40 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy() || destroyQueued_) return;
+    if (enabled) Engine::Current().ActivateComponent(*this);
+    else Engine::Current().DeactivateComponent(*this);
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!isActiveAndEnabled()) return {};  // an inactive component cannot run routines
+    return Engine::Current().scheduler().Start(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) { Engine::Current().scheduler().Stop(id); }
+void Component::StopAllRoutines() { Engine::Current().scheduler().StopOwner(liveId()); }
+
+void Component::Invoke(const std::string& method, float delay) { Engine::Current().scheduler().Invoke(*this, method, delay, -1); }
+void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
+    Engine::Current().scheduler().Invoke(*this, method, delay, interval);
+}
+void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(liveId(), nullptr); }
+void Component::CancelInvoke(const std::string& method) { Engine::Current().scheduler().CancelInvoke(liveId(), &method); }
+bool Component::IsInvoking(const std::string& method) const {
+    return Engine::Current().scheduler().IsInvoking(liveId(), method);
+}
+
+}  // namespace eng

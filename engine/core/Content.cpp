@@ -1,0 +1,307 @@
+#include "engine/core/Content.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/core/ReflectTypes.h"
+
+namespace eng {
+
+json ReadJsonFile(const std::filesystem::path& file, const std::string& shownName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(shownName, "", "a readable file at " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw ContentError(shownName, "byte " + std::to_string(e.byte), std::string("valid JSON (") + e.what() + ")");
+    }
+}
+
+namespace {
+
+// Builds objects from descriptions; fields are read once every object exists, so references can
+// point forwards as well as backwards.
+class DocBuilder {
+public:
+    explicit DocBuilder(std::string file) : file_(std::move(file)) {}
+
+    std::unique_ptr<Object> Build(const json& j, const std::string& place) {
+        if (!j.is_object()) Fail(place, "an object description {\"name\": ..., \"components\": [...]}");
+        std::unique_ptr<Object> obj;
+        if (j.contains("template")) {
+            const json& t = j["template"];
+            if (!t.is_string()) Fail(place + "/template", "a template name in double quotes");
+            std::shared_ptr<Template> tpl;
+            try {
+                tpl = Assets::Load<Template>(t.get<std::string>());
+            } catch (const ContentError& e) {
+                Fail(place + "/template", std::string("a template that loads (") + e.what() + ")");
+            }
+            RemapTable remap;
+            obj = CloneHierarchy(tpl->root(), remap);
+            if (j.contains("overrides")) overrides_.push_back({obj.get(), &j["overrides"], place + "/overrides"});
+        } else {
+            obj = std::make_unique<Object>("Object");
+        }
+        ++built_;
+        Register(j, place, obj.get());
+        if (j.contains("name")) obj->name = Str(j["name"], place + "/name");
+        if (j.contains("tag")) obj->tag = Str(j["tag"], place + "/tag");
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) Fail(place + "/layer", "a layer from 0 to 31");
+            obj->layer = l.get<int>();
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) Fail(place + "/active", "true or false");
+            obj->SetActive(j["active"].get<bool>());
+        }
+        ReadContext cx = Cx(place);
+        Transform& tr = obj->transform();
+        if (j.contains("position")) {
+            Vec3 v;
+            cx.place = place + "/position";
+            Serializer<Vec3>::Read(j["position"], v, cx);
+            tr.SetLocalPosition(v);
+        }
+        if (j.contains("rotation")) {
+            Quat q;
+            cx.place = place + "/rotation";
+            Serializer<Quat>::Read(j["rotation"], q, cx);
+            tr.SetLocalRotation(q);
+        }
+        if (j.contains("scale")) {
+            Vec3 v;
+            cx.place = place + "/scale";
+            Serializer<Vec3>::Read(j["scale"], v, cx);
+            tr.SetLocalScale(v);
+        }
+        for (const auto& [key, _] : j.items()) {
+            static const char* known[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                                          "components", "children", "template", "overrides"};
+            bool ok = false;
+            for (const char* k : known) ok |= key == k;
+            if (!ok)
+                Fail(place + "/" + key, "one of the object keys id, name, tag, layer, active, position, rotation, "
+                                        "scale, components, children, template, overrides");
+        }
+        if (j.contains("components")) {
+            const json& comps = j["components"];
+            if (!comps.is_array()) Fail(place + "/components", "a list of components");
+            for (size_t i = 0; i < comps.size(); ++i) AddComponent(*obj, comps[i], place + "/components[" + std::to_string(i) + "]");
+        }
+        if (j.contains("children")) {
+            const json& kids = j["children"];
+            if (!kids.is_array()) Fail(place + "/children", "a list of child objects");
+            for (size_t i = 0; i < kids.size(); ++i)
+                obj->AddDetachedChild(Build(kids[i], place + "/children[" + std::to_string(i) + "]"));
+        }
+        return obj;
+    }
+
+    // Second pass: overrides and fields (references resolve now), then OnValidate.
+    void Finish() {
+        for (auto& o : overrides_) ApplyOverrides(o);
+        for (auto& p : pending_) ReadComponentFields(p);
+        for (auto& p : pending_)
+            if (Component* c = p.component.get()) c->OnValidate();
+        pending_.clear();
+        overrides_.clear();
+    }
+
+    int built() const { return built_; }
+
+private:
+    struct PendingFields {
+        Handle<Component> component;
+        const json* fields;
+        std::string place;
+    };
+    struct PendingOverrides {
+        Object* root;
+        const json* list;
+        std::string place;
+    };
+
+    [[noreturn]] void Fail(const std::string& place, const std::string& expected) const {
+        throw ContentError(file_, place, expected);
+    }
+    std::string Str(const json& j, const std::string& place) const {
+        if (!j.is_string()) Fail(place, "a text in double quotes");
+        return j.get<std::string>();
+    }
+    ReadContext Cx(const std::string& place) {
+        ReadContext cx;
+        cx.file = file_;
+        cx.place = place;
+        cx.resolve = [this](int64_t id) -> Live* {
+            auto it = ids_.find(id);
+            return it == ids_.end() ? nullptr : it->second.get();
+        };
+        return cx;
+    }
+    void Register(const json& j, const std::string& place, Live* target) {
+        if (!j.contains("id")) return;
+        if (!j["id"].is_number_integer()) Fail(place + "/id", "a whole-number id");
+        const int64_t id = j["id"].get<int64_t>();
+        if (ids_.count(id)) Fail(place + "/id", "an id not used before in this file (" + std::to_string(id) + " is)");
+        ids_[id] = Handle<Live>(target);
+    }
+
+    static std::string KnownComponents() {
+        std::string names;
+        int n = 0;
+        for (const ClassInfo* c : Reflection::All())
+            if (c->kind == ClassKind::Component && c->createComponent && c->name != "Component" && c->name != "Transform" && n++ < 12)
+                names += (names.empty() ? "" : ", ") + c->name;
+        return names;
+    }
+
+    void AddComponent(Object& obj, const json& j, const std::string& place) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            Fail(place, "a component {\"type\": name, \"fields\": {...}}");
+        const std::string type = j["type"].get<std::string>();
+        const ClassInfo* info = Reflection::Find(type);
+        if (!info || info->kind != ClassKind::Component || !info->createComponent || type == "Transform" || type == "Component")
+            Fail(place + "/type", "a component type such as " + KnownComponents() + " (\"" + type + "\" is not one)");
+        Component* c = obj.AddComponent(*info);
+        Register(j, place, c);
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) Fail(place + "/enabled", "true or false");
+            c->SetEnabled(j["enabled"].get<bool>());
+        }
+        for (const auto& [key, _] : j.items())
+            if (key != "type" && key != "id" && key != "enabled" && key != "fields")
+                Fail(place + "/" + key, "one of the component keys type, id, enabled, fields");
+        if (j.contains("fields")) pending_.push_back({Handle<Component>(c), &j["fields"], place + "/fields"});
+    }
+
+    void ReadComponentFields(PendingFields& p) {
+        Component* c = p.component.get();
+        if (!c) return;
+        const ClassInfo* info = c->GetClass();
+        ReadContext cx = Cx(p.place);
+        ReadStruct(*info, *p.fields, info->fromComponent(c), cx);
+    }
+
+    void ApplyOverrides(PendingOverrides& o) {
+        if (!o.list->is_array()) Fail(o.place, "a list of overrides [{\"path\": ..., \"type\": ..., \"fields\": {...}}]");
+        for (size_t i = 0; i < o.list->size(); ++i) {
+            const json& ov = (*o.list)[i];
+            const std::string place = o.place + "[" + std::to_string(i) + "]";
+            if (!ov.is_object() || !ov.contains("type") || !ov["type"].is_string() || !ov.contains("fields"))
+                Fail(place, "an override {\"path\": \"Child/Grandchild\", \"type\": component, \"fields\": {...}}");
+            const std::string path = ov.value("path", std::string());
+            Object* target = path.empty() ? o.root : o.root->FindChild(path);
+            if (!target) Fail(place + "/path", "a path to an object inside the template (\"" + path + "\" is not there)");
+            const std::string type = ov["type"].get<std::string>();
+            Component* comp = nullptr;
+            for (const auto& c : target->components())
+                if (c->GetClass() && c->GetClass()->name == type) {
+                    comp = c.get();
+                    break;
+                }
+            if (!comp) Fail(place + "/type", "a component that \"" + path + "\" has (it has no " + type + ")");
+            if (ov.contains("enabled")) comp->SetEnabled(ov["enabled"].get<bool>());
+            pending_.push_back({Handle<Component>(comp), &ov["fields"], place + "/fields"});
+        }
+    }
+
+    std::string file_;
+    std::unordered_map<int64_t, Handle<Live>> ids_;
+    std::vector<PendingFields> pending_;
+    std::vector<PendingOverrides> overrides_;
+    int built_ = 0;
+};
+
+int CountObjects(const json& j) {
+    int n = 1;
+    if (j.is_object() && j.contains("children") && j["children"].is_array())
+        for (const auto& c : j["children"]) n += CountObjects(c);
+    return n;
+}
+
+}  // namespace
+
+struct SceneBuilder::State {
+    std::string asset;
+    int buildIndex;
+    std::string shown;
+    json doc;
+    bool parsed = false;
+    size_t next = 0;
+    int total = 0, built = 0;
+    std::unique_ptr<DocBuilder> builder;
+    std::vector<std::unique_ptr<Object>> roots;
+};
+
+SceneBuilder::SceneBuilder(std::string assetName, int buildIndex) : s_(std::make_unique<State>()) {
+    s_->asset = std::move(assetName);
+    s_->buildIndex = buildIndex;
+}
+SceneBuilder::~SceneBuilder() = default;
+
+void SceneBuilder::Step(int budget) {
+    State& s = *s_;
+    if (done_) return;
+    if (!s.parsed) {
+        const AssetPath path = Assets::Resolve(s.asset);
+        s.shown = "assets/" + s.asset + ".json";
+        s.doc = ReadJsonFile(path.file, s.shown);
+        if (!s.doc.is_object() || !s.doc.contains("objects") || !s.doc["objects"].is_array())
+            throw ContentError(s.shown, "", "a scene {\"objects\": [...]}");
+        for (const auto& o : s.doc["objects"]) s.total += CountObjects(o);
+        s.builder = std::make_unique<DocBuilder>(s.shown);
+        s.parsed = true;
+    }
+    const json& objects = s.doc["objects"];
+    int spent = 0;
+    while (s.next < objects.size() && spent < budget) {
+        const int n = CountObjects(objects[s.next]);
+        s.roots.push_back(s.builder->Build(objects[s.next], "objects[" + std::to_string(s.next) + "]"));
+        ++s.next;
+        spent += n;
+        s.built += n;
+    }
+    if (s.next >= objects.size()) {
+        s.builder->Finish();
+        done_ = true;
+    }
+}
+
+float SceneBuilder::progress() const {
+    if (done_) return 1;
+    return s_->total > 0 ? float(s_->built) / float(s_->total) : 0;
+}
+
+std::pair<std::unique_ptr<Scene>, std::vector<std::unique_ptr<Object>>> SceneBuilder::Take() {
+    std::string name = s_->asset;
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (s_->doc.is_object() && s_->doc.contains("name") && s_->doc["name"].is_string()) name = s_->doc["name"].get<std::string>();
+    auto scene = std::make_unique<Scene>(name, s_->buildIndex, s_->asset);
+    return {std::move(scene), std::move(s_->roots)};
+}
+
+std::unique_ptr<Object> BuildObject(const json& description, const std::string& shownName) {
+    DocBuilder b(shownName);
+    auto root = b.Build(description, "");
+    b.Finish();
+    return root;
+}
+
+std::unique_ptr<Object> LoadTemplateFile(const std::filesystem::path& file, const std::string& shownName) {
+    json doc = ReadJsonFile(file, shownName);
+    if (!doc.is_object() || !doc.contains("template")) throw ContentError(shownName, "", "a template {\"template\": {object}}");
+    DocBuilder b(shownName);
+    auto root = b.Build(doc["template"], "template");
+    b.Finish();
+    return root;
+}
+
+}  // namespace eng

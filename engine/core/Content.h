@@ -1,0 +1,50 @@
+#pragma once
+// Content loading: JSON scenes and templates into detached object hierarchies.
+//
+// Scene file: {"objects": [OBJECT, ...]}. Template file: {"template": OBJECT}.
+// OBJECT: {"id": 1, "name": "Play", "tag": "Untagged", "layer": 5, "active": true,
+//          "position": [x,y,z], "rotation": [x,y,z] (Euler degrees) or [x,y,z,w], "scale": [x,y,z],
+//          "components": [{"id": 2, "type": "Image", "enabled": true, "fields": {...}}],
+//          "children": [OBJECT, ...]}
+// or a template instance: {"template": "Hammer", "id": 3, ...any of the above...,
+//          "overrides": [{"path": "Head/Mesh", "type": "MeshRenderer", "fields": {...}}]}
+// A reference is {"ref": id} to an object or component of the same file.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+// Parses a JSON file; a syntax error becomes a ContentError with the byte offset.
+json ReadJsonFile(const std::filesystem::path& file, const std::string& shownName);
+
+// Builds one scene over as many steps as it takes (a background load spreads it over frames).
+class SceneBuilder {
+public:
+    SceneBuilder(std::string assetName, int buildIndex);
+    ~SceneBuilder();
+    // Builds about `budget` more objects; the first step also reads the file.
+    void Step(int budget);
+    bool done() const { return done_; }
+    float progress() const;
+    std::pair<std::unique_ptr<Scene>, std::vector<std::unique_ptr<Object>>> Take();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+    bool done_ = false;
+};
+
+// Reads a template file's hierarchy (detached; the asset cache keeps it).
+std::unique_ptr<Object> LoadTemplateFile(const std::filesystem::path& file, const std::string& shownName);
+
+// Builds a detached hierarchy from a JSON object description (tests and tools use this directly).
+std::unique_ptr<Object> BuildObject(const json& description, const std::string& shownName);
+
+}  // namespace eng

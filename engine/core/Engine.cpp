@@ -1,0 +1,517 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Clone.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+enum { kUpdate = 0, kLate = 1, kFixed = 2 };
+}  // namespace
+
+struct Engine::PendingLoad {
+    int buildIndex = -1;
+    std::string asset;  // scene asset name
+};
+
+struct Engine::AsyncLoad {
+    std::shared_ptr<AsyncOperation> op;
+    int buildIndex = -1;
+    std::unique_ptr<SceneBuilder> builder;
+};
+
+Engine::Engine() : scheduler_(time_) {
+    previous_ = g_current;
+    g_current = this;
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    persistent_->persistent = true;
+    active_ = &CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+    g_current = this;
+    UnloadScenes();
+    for (auto& r : persistent_->roots_) TearDown(*r);
+    persistent_->roots_.clear();
+    asyncLoads_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+Scene& Engine::activeScene() { return *active_; }
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    return *scenes_.back();
+}
+
+std::vector<Object*> Scene::GetRootObjects() const {
+    std::vector<Object*> out;
+    for (const auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+// ---- frame ----------------------------------------------------------------------------------------
+
+void Engine::Step(float dt) {
+    g_current = this;
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    input_.BeginFrame();
+    RunStarts();
+
+    // Fixed steps accumulate scaled time; the small tolerance keeps 0.04 s at 0.02 s steps at two.
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedDeltaTime > 0 && t.fixedAccumulator >= t.fixedDeltaTime - 1e-7) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunList(kFixed);
+        for (System* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        scheduler_.ResumeFixedStep();
+    }
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+    RunList(kUpdate);
+    scheduler_.ResumeFrame();
+    StepAsyncLoads();
+    for (System* s : systemOrder_) s->Animate(t.deltaTime);
+    RunList(kLate);
+    for (System* s : systemOrder_) s->Render();
+    scheduler_.ResumeEndOfFrame();
+    for (System* s : systemOrder_) s->EndFrame();
+    ProcessDestroys();
+    ProcessLoads();
+}
+
+void Engine::RunStarts() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& h : queue) {
+        Component* c = h.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->running_ || c->destroyQueued_) continue;  // a disabled one starts once enabled
+        c->started_ = true;
+        c->Start();
+        if (c->running_) Schedule(*c);
+    }
+}
+
+void Engine::RunList(int list) {
+    auto& items = lists_[list];
+    const size_t n = items.size();  // what is added during the pass runs next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        switch (list) {
+            case kUpdate: c->Update(); break;
+            case kLate: c->LateUpdate(); break;
+            default: c->FixedUpdate(); break;
+        }
+    }
+    if (listDirty_[list]) {
+        size_t w = 0;
+        for (size_t r = 0; r < items.size(); ++r) {
+            if (!items[r]) continue;
+            items[r]->slots_[list] = int(w);
+            items[w++] = items[r];
+        }
+        items.resize(w);
+        listDirty_[list] = false;
+    }
+}
+
+void Engine::Schedule(Component& c) {
+    const ClassInfo* info = c.class_;
+    if (!info) return;
+    const bool wants[3] = {info->hooks.update, info->hooks.lateUpdate, info->hooks.fixedUpdate};
+    for (int k = 0; k < 3; ++k) {
+        if (!wants[k] || c.slots_[k] >= 0) continue;
+        c.slots_[k] = int(lists_[k].size());
+        lists_[k].push_back(&c);
+    }
+}
+
+void Engine::Unschedule(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        if (c.slots_[k] < 0) continue;
+        lists_[k][size_t(c.slots_[k])] = nullptr;
+        c.slots_[k] = -1;
+        listDirty_[k] = true;
+    }
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (c.destroyQueued_ || !c.object_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyQueued_ || !c.object_->activeInHierarchy_) return;
+    }
+    if (!c.enabled_ || c.running_) return;
+    c.running_ = true;
+    c.OnEnable();
+    if (!c.running_) return;
+    if (c.started_) {
+        Schedule(c);
+    } else if (!c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(&c);
+    }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (!c.running_) return;
+    c.running_ = false;
+    Unschedule(c);
+    scheduler_.StopOwner(c.liveId());
+    c.OnDisable();
+}
+
+// ---- objects --------------------------------------------------------------------------------------
+
+Object* Engine::AddRoot(Scene& scene, std::unique_ptr<Object> root) {
+    Object* raw = root.get();
+    raw->parent_ = nullptr;
+    raw->Walk(true, [&](const Object& o) {
+        const_cast<Object&>(o).scene_ = &scene;
+        return true;
+    });
+    scene.roots_.push_back(std::move(root));
+    raw->RefreshActive(true);
+    return raw;
+}
+
+Object* Engine::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<Object>(std::move(name));
+    Object* raw = obj.get();
+    if (parent) {
+        Object& p = parent->object();
+        raw->parent_ = &p;
+        raw->scene_ = p.scene_;
+        p.children_.push_back(std::move(obj));
+        raw->RefreshActive(p.activeInHierarchy_);
+    } else {
+        AddRoot(activeScene(), std::move(obj));
+    }
+    return raw;
+}
+
+Object* Engine::Instantiate(const Object& source, Transform* parent, bool worldPositionStays) {
+    RemapTable remap;
+    auto copy = CloneHierarchy(source, remap);
+    Object* raw = copy.get();
+    const Vec3 wp = source.transform().position();
+    const Quat wr = source.transform().rotation();
+    if (parent && parent->object().scene_) {
+        Object& p = parent->object();
+        raw->parent_ = &p;
+        raw->Walk(true, [&](const Object& o) {
+            const_cast<Object&>(o).scene_ = p.scene_;
+            return true;
+        });
+        p.children_.push_back(std::move(copy));
+        raw->transform().MarkDirty();
+        if (worldPositionStays) raw->transform().SetPositionAndRotation(wp, wr);
+        raw->RefreshActive(p.activeInHierarchy_);
+    } else {
+        raw->transform().SetPositionAndRotation(wp, wr);
+        AddRoot(activeScene(), std::move(copy));
+    }
+    return raw;
+}
+
+Object* Engine::Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent) {
+    RemapTable remap;
+    auto copy = CloneHierarchy(source, remap);
+    Object* raw = copy.get();
+    raw->transform().SetPositionAndRotation(position, rotation);
+    if (parent && parent->object().scene_) {
+        Object& p = parent->object();
+        raw->parent_ = &p;
+        raw->Walk(true, [&](const Object& o) {
+            const_cast<Object&>(o).scene_ = p.scene_;
+            return true;
+        });
+        p.children_.push_back(std::move(copy));
+        raw->transform().MarkDirty();
+        raw->transform().SetPositionAndRotation(position, rotation);  // world placement under the parent
+        raw->RefreshActive(p.activeInHierarchy_);
+    } else {
+        AddRoot(activeScene(), std::move(copy));
+    }
+    return raw;
+}
+
+void Engine::Destroy(Object* object, float delay) {
+    if (!object) return;
+    destroyQueue_.push_back({object->liveId(), delay > 0 ? time_.time + delay : 0});
+}
+
+void Engine::Destroy(Component* component, float delay) {
+    if (!component) return;
+    if (component == &component->object().transform()) {
+        Log::Error("Destroy: a transform cannot be destroyed; destroy its object instead");
+        return;
+    }
+    destroyQueue_.push_back({component->liveId(), delay > 0 ? time_.time + delay : 0});
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    if (object->parent_) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: " + object->Path());
+        return;
+    }
+    Scene* from = object->scene_;
+    if (!from || from == persistent_.get()) return;
+    auto& roots = from->roots_;
+    for (auto it = roots.begin(); it != roots.end(); ++it) {
+        if (it->get() != object) continue;
+        auto owned = std::move(*it);
+        roots.erase(it);
+        owned->Walk(true, [&](const Object& o) {
+            const_cast<Object&>(o).scene_ = persistent_.get();
+            return true;
+        });
+        persistent_->roots_.push_back(std::move(owned));
+        return;
+    }
+}
+
+void Engine::ProcessDestroys() {
+    // Destroying may queue more (OnDestroy hooks); a bounded number of passes keeps a loop from hanging.
+    for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
+        std::vector<Doomed> now, later;
+        for (const auto& d : destroyQueue_) (d.at <= time_.time + 1e-9 ? now : later).push_back(d);
+        destroyQueue_ = std::move(later);
+        if (now.empty()) break;
+        for (const auto& d : now) {
+            Live* target = LiveRegistry::Get(d.target);
+            if (!target) continue;
+            if (auto* o = dynamic_cast<Object*>(target)) DestroyNow(o);
+            else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(c);
+        }
+    }
+}
+
+void Engine::TearDown(Object& o) {
+    // Disable the whole subtree first, then destroy: OnDisable always comes before OnDestroy.
+    o.Walk(true, [&](const Object& node) {
+        auto& n = const_cast<Object&>(node);
+        n.destroyQueued_ = true;
+        n.activeInHierarchy_ = false;
+        for (auto& c : n.components_)
+            if (c) DeactivateComponent(*c);
+        return true;
+    });
+    o.Walk(true, [&](const Object& node) {
+        for (auto& c : const_cast<Object&>(node).components_) {
+            if (!c) continue;
+            c->destroyQueued_ = true;
+            scheduler_.StopOwner(c->liveId());
+            scheduler_.CancelInvoke(c->liveId(), nullptr);
+            if (c->awoken_) c->OnDestroy();
+            Unschedule(*c);
+        }
+        return true;
+    });
+}
+
+void Engine::DestroyNow(Object* o) {
+    if (o->destroyQueued_) return;
+    TearDown(*o);
+    std::vector<std::unique_ptr<Object>>* list = nullptr;
+    if (o->parent_) list = &o->parent_->children_;
+    else if (o->scene_) list = &o->scene_->roots_;
+    if (!list) return;
+    for (auto it = list->begin(); it != list->end(); ++it)
+        if (it->get() == o) {
+            auto doomed = std::move(*it);
+            list->erase(it);
+            break;  // doomed goes out of scope here: the subtree is freed, handles read null
+        }
+}
+
+void Engine::DestroyNow(Component* c) {
+    if (c->destroyQueued_) return;
+    DeactivateComponent(*c);
+    c->destroyQueued_ = true;
+    scheduler_.StopOwner(c->liveId());
+    scheduler_.CancelInvoke(c->liveId(), nullptr);
+    if (c->awoken_) c->OnDestroy();
+    Unschedule(*c);
+    auto& comps = c->object_->components_;
+    for (auto it = comps.begin(); it != comps.end(); ++it)
+        if (it->get() == c) {
+            auto doomed = std::move(*it);
+            comps.erase(it);
+            break;
+        }
+}
+
+// ---- finds ----------------------------------------------------------------------------------------
+
+void Engine::ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const {
+    auto walkScene = [&](const Scene& s) {
+        for (const auto& r : s.roots_)
+            if (!r->destroyQueued_ && !r->Walk(includeInactive, visit)) return false;
+        return true;
+    };
+    for (const auto& s : scenes_)
+        if (!walkScene(*s)) return;
+    walkScene(*persistent_);
+}
+
+Object* Engine::Find(std::string_view path) const {
+    // "A/B/C" is a path from a root; a plain name matches any active object with that name.
+    const bool isPath = path.find('/') != std::string_view::npos;
+    Object* found = nullptr;
+    if (isPath) {
+        const size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        ForEachObject(false, [&](const Object& o) {
+            if (!o.parent() && o.name == rootName) {
+                if (Object* c = o.FindChild(path.substr(slash + 1)); c && c->activeInHierarchy()) found = c;
+            }
+            return found == nullptr;
+        });
+        return found;
+    }
+    ForEachObject(false, [&](const Object& o) {
+        if (o.name == path) found = const_cast<Object*>(&o);
+        return found == nullptr;
+    });
+    return found;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    ForEachObject(false, [&](const Object& o) {
+        if (o.tag == tag) found = const_cast<Object*>(&o);
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    ForEachObject(false, [&](const Object& o) {
+        if (o.tag == tag) out.push_back(const_cast<Object*>(&o));
+        return true;
+    });
+    return out;
+}
+
+// ---- scene loading --------------------------------------------------------------------------------
+
+namespace {
+std::string SceneAssetFor(const std::vector<std::string>& buildList, int index) {
+    if (index < 0 || index >= int(buildList.size()))
+        throw ContentError("assets/build.json", "scenes", "a scene at build index " + std::to_string(index) +
+                                                           " (the build list has " + std::to_string(buildList.size()) + ")");
+    return buildList[size_t(index)];
+}
+}  // namespace
+
+void Engine::LoadScene(int buildIndex) {
+    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{buildIndex, SceneAssetFor(buildList_, buildIndex)});
+}
+
+void Engine::LoadSceneFile(const std::string& assetName, int buildIndex) {
+    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{buildIndex, assetName});
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    auto load = std::make_unique<AsyncLoad>();
+    load->op = std::make_shared<AsyncOperation>();
+    load->buildIndex = buildIndex;
+    load->builder = std::make_unique<SceneBuilder>(SceneAssetFor(buildList_, buildIndex), buildIndex);
+    auto op = load->op;
+    asyncLoads_.push_back(std::move(load));
+    return op;
+}
+
+void Engine::StepAsyncLoads() {
+    for (auto& load : asyncLoads_) {
+        if (!load->builder->done()) load->builder->Step(asyncObjectsPerFrame);
+        load->op->progress = 0.9f * load->builder->progress();
+    }
+}
+
+void Engine::UnloadScenes() {
+    for (auto& s : scenes_) {
+        for (auto& r : s->roots_) TearDown(*r);
+        s->roots_.clear();
+    }
+    scenes_.clear();
+    active_ = nullptr;
+}
+
+void Engine::ReplaceScenes(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots) {
+    UnloadScenes();
+    // Start requests and pending destroys of the old scenes are void now.
+    std::erase_if(startQueue_, [](const Handle<Component>& h) { return !h; });
+    scenes_.push_back(std::move(scene));
+    active_ = scenes_.back().get();
+    for (auto& r : roots) AddRoot(*active_, std::move(r));
+}
+
+void Engine::ProcessLoads() {
+    if (pendingLoad_) {
+        auto pending = std::move(pendingLoad_);
+        SceneBuilder builder(pending->asset, pending->buildIndex);
+        while (!builder.done()) builder.Step(1 << 30);
+        auto [scene, roots] = builder.Take();
+        ReplaceScenes(std::move(scene), std::move(roots));
+        asyncLoads_.clear();  // a direct load supersedes background ones
+        return;
+    }
+    for (size_t i = 0; i < asyncLoads_.size(); ++i) {
+        auto& load = asyncLoads_[i];
+        if (!load->builder->done() || !load->op->allowSceneActivation) continue;
+        auto owned = std::move(asyncLoads_[i]);
+        asyncLoads_.erase(asyncLoads_.begin() + long(i));
+        auto [scene, roots] = owned->builder->Take();
+        ReplaceScenes(std::move(scene), std::move(roots));
+        owned->op->progress = 1;
+        owned->op->isDone = true;
+        return;
+    }
+}
+
+// ---- time -----------------------------------------------------------------------------------------
+
+float Time::time() { return float(Engine::Current().time().time); }
+float Time::unscaledTime() { return float(Engine::Current().time().unscaledTime); }
+float Time::deltaTime() {
+    const TimeState& t = Engine::Current().time();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
+float Time::fixedTime() { return float(Engine::Current().time().fixedTime); }
+float Time::timeScale() { return Engine::Current().time().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }
+void Time::SetFixedDeltaTime(float step) { Engine::Current().time().fixedDeltaTime = std::max(1e-4f, step); }
+long Time::frameCount() { return Engine::Current().time().frameCount; }
+
+}  // namespace eng

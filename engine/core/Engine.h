@@ -1,0 +1,180 @@
+#pragma once
+// The running world: scenes, the frame loop and its hook order, time, input, routines, systems.
+//
+// Frame order: input, Start of new components, fixed steps (each: FixedUpdate, systems' fixed step
+// such as physics and contacts, routines waiting on a fixed step), Update, invokes and routines,
+// systems' animate step, LateUpdate, systems' render step, end-of-frame routines, deferred
+// destruction, scene loads.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+// A backend the frame drives (physics, animation, rendering). Systems are owned by the engine and
+// outlive every scene object.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void FixedStep(float dt) {}
+    virtual void Animate(float dt) {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Advances one frame by dt seconds of real time (scaled by timeScale for game time).
+    void Step(float dt);
+
+    TimeState& time() { return time_; }
+    InputState& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Screen size in pixels (the window's, or --window's when headless).
+    int screenWidth = 720, screenHeight = 1280;
+
+    // Scenes.
+    Scene& activeScene();
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    void SetActiveScene(Scene& scene) { active_ = &scene; }
+
+    // Objects.
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    Object* Instantiate(const Object& source, Transform* parent = nullptr, bool worldPositionStays = false);
+    Object* Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    void Destroy(Object* object, float delay = 0);
+    void Destroy(Component* component, float delay = 0);
+    void DontDestroyOnLoad(Object* object);
+    // Places a detached hierarchy (made by content loading) as a root of scene and activates it.
+    Object* AddRoot(Scene& scene, std::unique_ptr<Object> root);
+
+    // Finds over the loaded scenes (then the persistent root), in hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(includeInactive, [&](const Object& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(includeInactive, [&](const Object& o) {
+            o.GetComponents(out);
+            return true;
+        });
+        return out;
+    }
+    Object* Find(std::string_view pathOrName) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    // Visits every object of the loaded scenes and the persistent scene; false from the visitor stops.
+    void ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
+
+    // Build list and scene loading.
+    void SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    // Loads at the end of this frame: every non-persistent scene is unloaded first.
+    void LoadScene(int buildIndex);
+    void LoadSceneFile(const std::string& assetName, int buildIndex = -1);
+    // Builds the scene over the next frames; it replaces the loaded scenes once built and allowed.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Objects built per frame by a background load.
+    int asyncObjectsPerFrame = 32;
+
+    // Systems.
+    template <class T>
+    T& GetSystem() {
+        auto it = systems_.find(typeid(T));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>();
+        T& ref = *sys;
+        systems_.emplace(typeid(T), std::move(sys));
+        systemOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Hook plumbing used by Object and Component.
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+
+private:
+    struct PendingLoad;
+    struct AsyncLoad;
+    void RunStarts();
+    void RunList(int list);
+    void Schedule(Component& c);
+    void Unschedule(Component& c);
+    void ProcessDestroys();
+    void DestroyNow(Object* o);
+    void DestroyNow(Component* c);
+    void TearDown(Object& o);
+    void ProcessLoads();
+    void StepAsyncLoads();
+    void UnloadScenes();
+    void ReplaceScenes(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots);
+
+    TimeState time_;
+    InputState input_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+
+    std::vector<Component*> lists_[3];   // update, late update, fixed update (null = removed)
+    bool listDirty_[3] = {false, false, false};
+    std::vector<Handle<Component>> startQueue_;
+    struct Doomed {
+        LiveId target;
+        double at;   // scaled time at which it goes; 0 for the end of this frame
+    };
+    std::vector<Doomed> destroyQueue_;
+    std::vector<std::string> buildList_;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    std::vector<std::unique_ptr<AsyncLoad>> asyncLoads_;
+    std::map<std::type_index, std::unique_ptr<System>> systems_;
+    std::vector<System*> systemOrder_;
+    Engine* previous_ = nullptr;
+};
+
+// Free-function forms, acting on the current engine.
+inline Object* Instantiate(const Object& src, Transform* parent = nullptr, bool worldPositionStays = false) {
+    return Engine::Current().Instantiate(src, parent, worldPositionStays);
+}
+inline void Destroy(Object* o, float delay = 0) { Engine::Current().Destroy(o, delay); }
+inline void Destroy(Component* c, float delay = 0) { Engine::Current().Destroy(c, delay); }
+inline void DontDestroyOnLoad(Object* o) { Engine::Current().DontDestroyOnLoad(o); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) { return Engine::Current().FindObjectOfType<T>(includeInactive); }
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return Engine::Current().FindObjectsOfType<T>(includeInactive); }
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#include "engine/core/Handle.h"
+
+namespace eng {
+
+std::vector<LiveRegistry::Slot>& LiveRegistry::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 is never used
+    return slots;
+}
+
+std::vector<uint32_t>& LiveRegistry::FreeList() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+
+LiveId LiveRegistry::Add(Live* target) {
+    auto& s = Slots();
+    auto& f = FreeList();
+    uint32_t index;
+    if (!f.empty()) {
+        index = f.back();
+        f.pop_back();
+    } else {
+        index = uint32_t(s.size());
+        s.push_back({});
+    }
+    s[index].target = target;
+    return {index, s[index].generation};
+}
+
+void LiveRegistry::Remove(LiveId id) {
+    auto& s = Slots();
+    if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return;
+    s[id.index].target = nullptr;
+    ++s[id.index].generation;
+    FreeList().push_back(id.index);
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+// Weak handles to engine objects (scene objects, components, assets that can die).
+// Every live object owns a slot in one registry; a handle keeps (index, generation) and reads as null
+// once the slot's generation has moved on, so "does it still exist" checks are a lookup, not a guess.
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Live;
+
+struct LiveId {
+    uint32_t index = 0;       // 0 means none
+    uint32_t generation = 0;
+    friend bool operator==(LiveId a, LiveId b) = default;
+};
+
+class LiveRegistry {
+public:
+    static LiveId Add(Live* target);
+    static void Remove(LiveId id);
+    static Live* Get(LiveId id) {
+        auto& s = Slots();
+        if (id.index == 0 || id.index >= s.size()) return nullptr;
+        const Slot& slot = s[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
+
+private:
+    struct Slot {
+        Live* target = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+    static std::vector<uint32_t>& FreeList();
+};
+
+// Base of everything a handle can point at. Not copyable: identity matters.
+class Live {
+public:
+    Live() : id_(LiveRegistry::Add(this)) {}
+    Live(const Live&) = delete;
+    Live& operator=(const Live&) = delete;
+    virtual ~Live() { LiveRegistry::Remove(id_); }
+    LiveId liveId() const { return id_; }
+
+private:
+    LiveId id_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) : id_(target ? static_cast<const Live*>(target)->liveId() : LiveId{}) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& other) : Handle(other.get()) {}
+
+    T* get() const { return static_cast<T*>(LiveRegistry::Get(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    LiveId id() const { return id_; }
+    void reset() { id_ = {}; }
+
+    friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
+    friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
+
+private:
+    LiveId id_;
+};
+
+}  // namespace eng

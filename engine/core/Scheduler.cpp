@@ -1,0 +1,257 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+Scheduler::~Scheduler() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->second->handle) it->second->handle.destroy();
+}
+
+Scheduler& Scheduler::Current() { return Engine::Current().scheduler(); }
+
+Scheduler::Entry* Scheduler::Find(uint64_t id) {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : it->second.get();
+}
+const Scheduler::Entry* Scheduler::Find(uint64_t id) const {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : it->second.get();
+}
+
+RoutineId Scheduler::Start(Component& owner, Routine routine) {
+    auto handle = routine.Release();
+    if (!handle) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->handle = handle;
+    entry->owner = owner.liveId();
+    handle.promise().scheduler = this;
+    handle.promise().entry = entry->id;
+    const uint64_t id = entry->id;
+    entries_.emplace(id, std::move(entry));
+    Resume(id);  // runs at once up to its first wait
+    return {id};
+}
+
+void Scheduler::Resume(uint64_t id) {
+    Entry* e = Find(id);
+    if (!e || e->done || !e->handle) return;
+    const uint64_t saved = current_;
+    current_ = id;
+    e->wait = Wait::None;
+    ++depth_;
+    e->handle.resume();
+    --depth_;
+    current_ = saved;
+    if (depth_ == 0) Reap();
+}
+
+void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate, std::shared_ptr<AsyncOperation> op) {
+    Entry* e = Find(current_);
+    if (!e) return;
+    e->wait = wait;
+    e->until = until;
+    e->frame = time_.frameCount;
+    e->predicate = std::move(predicate);
+    e->op = std::move(op);
+}
+
+std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
+    Entry* parent = Find(current_);
+    if (!parent) {
+        child.destroy();
+        return std::noop_coroutine();
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->handle = child;
+    entry->owner = parent->owner;
+    entry->parent = parent->id;
+    parent->child = entry->id;
+    parent->wait = Wait::Child;
+    child.promise().scheduler = this;
+    child.promise().entry = entry->id;
+    current_ = entry->id;
+    entries_.emplace(current_, std::move(entry));
+    return child;  // symmetric transfer: the child runs now
+}
+
+std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
+    Entry* e = Find(id);
+    if (!e) return std::noop_coroutine();
+    e->done = true;
+    if (e->parent) {
+        Entry* p = Find(e->parent);
+        if (p && !p->done && p->wait == Wait::Child && p->child == id) {
+            p->child = 0;
+            p->wait = Wait::None;
+            current_ = p->id;
+            return p->handle;  // the parent continues in the same frame
+        }
+    }
+    return std::noop_coroutine();
+}
+
+void Scheduler::Failed(uint64_t id) {
+    Log::Error("A routine ended with an exception");
+    if (Entry* e = Find(id)) e->done = true;
+}
+
+void Scheduler::Kill(uint64_t id) {
+    Entry* e = Find(id);
+    if (!e || e->done) return;
+    if (e->child) Kill(e->child);
+    e->done = true;
+}
+
+void Scheduler::Stop(RoutineId id) {
+    Kill(id.value);
+    if (depth_ == 0) Reap();
+}
+
+void Scheduler::StopOwner(LiveId owner) {
+    for (auto& [id, e] : entries_)
+        if (e->owner == owner) e->done = true;
+    if (depth_ == 0) Reap();
+}
+
+bool Scheduler::IsRunning(RoutineId id) const {
+    const Entry* e = Find(id.value);
+    return e && !e->done;
+}
+
+size_t Scheduler::running() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e.second->done; }));
+}
+
+void Scheduler::Reap() {
+    // Children are destroyed before their parents: a parent's frame never owns a live child frame.
+    std::vector<std::unique_ptr<Entry>> dead;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second->done) {
+            dead.push_back(std::move(it->second));
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Children have larger ids than their parents: destroy newest first.
+    for (auto d = dead.rbegin(); d != dead.rend(); ++d)
+        if ((*d)->handle) (*d)->handle.destroy();
+}
+
+void Scheduler::ResumeWhere(const std::function<bool(const Entry&)>& ready) {
+    std::vector<uint64_t> due;
+    for (const auto& [id, e] : entries_)
+        if (!e->done && ready(*e)) due.push_back(id);
+    for (uint64_t id : due) {
+        Entry* e = Find(id);
+        if (e && !e->done && ready(*e)) Resume(id);
+    }
+    Reap();
+}
+
+void Scheduler::ResumeFixedStep() {
+    ResumeWhere([](const Entry& e) { return e.wait == Wait::FixedStep; });
+}
+
+void Scheduler::ResumeFrame() {
+    // Invokes first, in the order they fall due.
+    const double now = time_.time;
+    std::vector<size_t> dueInvokes;
+    for (size_t i = 0; i < invokes_.size(); ++i)
+        if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-9) dueInvokes.push_back(i);
+    std::stable_sort(dueInvokes.begin(), dueInvokes.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+    std::vector<Invocation> calls;
+    for (size_t i : dueInvokes) {
+        calls.push_back(invokes_[i]);
+        if (invokes_[i].interval >= 0) invokes_[i].due += std::max(invokes_[i].interval, 1e-4f);
+        else invokes_[i].cancelled = true;
+    }
+    std::erase_if(invokes_, [](const Invocation& v) { return v.cancelled; });
+    for (const auto& call : calls) {
+        auto* c = static_cast<Component*>(LiveRegistry::Get(call.owner));
+        if (!c) continue;
+        const ClassInfo* info = c->GetClass();
+        const MethodInfo* m = info ? info->FindMethod(call.method) : nullptr;
+        if (!m) {
+            Log::Warning("Invoke: no method \"" + call.method + "\" on " + (info ? info->name : std::string("component")));
+            continue;
+        }
+        m->call(info->fromComponent(c), MethodArg{});
+    }
+
+    const long frame = time_.frameCount;
+    const double t = time_.time, rt = time_.unscaledTime;
+    ResumeWhere([&](const Entry& e) {
+        switch (e.wait) {
+            case Wait::NextFrame: return e.frame < frame;
+            case Wait::Seconds: return t >= e.until - 1e-9;
+            case Wait::RealSeconds: return rt >= e.until - 1e-9;
+            case Wait::Until: return e.predicate && e.predicate();
+            case Wait::Async: return !e.op || e.op->isDone;
+            default: return false;
+        }
+    });
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    ResumeWhere([](const Entry& e) { return e.wait == Wait::EndOfFrame; });
+}
+
+void Scheduler::Invoke(Component& owner, std::string method, float delay, float interval) {
+    invokes_.push_back({owner.liveId(), std::move(method), time_.time + std::max(0.0f, delay), interval});
+}
+
+void Scheduler::CancelInvoke(LiveId owner, const std::string* method) {
+    for (auto& v : invokes_)
+        if (v.owner == owner && (!method || v.method == *method)) v.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(LiveId owner, const std::string& method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const Invocation& v) { return !v.cancelled && v.owner == owner && v.method == method; });
+}
+
+// ---- awaitables -----------------------------------------------------------------------------------
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+    auto& p = h.promise();
+    return p.scheduler ? p.scheduler->Finished(p.entry) : std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    if (scheduler) scheduler->Failed(entry);
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
+    return Scheduler::Current().StartChild(child);
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::NextFrame); }
+void WaitSeconds::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::Seconds, Engine::Current().time().time + seconds);
+}
+void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::RealSeconds, Engine::Current().time().unscaledTime + seconds);
+}
+void WaitFixedStep::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::FixedStep); }
+void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::EndOfFrame); }
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::Until, 0, predicate);
+}
+bool WaitAsync::await_ready() const { return !op || op->isDone; }
+void WaitAsync::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::Async, 0, {}, op);
+}
+
+}  // namespace eng

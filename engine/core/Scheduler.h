@@ -1,0 +1,86 @@
+#pragma once
+// Runs timed routines and delayed invokes. Each routine belongs to a component; a routine that awaits
+// another is its parent and resumes when the child ends. Stopping a routine stops its children.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Component;
+struct TimeState;
+
+class Scheduler {
+public:
+    enum class Wait { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFrame, Until, Async, Child };
+
+    explicit Scheduler(const TimeState& time) : time_(time) {}
+    ~Scheduler();
+
+    static Scheduler& Current();
+
+    RoutineId Start(Component& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopOwner(LiveId owner);
+    bool IsRunning(RoutineId id) const;
+    size_t running() const;
+
+    void Invoke(Component& owner, std::string method, float delay, float interval);
+    void CancelInvoke(LiveId owner, const std::string* method);
+    bool IsInvoking(LiveId owner, const std::string& method) const;
+
+    // Frame phases.
+    void ResumeFixedStep();
+    void ResumeFrame();     // invokes, next-frame, timed, predicate and async waits
+    void ResumeEndOfFrame();
+
+    // Called by the awaitables on the routine being run.
+    void SetWait(Wait wait, double until = 0, std::function<bool()> predicate = {},
+                 std::shared_ptr<class AsyncOperation> op = {});
+    std::coroutine_handle<> StartChild(Routine::handle_type child);
+    std::coroutine_handle<> Finished(uint64_t entry);
+    void Failed(uint64_t entry);
+
+private:
+    struct Entry {
+        uint64_t id = 0;
+        Routine::handle_type handle;
+        LiveId owner;
+        uint64_t parent = 0, child = 0;
+        Wait wait = Wait::None;
+        double until = 0;
+        long frame = 0;   // frame in which it started waiting
+        std::function<bool()> predicate;
+        std::shared_ptr<class AsyncOperation> op;
+        bool done = false;
+    };
+    struct Invocation {
+        LiveId owner;
+        std::string method;
+        double due;
+        float interval;  // < 0: once
+        bool cancelled = false;
+    };
+    Entry* Find(uint64_t id);
+    const Entry* Find(uint64_t id) const;
+    void Resume(uint64_t id);
+    void ResumeWhere(const std::function<bool(const Entry&)>& ready);
+    void Reap();
+    void Kill(uint64_t id);
+
+    const TimeState& time_;
+    std::map<uint64_t, std::unique_ptr<Entry>> entries_;  // by id: start order
+    std::vector<Invocation> invokes_;
+    uint64_t nextId_ = 1;
+    uint64_t current_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+// Every object has exactly one, always its first component. The world matrix is cached and
+// recomputed only when this transform or one of its ancestors changed.
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace eng {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    // Local placement.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& e) { SetRotation(Quat::Euler(e)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 forward() const { return rotation() * Vec3::forward; }
+    Vec3 right() const { return rotation() * Vec3::right; }
+    Vec3 up() const { return rotation() * Vec3::up; }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    Vec3 TransformPoint(const Vec3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return Inverse(rotation()) * d; }
+    Vec3 TransformVector(const Vec3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vec3 InverseTransformVector(const Vec3& v) const;
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up);
+
+    // Hierarchy.
+    Transform* parent() const;
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // Finds a descendant by a path of names such as "pivot/front".
+    Transform* Find(std::string_view path) const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    bool IsChildOf(const Transform& other) const;
+
+    // Set whenever the world placement changes; systems that mirror transforms clear it.
+    bool hasChanged = true;
+
+private:
+    friend class Object;
+    void MarkDirty();
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_ = Mat4::Identity();
+    mutable Quat worldRotation_{};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace eng
