@@ -1,0 +1,15 @@
+#pragma once
+// Everything in the math module.
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Gradient.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Noise.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
