@@ -1,9 +1,12 @@
 # ll_add_library(NAME SOURCES... [DEPS targets...])
-#   A static library for one engine module or game subsystem; headers are included as
-#   "engine/core/Object.h" or "game/frame/BA.h" from the repository root.
+#   A shared library for one engine module or game subsystem; headers are included as
+#   "engine/core/Object.h" or "game/frame/BA.h" from the repository root. Shared, so that the
+#   reflection registrations of every component in it run at load, whether or not code names them.
 function(ll_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  target_compile_definitions(${name} PRIVATE LL_ASSETS_DIR="${LL_ASSETS_DIR}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()

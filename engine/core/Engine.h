@@ -102,6 +102,8 @@ public:
     void LoadSceneFile(const std::string& assetName, int buildIndex = -1);
     // Builds the scene over the next frames; it replaces the loaded scenes once built and allowed.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Carries out a requested load now (before the first frame).
+    void FlushLoads() { ProcessLoads(); }
     // Objects built per frame by a background load.
     int asyncObjectsPerFrame = 32;
 

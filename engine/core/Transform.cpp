@@ -67,7 +67,7 @@ void Transform::SetPosition(const Vec3& p) {
 
 void Transform::SetRotation(const Quat& q) {
     Transform* par = parent();
-    SetLocalRotation(par ? (Inverse(par->rotation()) * q).Normalized() : q);
+    SetLocalRotation(par ? (Quat::Inverse(par->rotation()) * q).Normalized() : q);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {

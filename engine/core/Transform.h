@@ -43,7 +43,7 @@ public:
     Vec3 TransformPoint(const Vec3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
-    Vec3 InverseTransformDirection(const Vec3& d) const { return Inverse(rotation()) * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return Quat::Inverse(rotation()) * d; }
     Vec3 TransformVector(const Vec3& v) const { return localToWorldMatrix().MultiplyVector(v); }
     Vec3 InverseTransformVector(const Vec3& v) const;
 
@@ -70,6 +70,7 @@ public:
 
 private:
     friend class Object;
+    friend class Engine;
     void MarkDirty();
     Vec3 localPosition_{};
     Quat localRotation_{};

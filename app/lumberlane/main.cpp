@@ -1,0 +1,16 @@
+// The game executable: parses the command line and runs the app loop.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const eng::ParseResult parsed = eng::ParseCommandLine(args);
+    if (!parsed.ok) {
+        std::cerr << "lumberlane: " << parsed.error << "\n";
+        return 2;
+    }
+    return eng::RunApp(parsed.options);
+}

@@ -1,0 +1,278 @@
+#include "engine/core/App.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Content.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Dump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/math/Random.h"
+
+#ifndef LL_VERSION
+#define LL_VERSION "0.1.0"
+#endif
+
+namespace eng {
+
+namespace {
+WindowFactory& FactorySlot() {
+    static WindowFactory f;
+    return f;
+}
+
+bool ParseLong(const std::string& s, long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+void Platform::SetWindowFactory(WindowFactory factory) { FactorySlot() = std::move(factory); }
+const WindowFactory& Platform::windowFactory() { return FactorySlot(); }
+
+const char* VersionText() { return "lumberlane " LL_VERSION; }
+
+std::string UsageText() {
+    return "usage: lumberlane [options]\n"
+           "  --headless          run with no window and no display (null renderer)\n"
+           "  --frames N          quit after N frames\n"
+           "  --fixed-dt S        every frame advances game and real time by S seconds without waiting\n"
+           "                      for the clock (default 1/60 when headless)\n"
+           "  --seed N            seed of the random source (default 0)\n"
+           "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/lumberlane)\n"
+           "  --scene INDEX|FILE  first scene: a build index or a scene asset such as Scenes/Demo\n"
+           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --input FILE        replay an input script\n"
+           "  --record FILE       write live input as an input script\n"
+           "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --dump FILE         write the state at exit as JSON\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    auto fail = [&](std::string message) {
+        r.ok = false;
+        r.error = std::move(message) + " (see --help)";
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseLong(v, n) || n < 1) return fail("--frames takes a whole number of frames, 1 or more, not \"" + v + "\"");
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            float s = 0;
+            if (!value(v)) return fail("--fixed-dt needs a time step in seconds");
+            if (!ParseFloat(v, s) || s <= 0 || s > 1) return fail("--fixed-dt takes seconds between 0 and 1, such as 0.0166667, not \"" + v + "\"");
+            o.fixedDt = s;
+        } else if (a == "--seed") {
+            long n = 0;
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ParseLong(v, n) || n < 0 || n > 4294967295L) return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
+            o.seed = unsigned(n);
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a build index or a scene asset name");
+            o.scene = v;
+        } else if (a == "--window") {
+            if (!value(v)) return fail("--window needs a size such as 720x1280");
+            const auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
+                return fail("--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + v + "\"");
+            o.windowWidth = int(w);
+            o.windowHeight = int(h);
+        } else if (a == "--input" || a == "--record" || a == "--screenshot" || a == "--dump") {
+            if (!value(v) || v.empty()) return fail(a + " needs a file name");
+            (a == "--input" ? o.input : a == "--record" ? o.record : a == "--screenshot" ? o.screenshot : o.dump) = v;
+        } else {
+            return fail("unknown option \"" + a + "\"");
+        }
+    }
+    return r;
+}
+
+namespace {
+
+std::vector<std::string> ReadBuildList() {
+    const AssetPath p = Assets::Resolve("build");
+    json doc = ReadJsonFile(p.file, "assets/build.json");
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty())
+        throw ContentError("assets/build.json", "", "{\"scenes\": [\"Scenes/Loading\", ...]} with at least one scene");
+    std::vector<std::string> list;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const json& s = doc["scenes"][i];
+        if (!s.is_string()) throw ContentError("assets/build.json", "scenes[" + std::to_string(i) + "]", "a scene asset name");
+        list.push_back(s.get<std::string>());
+    }
+    return list;
+}
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+int Run(const AppOptions& o) {
+    if (o.dataDir) DataFolder::Set(*o.dataDir);
+    Random::Global().Seed(o.seed);
+
+    std::vector<ScriptEvent> script;
+    if (o.input) {
+        std::ifstream in(*o.input, std::ios::binary);
+        if (!in) {
+            std::cerr << "lumberlane: cannot read the input script " << o.input->string() << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            script = ParseInputScript(text.str(), o.input->string());
+        } catch (const std::exception& e) {
+            std::cerr << "lumberlane: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::ofstream record;
+    if (o.record) {
+        record.open(*o.record, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::cerr << "lumberlane: cannot write the input record " << o.record->string() << "\n";
+            return 2;
+        }
+        record << "# recorded input: frame event [x y]\n";
+    }
+
+    std::unique_ptr<WindowBackend> window;
+    if (!o.headless) {
+        if (!Platform::windowFactory()) {
+            std::cerr << "lumberlane: this build has no window backend; run with --headless\n";
+            return 1;
+        }
+        window = Platform::windowFactory()(WindowOptions{o.windowWidth, o.windowHeight});
+        if (!window) {
+            std::cerr << "lumberlane: could not open a window (is a display available? try --headless)\n";
+            return 1;
+        }
+    }
+    if (o.screenshot && !window) {
+        std::cerr << "lumberlane: --screenshot needs a window; leave out --headless\n";
+        return 2;
+    }
+
+    Engine engine;
+    engine.screenWidth = window ? window->width() : o.windowWidth;
+    engine.screenHeight = window ? window->height() : o.windowHeight;
+    engine.SetBuildList(ReadBuildList());
+
+    long index = 0;
+    if (o.scene.empty() || ParseLong(o.scene, index)) {
+        if (index < 0 || index >= long(engine.buildList().size())) {
+            std::cerr << "lumberlane: --scene " << o.scene << " is not a build index (the build list has "
+                      << engine.buildList().size() << " scenes, 0 to " << engine.buildList().size() - 1 << ")\n";
+            return 2;
+        }
+        engine.LoadScene(int(index));
+    } else {
+        if (!Assets::Exists(o.scene)) {
+            std::cerr << "lumberlane: --scene " << o.scene << ": no such scene asset (" << Assets::Resolve(o.scene).file.string() << ")\n";
+            return 2;
+        }
+        int buildIndex = -1;
+        for (size_t i = 0; i < engine.buildList().size(); ++i)
+            if (engine.buildList()[i] == o.scene) buildIndex = int(i);
+        engine.LoadSceneFile(o.scene, buildIndex);
+    }
+    engine.FlushLoads();
+
+    const float fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    size_t next = 0;
+    while (true) {
+        const long frame = engine.time().frameCount + 1;
+        while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
+        if (window && !window->PumpEvents(engine.input())) break;
+        float dt = fixedDt;
+        if (dt <= 0) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
+        }
+        engine.Step(dt);
+        if (record)
+            for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
+        if (window) window->Present(engine);
+        if (engine.input().quitRequested()) break;
+        if (o.frames && frame >= *o.frames) break;
+    }
+
+    int status = 0;
+    if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
+        std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
+        status = 1;
+    }
+    if (o.dump && !WriteText(*o.dump, DumpState(engine).dump(2) + "\n")) {
+        std::cerr << "lumberlane: could not write the dump " << o.dump->string() << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& o) {
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << VersionText() << "\n";
+        return 0;
+    }
+    try {
+        return Run(o);
+    } catch (const ContentError& e) {
+        std::cerr << "lumberlane: content error: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "lumberlane: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// The game executable's command line and main loop.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<float> fixedDt;
+    unsigned seed = 0;
+    bool seedGiven = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::string scene;  // build index or scene file; "" = index 0
+    int windowWidth = 720, windowHeight = 1280;
+    std::optional<std::filesystem::path> input, record, screenshot, dump;
+    bool version = false, help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // what is wrong and how to fix it
+    AppOptions options;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+const char* VersionText();
+
+// Runs the game; returns the process exit status.
+int RunApp(const AppOptions& options);
+
+}  // namespace eng
