@@ -140,9 +140,9 @@ void Engine::RunList(int list) {
 }
 
 void Engine::Schedule(Component& c) {
+    // A class without reflection (a test's local helper) gets every per-frame hook.
     const ClassInfo* info = c.class_;
-    if (!info) return;
-    const bool wants[3] = {info->hooks.update, info->hooks.lateUpdate, info->hooks.fixedUpdate};
+    const bool wants[3] = {!info || info->hooks.update, !info || info->hooks.lateUpdate, !info || info->hooks.fixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!wants[k] || c.slots_[k] >= 0) continue;
         c.slots_[k] = int(lists_[k].size());
@@ -301,7 +301,7 @@ void Engine::ProcessDestroys() {
     // Destroying may queue more (OnDestroy hooks); a bounded number of passes keeps a loop from hanging.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
         std::vector<Doomed> now, later;
-        for (const auto& d : destroyQueue_) (d.at <= time_.time + 1e-9 ? now : later).push_back(d);
+        for (const auto& d : destroyQueue_) (d.at <= time_.time + 1e-5 ? now : later).push_back(d);
         destroyQueue_ = std::move(later);
         if (now.empty()) break;
         for (const auto& d : now) {
