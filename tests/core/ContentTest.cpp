@@ -122,6 +122,24 @@ TEST_F(Content, BackgroundLoadReportsProgressAndKeepsThePersistentRoot) {
     EXPECT_EQ(keeper->scene(), &engine.persistentScene());
 }
 
+TEST_F(Content, RoutineWaitsForABackgroundLoad) {
+    struct Loader : Component {
+        bool loaded = false;
+    };
+    auto* l = engine.CreateObject("loader")->AddComponent<Loader>();
+    engine.DontDestroyOnLoad(&l->object());
+    auto op = engine.LoadSceneAsync(1);
+    l->StartRoutine([](Loader* self, std::shared_ptr<AsyncOperation> o) -> Routine {
+        co_await WaitAsync{o};
+        self->loaded = true;
+    }(l, op));
+    for (int i = 0; i < 4 && !op->isDone; ++i) engine.Step(0.016f);
+    ASSERT_TRUE(op->isDone);
+    EXPECT_FALSE(l->loaded);  // resumes in the frame after the scene is in place
+    engine.Step(0.016f);
+    EXPECT_TRUE(l->loaded);
+}
+
 TEST_F(Content, ActivationWaitsUntilAllowed) {
     auto op = engine.LoadSceneAsync(1);
     op->allowSceneActivation = false;
