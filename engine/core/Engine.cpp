@@ -22,6 +22,7 @@ struct Engine::AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
     int buildIndex = -1;
     std::unique_ptr<SceneBuilder> builder;
+    long builtFrame = -1;  // the frame in which building finished
 };
 
 Engine::Engine() : scheduler_(time_) {
@@ -452,7 +453,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 
 void Engine::StepAsyncLoads() {
     for (auto& load : asyncLoads_) {
-        if (!load->builder->done()) load->builder->Step(asyncObjectsPerFrame);
+        if (!load->builder->done()) {
+            load->builder->Step(asyncObjectsPerFrame);
+            if (load->builder->done()) load->builtFrame = time_.frameCount;
+        }
         load->op->progress = 0.9f * load->builder->progress();
     }
 }
@@ -487,7 +491,9 @@ void Engine::ProcessLoads() {
     }
     for (size_t i = 0; i < asyncLoads_.size(); ++i) {
         auto& load = asyncLoads_[i];
-        if (!load->builder->done() || !load->op->allowSceneActivation) continue;
+        // The scene goes in place at the earliest one frame after it is built, so whoever watches the
+        // progress sees it stand at 0.9 for at least a frame.
+        if (!load->builder->done() || load->builtFrame >= time_.frameCount || !load->op->allowSceneActivation) continue;
         auto owned = std::move(asyncLoads_[i]);
         asyncLoads_.erase(asyncLoads_.begin() + long(i));
         auto [scene, roots] = owned->builder->Take();

@@ -114,7 +114,7 @@ TEST_F(Content, BackgroundLoadReportsProgressAndKeepsThePersistentRoot) {
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     ASSERT_GE(progress.size(), 3u);
     for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
-    EXPECT_LE(progress[progress.size() - 2], 0.9f);
+    EXPECT_FLOAT_EQ(progress[progress.size() - 2], 0.9f);  // it stands at 0.9 for a frame before going in place
     EXPECT_FALSE(holder);
     EXPECT_EQ(engine.activeScene().name, "Second");
     EXPECT_NE(engine.Find("D/F"), nullptr);
