@@ -108,7 +108,9 @@ TEST_F(Content, BackgroundLoadReportsProgressAndKeepsThePersistentRoot) {
     for (int i = 0; i < 10 && !op->isDone; ++i) {
         engine.Step(0.016f);
         progress.push_back(op->progress);
-        if (!op->isDone) EXPECT_TRUE(holder) << "the old scene stays until the new one is in place";
+        if (!op->isDone) {
+            EXPECT_TRUE(holder) << "the old scene stays until the new one is in place";
+        }
     }
     ASSERT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
