@@ -117,7 +117,7 @@ const json& object(const json& j, const std::string& path) {
 template <class Map, class Key, class Val>
 void readMap(const json& j, const std::string& path, Map& out, Key key, Val val) {
   for (const auto& [k, v] : object(j, path).items()) {
-    std::string p = path + "." + k;
+    std::string p = path.empty() ? k : path + "." + k;
     if (!out.Add(key(k, p), val(v, p))) throw JsonError(p + ": duplicate key");
   }
 }
