@@ -28,6 +28,7 @@ struct ClassInfo {
   std::vector<std::string> memberNames;
   std::vector<MemberType> memberTypes;
   bool valueType = false;  // writer: written inline where its declared slot is not `object`
+  std::string plainName;   // reader: the name without libraries (see TypeName.h)
 
   bool operator==(const ClassInfo&) const = default;
 };

@@ -232,7 +232,8 @@ class Parser {
       if (it == libraries_.end()) fail(libAt, "unknown library id " + std::to_string(lib));
       info->library = it->second;
     }
-    if (!policy_.classes.count(withoutLibraries(info->name)))
+    info->plainName = withoutLibraries(info->name);
+    if (!policy_.classes.count(info->plainName))
       fail(nameAt, "class not permitted here: " + info->name);
     (void)at;
     (void)id;

@@ -103,14 +103,14 @@ std::string comparerName(const Kind& k) {
 ClassRef Builder::gameClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                             bool valueType) {
   auto& c = classes_[name];
-  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, GameLibrary, std::move(members), std::move(types), valueType});
+  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, GameLibrary, std::move(members), std::move(types), valueType, {}});
   return c;
 }
 
 ClassRef Builder::systemClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                               bool valueType) {
   auto& c = classes_[name + "/" + std::to_string(members.size())];
-  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, "", std::move(members), std::move(types), valueType});
+  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, "", std::move(members), std::move(types), valueType, {}});
   return c;
 }
 
@@ -159,7 +159,8 @@ void permitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind
 const Node& Reader::classNode(const Value& v, const std::string& name, std::size_t at) const {
   if (v.kind != Value::Kind::Node) throw FormatError(at, "expected an object of class " + name);
   const Node& n = g.node(v.node);
-  if (n.kind != Node::Kind::Class || eng::nrbf::withoutLibraries(n.cls->name) != name)
+  if (n.kind != Node::Kind::Class ||
+      (n.cls->plainName.empty() ? eng::nrbf::withoutLibraries(n.cls->name) : n.cls->plainName) != name)
     throw FormatError(n.offset, "expected an object of class " + name);
   return n;
 }
