@@ -50,4 +50,11 @@ printf '3 wiggle\n' >"$work/bad.txt"
 [ $rc -eq 2 ] && grep -q "bad.txt:1: expected" "$work/err" || fail "a bad input script: status $rc, $(cat "$work/err")"
 "$exe" --headless --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
+# A broken scene stops the program with the file, the place and what was expected.
+mkdir -p "$work/assets/Scenes"
+echo '{"scenes": ["Scenes/Bad"]}' >"$work/assets/build.json"
+echo '{"objects": [{"layer": "high"}]}' >"$work/assets/Scenes/Bad.json"
+LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] || fail "a broken scene gave status $rc"
+grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 to 31" "$work/err" || fail "broken scene message: $(cat "$work/err")"
 echo "app_cli: all passed"
