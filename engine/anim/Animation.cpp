@@ -14,8 +14,13 @@ std::string StateName(const std::string& assetName) {
 }  // namespace
 
 void Animation::Build() {
-    if (built_) return;
+    // Rebuilt when the clip fields change (code may set them after the component joined).
+    std::vector<const AnimationClip*> now{clip.get()};
+    for (const auto& c : clips) now.push_back(c.get());
+    if (built_ && now == builtFrom_) return;
     built_ = true;
+    builtFrom_ = std::move(now);
+    playing_ = -1;
     states_.clear();
     auto add = [&](const std::shared_ptr<AnimationClip>& c) {
         if (!c) return;

@@ -50,6 +50,7 @@ private:
 
     std::vector<AnimationState> states_;
     bool built_ = false;
+    std::vector<const AnimationClip*> builtFrom_;
     int playing_ = -1;
     bool fresh_ = false;
     ChannelSet channels_;
