@@ -5,7 +5,9 @@
 //
 // Events call the named method on every component of the animator's own object that reflects one
 // (r.Method("Release", &Thrower::Release)); they fire once per pass through their time, in time order,
-// also when one frame's step covers several loops. Layers of weight 0 fire no events.
+// also when one frame's step covers several loops. Layers of weight 0 fire no events. While a
+// transition blends, both of its states advance and fire theirs. An event that stops the animator
+// or changes the layer's state ends that layer's events for the frame.
 #include <limits>
 #include <set>
 #include <string>

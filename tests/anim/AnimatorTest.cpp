@@ -29,6 +29,16 @@ public:
     return true;
 }();
 
+// Turns its animator off at the first release, as a handler that ends the throwing would.
+class StopOnRelease : public Component {
+public:
+    int releases = 0;
+    void Release() {
+        ++releases;
+        GetComponent<Animator>()->SetEnabled(false);
+    }
+};
+
 class AnimatorTest : public AnimFixture {
 protected:
     AnimatorTest() {
@@ -254,6 +264,15 @@ TEST_F(AnimatorTest, ALoopPerFrameGivesEachFrameOneReleaseThenOneReload) {
     }
 }
 
+TEST_F(AnimatorTest, AnEventThatStopsTheAnimatorEndsTheFramesEvents) {
+    auto* stopper = root->AddComponent<StopOnRelease>();
+    Use({State("Throw", ThrowClip(), 1, "ThrowSpeed")}, {Param("ThrowSpeed", AnimatorParameterType::Float, 1)});
+    animator->SetFloat("ThrowSpeed", 160);  // 2.5 loops in the frame
+    engine.Step(1.0f / 64);
+    EXPECT_EQ(stopper->releases, 1);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Release"}));
+}
+
 TEST_F(AnimatorTest, EventsOfALayerWithoutWeightDoNotFire) {
     Use({State("Still", nullptr)});
     AnimatorLayer top;
@@ -412,3 +431,7 @@ LL_REFLECT_NAMED(Tint, "Tint") {
     r.Field("color", &Tint::color);
 }
 LL_REFLECT_NAMED(HiddenTint, "HiddenTint") { r.Base<Component>(); }
+LL_REFLECT_NAMED(StopOnRelease, "StopOnRelease") {
+    r.Base<Component>();
+    r.Method("Release", &StopOnRelease::Release);
+}
