@@ -54,7 +54,9 @@ TEST_F(LegacyAnimationTest, EachStatePlaysAtItsOwnSpeed) {
         Steps(4, 0.125f);
         EXPECT_FLOAT_EQ(anim->GetState(c.state)->normalizedTime(), c.normalizedAfterHalfASecond);
         EXPECT_EQ(anim->IsPlaying(c.state), c.playingAfter);
-        if (std::string(c.state) == "Once" && !c.playingAfter) EXPECT_FLOAT_EQ(ArmX(), 20);
+        if (std::string(c.state) == "Once" && !c.playingAfter) {
+            EXPECT_FLOAT_EQ(ArmX(), 20);
+        }
     }
     EXPECT_FALSE(anim->Play("Missing"));
 }
