@@ -6,6 +6,7 @@
 
 namespace eng {
 
+Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }

@@ -20,6 +20,7 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     // A trigger reports overlaps and pushes nothing. May change at any time.

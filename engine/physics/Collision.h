@@ -28,7 +28,7 @@ struct Collision {
     Transform* transform = nullptr;      // the other body's transform, else the other collider's
     Object* gameObject = nullptr;        // the other collider's object
     std::vector<ContactPoint> contacts;  // empty on exit
-    Vec3 relativeVelocity;               // the other side's velocity minus this side's
+    Vec3 relativeVelocity;               // the other side's velocity minus this side's, before the step
     Vec3 impulse;                        // total impulse the solver applied to this side in the step
 };
 

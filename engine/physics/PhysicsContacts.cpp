@@ -172,7 +172,7 @@ void PhysicsWorld::Send(const Message& m) {
     }
     auto velocityOf = [](const Collider& c) {
         const Rigidbody* body = c.attachedRigidbody();
-        return body && body->rb_ ? FromBt(body->rb_->getLinearVelocity()) : Vec3{};
+        return body && body->rb_ ? body->stepStartVelocity_ : Vec3{};
     };
     // Records are reused so their contact lists keep their capacity; one per nesting level, since a
     // handler may end other contacts (and so send messages) while its own record is in use.

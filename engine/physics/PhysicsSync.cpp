@@ -406,6 +406,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             }
         }
         if (stepping && b->hasForces_) ApplyForces(*b);
+        b->stepStartVelocity_ = FromBt(rb.getLinearVelocity());
         if (b->sleepRequest_) {
             if (!b->isKinematic) {
                 rb.setLinearVelocity(btVector3(0, 0, 0));

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }

@@ -37,6 +37,7 @@ enum RigidbodyConstraints : int {
 
 class Rigidbody final : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass = 1;
@@ -84,6 +85,7 @@ private:
     int slot_ = -1;
     bool shapeDirty_ = true;
     bool inWorld_ = false;
+    Vec3 stepStartVelocity_{};   // before the last step's solve: the closing speed of its contacts
     bool awake_ = true;      // awake after the last step: its final pose is still to be written
     // Applied copies of the fields, to see what game code changed.
     float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedDt_ = 0;
