@@ -47,6 +47,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
+    Transform* tf_ = nullptr;   // cached: the hot loops touch it every step
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> own_;   // when static or a trigger: its own collision object
     Rigidbody* body_ = nullptr;

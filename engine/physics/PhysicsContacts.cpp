@@ -18,6 +18,10 @@ constexpr float kContactGap = 0.01f;
 uint64_t KeyOf(uint32_t lo, uint32_t hi, bool trigger) {
     return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
 }
+bool IsCompound(const btCollisionObject* co) {
+    return co->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+}
+
 uint32_t HighOf(uint64_t key) { return uint32_t(key >> 1) & 0xffffffffu; }
 
 template <class F>
@@ -46,11 +50,17 @@ void PhysicsWorld::GatherContacts() {
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Only compound bodies can name a different collider per point.
+        const bool perPoint = IsCompound(o0) || IsCompound(o1);
+        Collider* c0 = perPoint ? nullptr : ColliderAt(o0, -1);
+        Collider* c1 = perPoint ? nullptr : ColliderAt(o1, -1);
         Touch* last = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* c0 = ColliderAt(o0, pt.m_index0);
-            Collider* c1 = ColliderAt(o1, pt.m_index1);
+            if (perPoint) {
+                c0 = ColliderAt(o0, pt.m_index0);
+                c1 = ColliderAt(o1, pt.m_index1);
+            }
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->appliedTrigger_ || c1->appliedTrigger_;
             if (pt.getDistance() > (trigger ? 0.0f : kContactGap)) continue;

@@ -330,7 +330,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
 
     // Colliders: changed fields, layers and moved transforms.
     for (Collider* c : colliders_) {
-        Transform& t = c->transform();
+        Transform& t = *c->tf_;
         if (c->isTrigger != c->appliedTrigger_) {
             Attach(*c);   // moves between a body's shape and a trigger object of its own
             continue;
@@ -347,6 +347,8 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             else if (c->body_) c->body_->shapeDirty_ = true;
         }
         if (!moved) continue;
+        // A collider on its body's object leaves the flag to the body loop below.
+        if (!c->body_ || c->tf_ != c->body_->tf_) t.hasChanged = false;
         if (c->own_) {
             PlaceOwn(*c);
         } else if (c->body_ && &c->object() != &c->body_->object()) {
@@ -366,8 +368,9 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
     for (Rigidbody* b : bodies_) {
         btRigidBody& rb = *b->rb_;
         ApplyBodyFields(*b, dt, false);
-        Transform& t = b->transform();
+        Transform& t = *b->tf_;
         if (t.hasChanged) {
+            t.hasChanged = false;
             const btTransform pose = PoseOf(t);
             rb.setWorldTransform(pose);
             // A kinematic body keeps its previous pose so Bullet derives the velocity it pushes with;
@@ -419,15 +422,12 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             b->wakeRequest_ = false;
         }
     }
-    // Everything moved has been mirrored.
-    for (Collider* c : colliders_) c->transform().hasChanged = false;
-    for (Rigidbody* b : bodies_) b->transform().hasChanged = false;
 }
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
         btRigidBody& rb = *b->rb_;
-        Transform& t = b->transform();
+        Transform& t = *b->tf_;
         bool wrote = false;
         if (b->isKinematic) {
             if (b->hasMove_) {
@@ -449,10 +449,10 @@ void PhysicsWorld::WriteBack() {
         if (!wrote) continue;
         // Our own write is no move by game code.
         t.hasChanged = false;
-        for (Collider* c : b->solids_) c->transform().hasChanged = false;
+        for (Collider* c : b->solids_) c->tf_->hasChanged = false;
         for (Collider* c : b->triggers_) {
             PlaceOwn(*c);
-            c->transform().hasChanged = false;
+            c->tf_->hasChanged = false;
         }
     }
 }

@@ -89,9 +89,12 @@ int PhysicsWorld::contactPairCount() const {
     return int(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.dead; }));
 }
 
+int PhysicsWorld::manifoldCount() const { return bt_->parts.dispatcher.getNumManifolds(); }
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;
     c.world_ = this;
+    c.tf_ = &c.transform();
     c.seq_ = nextSeq_++;
     c.slot_ = int(colliders_.size());
     c.contactCount_ = 0;
@@ -126,6 +129,7 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::Add(Rigidbody& b) {
     if (b.world_) return;
     b.world_ = this;
+    b.tf_ = &b.transform();
     b.slot_ = int(bodies_.size());
     bodies_.push_back(&b);
     b.shapeDirty_ = true;

@@ -51,6 +51,7 @@ public:
     int colliderCount() const { return int(colliders_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
     int contactPairCount() const;
+    int manifoldCount() const;
 
     // Used by the components as they are enabled and disabled.
     void Add(Collider& c);

@@ -78,6 +78,7 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
+    Transform* tf_ = nullptr;   // cached: the hot loops touch it every step
     std::unique_ptr<btRigidBody> rb_;
     std::unique_ptr<btCompoundShape> compound_;   // when the body has more than one solid, or an offset one
     std::vector<Collider*> solids_;               // in the order of the compound's children
