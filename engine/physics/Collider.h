@@ -17,6 +17,7 @@ namespace eng {
 
 class Rigidbody;
 class PhysicsWorld;
+class Object;
 
 class Collider : public Component {
 public:
@@ -56,6 +57,7 @@ private:
     uint32_t seq_ = 0;       // registration number: the stable key of contact pairs
     int contactCount_ = 0;   // live contact pairs involving this collider
     bool attachDirty_ = true;
+    const Object* parentSeen_ = nullptr;   // the parent at attach time: reparenting may change the body
     bool appliedTrigger_ = false;
     int appliedLayer_ = 0;
     Vec3 appliedCenter_{};

@@ -127,6 +127,7 @@ void PhysicsWorld::Attach(Collider& c) {
         if (c.own_) c.own_->setCollisionShape(fresh.get());
         c.shape_ = std::move(fresh);
     }
+    c.parentSeen_ = c.object().parent();
     c.appliedTrigger_ = c.isTrigger;
     c.appliedCenter_ = c.center;
     c.appliedLayer_ = c.object().layer;
@@ -331,11 +332,13 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
     // Colliders: changed fields, layers and moved transforms.
     for (Collider* c : colliders_) {
         Transform& t = *c->tf_;
-        if (c->isTrigger != c->appliedTrigger_) {
-            Attach(*c);   // moves between a body's shape and a trigger object of its own
+        const bool moved = t.hasChanged;
+        if (c->isTrigger != c->appliedTrigger_ || (moved && c->object().parent() != c->parentSeen_)) {
+            // Moves between a body's shape and a trigger object of its own, or to another body.
+            Attach(*c);
+            if (!c->body_ || c->tf_ != c->body_->tf_) t.hasChanged = false;
             continue;
         }
-        const bool moved = t.hasChanged;
         if (c->ShapeChanged() || !(c->center == c->appliedCenter_) || (moved && !(AbsScale(t) == c->appliedScale_))) {
             c->appliedCenter_ = c->center;
             c->appliedScale_ = AbsScale(t);

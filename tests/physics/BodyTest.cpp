@@ -93,6 +93,27 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheParentsBody) {
     EXPECT_NEAR(right->transform().position().x - left->transform().position().x, 2.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ReparentingAColliderMovesItBetweenStaticAndABody) {
+    eng::Object* root = Make("Root", {0, 10, 0});
+    auto* body = AddBody(root);
+    body->useGravity = false;
+    AddBox(root);
+    eng::Object* part = Make("Part", {3, 10, 0});
+    auto* partCollider = AddBox(part);
+    Steps(1);
+    ASSERT_EQ(partCollider->attachedRigidbody(), nullptr);
+    part->transform().SetParent(&root->transform());
+    body->velocity = {0, -1, 0};
+    Steps(10);
+    EXPECT_EQ(partCollider->attachedRigidbody(), body);
+    EXPECT_NEAR(part->transform().position().y, 10 - 0.2f, 1e-3f);
+    part->transform().SetParent(nullptr);
+    Steps(10);
+    EXPECT_EQ(partCollider->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(part->transform().position().y, 10 - 0.2f, 1e-3f);
+    EXPECT_NEAR(root->transform().position().y, 10 - 0.4f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
     eng::Object* box = DynamicBox("Box", {0, 1, 0});
     auto* collider = box->GetComponent<eng::BoxCollider>();
