@@ -84,7 +84,7 @@ void Engine::Step(float dt) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunList(kFixed);
-        for (System* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
+        ForEachSystem([&](System& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         scheduler_.ResumeFixedStep();
     }
@@ -93,11 +93,11 @@ void Engine::Step(float dt) {
     RunList(kUpdate);
     scheduler_.ResumeFrame();
     StepAsyncLoads();
-    for (System* s : systemOrder_) s->Animate(t.deltaTime);
+    ForEachSystem([&](System& s) { s.Animate(t.deltaTime); });
     RunList(kLate);
-    for (System* s : systemOrder_) s->Render();
+    ForEachSystem([&](System& s) { s.Render(); });
     scheduler_.ResumeEndOfFrame();
-    for (System* s : systemOrder_) s->EndFrame();
+    ForEachSystem([&](System& s) { s.EndFrame(); });
     ProcessDestroys();
     ProcessLoads();
 }

@@ -131,6 +131,12 @@ public:
 private:
     struct PendingLoad;
     struct AsyncLoad;
+    // Systems may be created while others run (a first collider enabled by an animation event):
+    // index, so that a new one joins the loop safely.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+    }
     void RunStarts();
     void RunList(int list);
     void Schedule(Component& c);
