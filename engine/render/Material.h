@@ -26,7 +26,7 @@ public:
     int renderQueue = 0;
 
     bool transparent() const { return blendMode != BlendMode::Opaque; }
-    // A copy with its own identity (an instance); named after the original plus " (Instance)".
+    // A copy with its own identity (an instance), not in the asset cache.
     std::shared_ptr<Material> Clone() const;
 };
 

@@ -3,6 +3,7 @@
 // systems and lighting settings, registered by the components themselves, plus the 2D draw
 // lists that the UI builds each frame. Holds no GL state: headless runs use it as is.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,17 +72,18 @@ public:
     // Rebuilt by the UI during each render step (only while drawing).
     std::vector<CanvasDrawList> canvasLists;
 
-    // True when a window draws the frames: the UI only builds geometry then.
-    bool drawing = false;
+    // Set by the UI: fills canvasLists for this frame. The window calls it just before drawing,
+    // so headless runs never build UI geometry.
+    std::function<void()> buildCanvases;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) { list.push_back(item); }
     template <class T>
     static void Remove(std::vector<T*>& list, T* item) {
-        for (auto& p : list)
-            if (p == item) {
-                p = list.back();
-                list.pop_back();
+        // Order kept: the first registered camera is the fallback main camera.
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == item) {
+                list.erase(list.begin() + long(i));
                 return;
             }
     }
