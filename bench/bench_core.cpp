@@ -1,6 +1,11 @@
 // Cost of the engine's frame with many updating objects, and of Instantiate of a template.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -29,6 +34,30 @@ void BM_FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000);
 
+// Baseline for BM_FrameUpdate: the same per-object work through a bare virtual call on heap objects,
+// with no engine around it (no scheduling, no transforms with caches and hierarchy).
+struct BareBase {
+    virtual ~BareBase() = default;
+    virtual void Update() = 0;
+};
+struct BareMover final : BareBase {
+    eng::Vec3 position{};
+    bool dirty = false;
+    float speed = 1;
+    void Update() override {
+        position = position + eng::Vec3{0, 0, speed * 0.016f};
+        dirty = true;
+    }
+};
+void BM_BareVirtualUpdate(benchmark::State& state) {
+    std::vector<std::unique_ptr<BareBase>> items;
+    for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<BareMover>());
+    for (auto _ : state)
+        for (auto& it : items) it->Update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareVirtualUpdate)->Arg(1000)->Arg(10000);
+
 void BM_Instantiate50(benchmark::State& state) {
     eng::Log::SetEcho(false);
     eng::Engine engine;
@@ -49,5 +78,58 @@ void BM_Instantiate50(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate50);
+
+// Baseline for BM_Instantiate50: a deep copy of 50 plain heap nodes (name, placement, one owned
+// component with a reference that is remapped), created and freed each iteration.
+struct BareNode {
+    std::string name;
+    eng::Vec3 position{}, scale{1, 1, 1};
+    eng::Quat rotation{};
+    std::unique_ptr<BareMover> mover;
+    BareNode* target = nullptr;
+    std::vector<std::unique_ptr<BareNode>> children;
+};
+std::unique_ptr<BareNode> BareClone(const BareNode& src, std::unordered_map<const BareNode*, BareNode*>& map) {
+    auto n = std::make_unique<BareNode>();
+    n->name = src.name;
+    n->position = src.position;
+    n->rotation = src.rotation;
+    n->scale = src.scale;
+    if (src.mover) n->mover = std::make_unique<BareMover>(*src.mover);
+    n->target = src.target;
+    map[&src] = n.get();
+    for (const auto& c : src.children) n->children.push_back(BareClone(*c, map));
+    return n;
+}
+void Remap(BareNode& n, const std::unordered_map<const BareNode*, BareNode*>& map) {
+    if (auto it = map.find(n.target); it != map.end()) n.target = it->second;
+    for (auto& c : n.children) Remap(*c, map);
+}
+void BM_BareCopy50(benchmark::State& state) {
+    BareNode root;
+    root.name = "tpl";
+    for (int b = 0; b < 7; ++b) {
+        auto branch = std::make_unique<BareNode>();
+        branch->name = "b";
+        branch->mover = std::make_unique<BareMover>();
+        branch->target = &root;
+        for (int l = 0; l < 6; ++l) {
+            auto leaf = std::make_unique<BareNode>();
+            leaf->name = "l";
+            leaf->mover = std::make_unique<BareMover>();
+            leaf->target = branch.get();
+            branch->children.push_back(std::move(leaf));
+        }
+        root.children.push_back(std::move(branch));
+    }
+    root.children.push_back(std::make_unique<BareNode>());
+    for (auto _ : state) {
+        std::unordered_map<const BareNode*, BareNode*> map;
+        auto copy = BareClone(root, map);
+        Remap(*copy, map);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_BareCopy50);
 
 }  // namespace

@@ -7,7 +7,6 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name; }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

@@ -22,7 +22,7 @@ public:
     ~Component() override;
 
     Object& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const ClassInfo* GetClass() const { return class_; }
 
@@ -69,6 +69,7 @@ private:
     friend class Engine;
     friend class Scheduler;
     Object* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, cached: the most used link in per-frame code
     const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

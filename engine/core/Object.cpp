@@ -9,6 +9,7 @@ namespace eng {
 Object::Object(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     t->object_ = this;
+    t->transform_ = t.get();
     t->class_ = Reflection::Find(typeid(Transform));
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -33,6 +34,7 @@ Component* Object::AddComponent(const ClassInfo& type) {
 
 void Object::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->transform_ = transform_;
     if (!c->class_) c->class_ = Reflection::ClassOf(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));

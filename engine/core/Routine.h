@@ -109,13 +109,17 @@ struct WaitEndOfFrame {
     void await_suspend(std::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
+// Awaitables that own something have constructors: GCC 12 destroys a braced aggregate temporary
+// twice when it is the operand of co_await, which would release what it holds twice.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitAsync {
+    explicit WaitAsync(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const;
     void await_suspend(std::coroutine_handle<>) const;

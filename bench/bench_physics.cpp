@@ -1,0 +1,124 @@
+// A pile of falling boxes, stepped through the engine (objects, components, transform sync,
+// contact messages) and in bare Bullet with the same shapes, solver, broadphase and step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsBullet.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kSteps = 100;
+constexpr float kDt = 0.02f;
+
+// Where box i of n starts: about ten layers over a square, each slightly turned so the pile tumbles.
+struct Start {
+    eng::Vec3 position;
+    eng::Quat rotation;
+};
+Start PileStart(int i, int n) {
+    const int side = std::max(1, int(std::ceil(std::sqrt(n / 10.0))));
+    const int layer = i / (side * side);
+    const int inLayer = i % (side * side);
+    const float x = (inLayer % side - side * 0.5f) * 1.2f + 0.1f * float(layer % 3);
+    const float z = (inLayer / side - side * 0.5f) * 1.2f - 0.1f * float(layer % 2);
+    return {{x, 1.0f + layer * 1.2f, z}, eng::Quat::Euler(float(i % 7) * 5, float(i % 11) * 8, float(i % 5) * 6)};
+}
+
+// Counts the contacts its object hears, as game code listening to contacts would.
+class PileListener : public eng::Component {
+public:
+    int contacts = 0;
+    void OnCollisionEnter(const eng::Collision& c) override { contacts += int(c.contacts.size()); }
+    void OnCollisionStay(const eng::Collision& c) override { contacts += int(c.contacts.size()); }
+};
+LL_REFLECT_NAMED(PileListener, "PileListener") { r.Base<eng::Component>(); }
+
+void BM_EnginePile(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const int n = int(state.range(0));
+    long pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>();
+        eng::Object* ground = engine->CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<eng::BoxCollider>()->size = {200, 1, 200};
+        for (int i = 0; i < n; ++i) {
+            const Start s = PileStart(i, n);
+            eng::Object* o = engine->CreateObject("Box");
+            o->transform().SetPositionAndRotation(s.position, s.rotation);
+            o->AddComponent<eng::BoxCollider>();
+            o->AddComponent<eng::Rigidbody>();
+            o->AddComponent<PileListener>();
+        }
+        engine->GetSystem<eng::PhysicsWorld>().SyncTransforms();
+        state.ResumeTiming();
+        for (int step = 0; step < kSteps; ++step) engine->Step(kDt);
+        state.PauseTiming();
+        pairs = engine->GetSystem<eng::PhysicsWorld>().manifoldCount();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["manifolds"] = double(pairs);
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(BM_EnginePile)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BulletPile(benchmark::State& state) {
+    const int n = int(state.range(0));
+    long pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto parts = std::make_unique<eng::BulletWorldParts>();
+        parts->world.setGravity(btVector3(0, -9.81f, 0));
+        btBoxShape groundShape(btVector3(100, 0.5f, 100));
+        groundShape.setMargin(0.04f);
+        btCollisionObject ground;
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        parts->world.addCollisionObject(&ground);
+        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        // The engine's defaults for a unit box body: mass 1, no drag, angular drag 0.05.
+        const float dt = kDt, perStep = 1.0f / (1.0f + 0.05f * dt);
+        const float angularDamping = 1.0f - std::pow(perStep, 1.0f / dt);
+        for (int i = 0; i < n; ++i) {
+            const Start s = PileStart(i, n);
+            // One shape per box, as each engine collider owns its own.
+            auto shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+            shape->setMargin(0.04f);
+            btVector3 inertia;
+            shape->calculateLocalInertia(1, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape.get(), inertia);
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setWorldTransform(btTransform(eng::ToBt(s.rotation), eng::ToBt(s.position)));
+            body->setSleepingThresholds(eng::kLinearSleepThreshold, eng::kAngularSleepThreshold);
+            body->setDamping(0, angularDamping);
+            parts->world.addRigidBody(body.get());
+            shapes.push_back(std::move(shape));
+            bodies.push_back(std::move(body));
+        }
+        state.ResumeTiming();
+        for (int step = 0; step < kSteps; ++step) parts->world.stepSimulation(kDt, 0, kDt);
+        state.PauseTiming();
+        pairs = parts->dispatcher.getNumManifolds();
+        for (auto& b : bodies) parts->world.removeRigidBody(b.get());
+        parts->world.removeCollisionObject(&ground);
+        bodies.clear();
+        parts.reset();
+        state.ResumeTiming();
+    }
+    state.counters["manifolds"] = double(pairs);
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(BM_BulletPile)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Inside the physics module only: the Bullet objects of a world and the conversions.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What a Bullet collision object stands for; kept in its user index.
+enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
+// Filter flags kept in the user index 2.
+enum ObjectFlags : int { kFlagDynamic = 1, kFlagTrigger = 2, kFlagHasBody = 4 };
+
+// Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.
+struct BulletWorldParts {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BulletWorldParts() { world.setForceUpdateAllAabbs(false); }
+};
+constexpr float kLinearSleepThreshold = 0.1f;
+constexpr float kAngularSleepThreshold = 0.1f;
+
+// Which layers' pairs may meet, and the contact rules: a pair needs a body, a solid pair a dynamic body,
+// and the colliders of one body never meet each other.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Bullet {
+    BulletWorldParts parts;
+    LayerFilter filter;
+    btDiscreteDynamicsWorld& world() { return parts.world; }
+};
+
+}  // namespace eng
