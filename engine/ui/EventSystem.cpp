@@ -59,7 +59,7 @@ void Send(Object* o, F&& call) {
             if (auto* i = dynamic_cast<I*>(c)) call(*i);
 }
 
-bool SortsAbove(const RaycastHit& a, const RaycastHit& b) {
+bool SortsAbove(const RaycastResult& a, const RaycastResult& b) {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
     if (a.canvas != b.canvas) return a.canvas->order() > b.canvas->order();
     return DrawOrder()[a.graphic] > DrawOrder()[b.graphic];
@@ -97,8 +97,8 @@ void EventSystem::UpdateLayout() {
     }
 }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 p) {
-    std::vector<RaycastHit> hits;
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) {
+    std::vector<RaycastResult> hits;
     for (Graphic* g : graphics) {
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
         Canvas* c = g->canvas();

@@ -16,7 +16,7 @@ class Canvas;
 class Graphic;
 class Camera;
 
-struct RaycastHit {
+struct RaycastResult {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
 };
@@ -32,7 +32,7 @@ public:
     bool sendPointerEvents = true;
 
     // Raycast targets under a screen point, topmost first.
-    std::vector<RaycastHit> RaycastAll(Vec2 screenPoint);
+    std::vector<RaycastResult> RaycastAll(Vec2 screenPoint);
     // The topmost raycast target's object under a screen point, or null.
     Object* TopmostAt(Vec2 screenPoint);
     // Whether the primary pointer is over a raycast target.
