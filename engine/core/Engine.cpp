@@ -22,6 +22,7 @@ struct Engine::AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
     int buildIndex = -1;
     std::unique_ptr<SceneBuilder> builder;
+    long builtFrame = -1;  // the frame in which building finished
 };
 
 Engine::Engine() : scheduler_(time_) {
@@ -140,9 +141,9 @@ void Engine::RunList(int list) {
 }
 
 void Engine::Schedule(Component& c) {
+    // A class without reflection (a test's local helper) gets every per-frame hook.
     const ClassInfo* info = c.class_;
-    if (!info) return;
-    const bool wants[3] = {info->hooks.update, info->hooks.lateUpdate, info->hooks.fixedUpdate};
+    const bool wants[3] = {!info || info->hooks.update, !info || info->hooks.lateUpdate, !info || info->hooks.fixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!wants[k] || c.slots_[k] >= 0) continue;
         c.slots_[k] = int(lists_[k].size());
@@ -301,7 +302,7 @@ void Engine::ProcessDestroys() {
     // Destroying may queue more (OnDestroy hooks); a bounded number of passes keeps a loop from hanging.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
         std::vector<Doomed> now, later;
-        for (const auto& d : destroyQueue_) (d.at <= time_.time + 1e-9 ? now : later).push_back(d);
+        for (const auto& d : destroyQueue_) (d.at <= time_.time + 1e-5 ? now : later).push_back(d);
         destroyQueue_ = std::move(later);
         if (now.empty()) break;
         for (const auto& d : now) {
@@ -452,7 +453,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 
 void Engine::StepAsyncLoads() {
     for (auto& load : asyncLoads_) {
-        if (!load->builder->done()) load->builder->Step(asyncObjectsPerFrame);
+        if (!load->builder->done()) {
+            load->builder->Step(asyncObjectsPerFrame);
+            if (load->builder->done()) load->builtFrame = time_.frameCount;
+        }
         load->op->progress = 0.9f * load->builder->progress();
     }
 }
@@ -487,7 +491,9 @@ void Engine::ProcessLoads() {
     }
     for (size_t i = 0; i < asyncLoads_.size(); ++i) {
         auto& load = asyncLoads_[i];
-        if (!load->builder->done() || !load->op->allowSceneActivation) continue;
+        // The scene goes in place at the earliest one frame after it is built, so whoever watches the
+        // progress sees it stand at 0.9 for at least a frame.
+        if (!load->builder->done() || load->builtFrame >= time_.frameCount || !load->op->allowSceneActivation) continue;
         auto owned = std::move(asyncLoads_[i]);
         asyncLoads_.erase(asyncLoads_.begin() + long(i));
         auto [scene, roots] = owned->builder->Take();

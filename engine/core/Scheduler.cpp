@@ -169,7 +169,7 @@ void Scheduler::ResumeFrame() {
     const double now = time_.time;
     std::vector<size_t> dueInvokes;
     for (size_t i = 0; i < invokes_.size(); ++i)
-        if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-9) dueInvokes.push_back(i);
+        if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-5) dueInvokes.push_back(i);
     std::stable_sort(dueInvokes.begin(), dueInvokes.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     std::vector<Invocation> calls;
     for (size_t i : dueInvokes) {
@@ -195,8 +195,9 @@ void Scheduler::ResumeFrame() {
     ResumeWhere([&](const Entry& e) {
         switch (e.wait) {
             case Wait::NextFrame: return e.frame < frame;
-            case Wait::Seconds: return t >= e.until - 1e-9;
-            case Wait::RealSeconds: return rt >= e.until - 1e-9;
+            // Waits are given in float seconds; a few microseconds of slack absorb their rounding.
+            case Wait::Seconds: return t >= e.until - 1e-5;
+            case Wait::RealSeconds: return rt >= e.until - 1e-5;
             case Wait::Until: return e.predicate && e.predicate();
             case Wait::Async: return !e.op || e.op->isDone;
             default: return false;

@@ -1,0 +1,46 @@
+// The command line: every option, and bad values refused with a message that says how to fix them.
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+
+using namespace eng;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--frames", "30", "--fixed-dt", "0.02", "--seed", "7", "--data-dir", "d",
+                               "--scene", "2", "--window", "540x960", "--input", "i.txt", "--record", "r.txt",
+                               "--screenshot", "s.png", "--dump", "d.json"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const AppOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 30);
+    EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir->string(), "d");
+    EXPECT_EQ(o.scene, "2");
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.dump->string(), "d.json");
+}
+
+TEST(CommandLine, RefusesBadValuesWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--frames", "abc"}, "--frames takes a whole number"},
+        {{"--frames", "0"}, "--frames takes a whole number"},
+        {{"--frames"}, "--frames needs"},
+        {{"--fixed-dt", "-1"}, "--fixed-dt takes seconds"},
+        {{"--seed", "x"}, "--seed takes a whole number"},
+        {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "0x10"}, "--window takes WIDTHxHEIGHT"},
+        {{"--dump"}, "--dump needs a file name"},
+        {{"--fly"}, "unknown option \"--fly\""},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok) << c.args[0];
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("--help"), std::string::npos);
+    }
+}

@@ -1,0 +1,161 @@
+// Hierarchy, transforms, finds in hierarchy order, Instantiate with reference remapping.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tests/core/TestComponents.h"
+
+using namespace eng;
+using coretest::Linker;
+using coretest::Recorder;
+
+namespace {
+
+struct Objects : ::testing::Test {
+    Objects() { Log::SetEcho(false); }
+    Engine engine;
+    Object* Make(const char* name, Object* parent = nullptr) {
+        return engine.CreateObject(name, parent ? &parent->transform() : nullptr);
+    }
+};
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(Objects, WorldAndLocalPlacementThroughTheHierarchy) {
+    Object* a = Make("a");
+    Object* b = Make("b", a);
+    a->transform().SetLocalPosition({1, 0, 0});
+    a->transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    a->transform().SetLocalScale({2, 2, 2});
+    b->transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(b->transform().position(), {3, 0, 0});  // forward turned to +x, doubled
+    ExpectNear(b->transform().forward(), {1, 0, 0});
+    b->transform().SetPosition({1, 0, 4});
+    ExpectNear(b->transform().localPosition(), {-2, 0, 0});
+    // Moving the parent moves the cached child.
+    a->transform().SetLocalPosition({0, 5, 0});
+    ExpectNear(b->transform().position(), {0, 5, 4});
+}
+
+TEST_F(Objects, SetParentWithAndWithoutKeepingWorldPlacement) {
+    Object* p = Make("p");
+    p->transform().SetLocalPosition({10, 0, 0});
+    Object* c = Make("c");
+    c->transform().SetLocalPosition({1, 2, 3});
+    c->transform().SetParent(&p->transform(), true);
+    ExpectNear(c->transform().position(), {1, 2, 3});
+    ExpectNear(c->transform().localPosition(), {-9, 2, 3});
+    c->transform().SetParent(nullptr, false);
+    ExpectNear(c->transform().position(), {-9, 2, 3});
+    c->transform().SetParent(&p->transform(), false);
+    ExpectNear(c->transform().position(), {1, 2, 3});
+    // A parent cannot become its own descendant's child.
+    p->transform().SetParent(&c->transform());
+    EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST_F(Objects, SiblingOrderAndPaths) {
+    Object* root = Make("Canvas");
+    Object* menu = Make("Menu", root);
+    Make("Play", menu);
+    Object* settings = Make("Settings", menu);
+    EXPECT_EQ(settings->transform().GetSiblingIndex(), 1);
+    settings->transform().SetAsFirstSibling();
+    EXPECT_EQ(menu->transform().GetChild(0)->object().name, "Settings");
+    EXPECT_EQ(root->FindChild("Menu/Play")->Path(), "Canvas/Menu/Play");
+    EXPECT_EQ(engine.Find("Canvas/Menu/Play")->name, "Play");
+    EXPECT_EQ(engine.Find("Canvas/Nope"), nullptr);
+}
+
+TEST_F(Objects, FindsFollowHierarchyOrderWithAndWithoutInactive) {
+    // a(b(c), d), e  with d inactive and its child f
+    Object* a = Make("a");
+    Object* b = Make("b", a);
+    Object* c = Make("c", b);
+    Object* d = Make("d", a);
+    Object* f = Make("f", d);
+    Object* e = Make("e");
+    for (Object* o : {a, b, c, d, f, e}) o->AddComponent<Recorder>()->label = o->name;
+    d->SetActive(false);
+    auto names = [](const std::vector<Recorder*>& rs) {
+        std::string s;
+        for (auto* r : rs) s += r->label;
+        return s;
+    };
+    EXPECT_EQ(names(engine.FindObjectsOfType<Recorder>()), "abce");
+    EXPECT_EQ(names(engine.FindObjectsOfType<Recorder>(true)), "abcdfe");
+    EXPECT_EQ(names(a->GetComponentsInChildren<Recorder>()), "abc");
+    EXPECT_EQ(names(a->GetComponentsInChildren<Recorder>(true)), "abcdf");
+    EXPECT_EQ(d->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(d->GetComponentInChildren<Recorder>(true)->label, "d");
+    EXPECT_EQ(c->GetComponentInParent<Recorder>()->label, "c");
+    EXPECT_EQ(f->GetComponentInParent<Recorder>(true)->label, "f");
+    EXPECT_EQ(engine.FindObjectOfType<Linker>(), nullptr);
+}
+
+TEST_F(Objects, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
+    Object* outside = Make("outside");
+    Object* tpl = Make("tpl");
+    Object* child = Make("child", tpl);
+    auto* rec = child->AddComponent<Recorder>();
+    rec->label = "copied";
+    auto* link = tpl->AddComponent<Linker>();
+    link->other = child;
+    link->recorder = rec;
+    link->target = &outside->transform();
+    link->list = {Handle<Object>(tpl), Handle<Object>(outside)};
+    link->weight = 3;
+    tpl->transform().SetLocalPosition({1, 2, 3});
+
+    Object* copy = engine.Instantiate(*tpl);
+    auto* l2 = copy->GetComponent<Linker>();
+    ASSERT_NE(l2, nullptr);
+    Object* child2 = copy->FindChild("child");
+    ASSERT_NE(child2, nullptr);
+    EXPECT_NE(child2, child);
+    EXPECT_EQ(l2->other.get(), child2);
+    EXPECT_EQ(l2->recorder.get(), child2->GetComponent<Recorder>());
+    EXPECT_EQ(child2->GetComponent<Recorder>()->label, "copied");
+    EXPECT_EQ(l2->target.get(), &outside->transform());
+    EXPECT_EQ(l2->list[0].get(), copy);
+    EXPECT_EQ(l2->list[1].get(), outside);
+    EXPECT_EQ(l2->weight, 3);
+    ExpectNear(copy->transform().position(), {1, 2, 3});
+
+    // Under a parent: local placement by default, world placement when asked.
+    Object* holder = Make("holder");
+    holder->transform().SetLocalPosition({10, 0, 0});
+    ExpectNear(engine.Instantiate(*tpl, &holder->transform())->transform().position(), {11, 2, 3});
+    ExpectNear(engine.Instantiate(*tpl, &holder->transform(), true)->transform().position(), {1, 2, 3});
+    ExpectNear(engine.Instantiate(*tpl, Vec3{0, 0, 9}, Quat::Identity())->transform().position(), {0, 0, 9});
+}
+
+TEST_F(Objects, InstantiateOfAnInactiveTemplateStaysInactiveAndWakesWhenActivated) {
+    coretest::Journal().clear();
+    Object* tpl = Make("tpl");
+    tpl->AddComponent<Recorder>();
+    tpl->SetActive(false);
+    coretest::Journal().clear();
+    Object* copy = engine.Instantiate(*tpl);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_TRUE(coretest::Journal().empty());
+    copy->SetActive(true);
+    EXPECT_EQ(coretest::Journal(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(Objects, DestroyAComponentLeavesItsObject) {
+    Object* o = Make("o");
+    Handle<Recorder> r = o->AddComponent<Recorder>();
+    engine.Destroy(r.get());
+    engine.Destroy(&o->transform());  // refused with an error
+    engine.Step(0.016f);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o->components().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Timed routines: waits of every kind, time scale 0, nesting, stopping, ending with the owner; Invoke.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tests/core/TestComponents.h"
+
+using namespace eng;
+using coretest::Journal;
+
+namespace {
+
+struct Host : Component {};
+
+struct Routines : ::testing::Test {
+    Routines() {
+        Log::SetEcho(false);
+        Journal().clear();
+        host = engine.CreateObject("host")->AddComponent<Host>();
+    }
+    Engine engine;
+    Host* host = nullptr;
+};
+
+Routine Waiter(std::vector<std::string>* log, std::string name, float scaled, float real) {
+    if (scaled > 0) {
+        co_await WaitSeconds{scaled};
+        log->push_back(name + " scaled");
+    }
+    if (real > 0) {
+        co_await WaitRealSeconds{real};
+        log->push_back(name + " real");
+    }
+}
+
+TEST_F(Routines, ScaledWaitsStallUnderTimeScaleZeroRealWaitsDoNot) {
+    std::vector<std::string> log;
+    host->StartRoutine(Waiter(&log, "a", 0.1f, 0));
+    host->StartRoutine(Waiter(&log, "b", 0, 0.1f));
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 20; ++i) engine.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b real"}));
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b real", "a scaled"}));
+}
+
+TEST_F(Routines, RunAtOnceUpToTheFirstWaitAndResumeNextFrame) {
+    std::vector<long> frames;
+    host->StartRoutine([](std::vector<long>* f) -> Routine {
+        f->push_back(Time::frameCount());
+        co_await NextFrame{};
+        f->push_back(Time::frameCount());
+        co_await NextFrame{};
+        f->push_back(Time::frameCount());
+    }(&frames));
+    EXPECT_EQ(frames, (std::vector<long>{0}));
+    engine.Step(0.016f);
+    engine.Step(0.016f);
+    EXPECT_EQ(frames, (std::vector<long>{0, 1, 2}));
+}
+
+TEST_F(Routines, NestedRoutineResumesItsParentWhenItEnds) {
+    std::vector<std::string> log;
+    auto child = [](std::vector<std::string>* l) -> Routine {
+        l->push_back("child start");
+        co_await NextFrame{};
+        l->push_back("child end");
+    };
+    host->StartRoutine([](std::vector<std::string>* l, decltype(child) c) -> Routine {
+        l->push_back("parent start");
+        co_await c(l);
+        l->push_back("parent end");
+    }(&log, child));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
+    EXPECT_EQ(engine.scheduler().running(), 0u);
+}
+
+TEST_F(Routines, StopOneStopAllAndEndWithTheOwner) {
+    int a = 0, b = 0;
+    auto counter = [](int* n) -> Routine {
+        while (true) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    };
+    RoutineId ia = host->StartRoutine(counter(&a));
+    host->StartRoutine(counter(&b));
+    engine.Step(0.016f);
+    host->StopRoutine(ia);
+    engine.Step(0.016f);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3);
+    host->StopAllRoutines();
+    engine.Step(0.016f);
+    EXPECT_EQ(b, 3);
+    host->StartRoutine(counter(&b));  // runs at once: 4
+    engine.Destroy(&host->object());
+    engine.Step(0.016f);  // the owner lives to the end of this frame: 5
+    engine.Step(0.016f);
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(engine.scheduler().running(), 0u);
+}
+
+TEST_F(Routines, FixedStepAndEndOfFrameWaits) {
+    std::vector<std::string> log;
+    host->StartRoutine([](std::vector<std::string>* l) -> Routine {
+        co_await WaitFixedStep{};
+        l->push_back("fixed " + std::to_string(Time::frameCount()));
+        co_await WaitEndOfFrame{};
+        l->push_back("end " + std::to_string(Time::frameCount()));
+    }(&log));
+    engine.Step(0.01f);  // no fixed step yet
+    EXPECT_TRUE(log.empty());
+    engine.Step(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed 2", "end 2"}));
+}
+
+TEST_F(Routines, WaitUntilChecksEveryFrame) {
+    bool flag = false, done = false;
+    host->StartRoutine([](bool* f, bool* d) -> Routine {
+        co_await WaitUntil{[f] { return *f; }};
+        *d = true;
+    }(&flag, &done));
+    engine.Step(0.016f);
+    EXPECT_FALSE(done);
+    flag = true;
+    engine.Step(0.016f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(Routines, InvokeByNameAfterAScaledDelay) {
+    auto* r = engine.CreateObject("r")->AddComponent<coretest::Recorder>();
+    engine.Step(0.01f);
+    Journal().clear();
+    r->Invoke("Ping", 0.05f);
+    r->Invoke("NoSuchMethod", 0);
+    engine.Step(0.02f);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"r.Ping"}));
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    ASSERT_FALSE(Log::Entries().empty());
+    EXPECT_NE(Log::Entries().back().text.find("NoSuchMethod"), std::string::npos);
+    r->Invoke("Ping", 0.01f);
+    r->CancelInvoke("Ping");
+    engine.Step(0.05f);
+    EXPECT_EQ(Journal().size(), 1u);
+}
+
+}  // namespace

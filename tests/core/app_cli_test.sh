@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the game executable headless as a user would.
+set -u
+exe="$1"; work="$2"
+rm -rf "$work"; mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$exe" --frames abc >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] || fail "--frames abc gave status $rc, not 2"
+grep -q -- "--frames takes a whole number" "$work/err" || fail "--frames abc: no message: $(cat "$work/err")"
+
+"$exe" --version | grep -q '^lumberlane [0-9]' || fail "--version"
+
+"$exe" --headless --frames 30 --data-dir "$work/data" --dump "$work/d.json" || fail "headless run failed"
+python3 - "$work/d.json" <<'PY' || fail "dump format"
+import json, sys
+d = json.load(open(sys.argv[1]))
+for k in ("frame", "time", "unscaledTime", "activeScene", "objects", "statics", "log"):
+    assert k in d, k
+assert d["frame"] == 30, d["frame"]
+assert set(d["activeScene"]) == {"index", "name"}
+assert d["objects"], "no objects"
+for o in d["objects"]:
+    for k in ("scene", "path", "active", "activeInHierarchy", "tag", "layer", "position", "rotation",
+              "localPosition", "localScale", "components"):
+        assert k in o, k
+    assert len(o["rotation"]) == 4
+    for c in o["components"]:
+        assert set(c) == {"type", "enabled", "fields"}, c
+PY
+
+cat >"$work/input.txt" <<'IN'
+5 key-down F
+6 key-up F
+10 pointer-down 360 900
+15 pointer-move 300 900
+20 pointer-up 300 900
+IN
+for i in 1 2; do
+  "$exe" --headless --frames 40 --fixed-dt 0.02 --seed 42 --input "$work/input.txt" --data-dir "$work/data$i" \
+         --record "$work/rec$i.txt" --dump "$work/run$i.json" || fail "run $i"
+done
+cmp -s "$work/run1.json" "$work/run2.json" || fail "two runs with the same seed and script differ"
+grep -q "^10 pointer-down 360 900" "$work/rec1.txt" || fail "the recorder did not write the replayed input"
+
+"$exe" --headless --input "$work/missing.txt" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] || fail "a missing input script gave status $rc"
+printf '3 wiggle\n' >"$work/bad.txt"
+"$exe" --headless --input "$work/bad.txt" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "bad.txt:1: expected" "$work/err" || fail "a bad input script: status $rc, $(cat "$work/err")"
+"$exe" --headless --scene 99 --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
+echo "app_cli: all passed"
