@@ -1,0 +1,29 @@
+#pragma once
+// One voice: plays its clip at a volume, once or looping.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class AudioSource : public Component {
+public:
+    AssetRef<AudioClip> clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = true;
+    bool mute = false;
+
+    // Starts the clip from the beginning (restarts a playing one).
+    void Play();
+    void Stop();
+    // Plays a clip over this voice's own without stopping it.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& once, float volumeScale = 1);
+    bool isPlaying() const;
+    // Seconds into the clip.
+    float time() const;
+
+    void Start() override;
+    void OnDisable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+
+namespace eng {
+
+void Light::OnEnable() { RenderWorld::Add(RenderWorld::Of(Engine::Current()).lights, this); }
+void Light::OnDisable() { RenderWorld::Remove(RenderWorld::Of(Engine::Current()).lights, this); }
+
+const LightingValues& RenderSettings::Current() {
+    static const LightingValues defaults;
+    RenderWorld* w = RenderWorld::Find();
+    if (!w || w->settings.empty()) return defaults;
+    return *w->settings.back();
+}
+void RenderSettings::OnEnable() { RenderWorld::Of(Engine::Current()).settings.push_back(this); }
+void RenderSettings::OnDisable() {
+    auto& s = RenderWorld::Of(Engine::Current()).settings;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+}  // namespace eng

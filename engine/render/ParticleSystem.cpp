@@ -1,0 +1,131 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/render/RenderWorld.h"
+
+namespace eng {
+
+float MinMax::Sample(Random& r) const { return min == max ? min : r.Range(min, max); }
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    playing_ = true;
+    time_ = 0;
+    emitCarry_ = 0;
+    burstDone_.assign(bursts.size(), false);
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Restart() {
+    Stop();
+    Clear();
+    Play();
+}
+
+void ParticleSystem::Emit(int count) { Spawn(count); }
+
+void ParticleSystem::Spawn(int count) {
+    const Transform& t = transform();
+    const bool world = simulationSpace == ParticleSpace::World;
+    const Quat rot = world ? t.rotation() : Quat::Identity();
+    const Vec3 origin = world ? t.position() : Vec3{};
+    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+        Vec3 dir{0, 0, 1}, offset{};
+        switch (shape) {
+            case EmitShape::Sphere: {
+                // Uniform direction on the sphere.
+                const float z = random_.Range(-1.0f, 1.0f), a = random_.Range(0.0f, Mathf::PI * 2);
+                const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+                dir = {r * std::cos(a), r * std::sin(a), z};
+                offset = dir * shapeRadius * random_.Range(0.0f, 1.0f);
+                break;
+            }
+            case EmitShape::Cone: {
+                const float a = random_.Range(0.0f, Mathf::PI * 2);
+                const float spread = std::tan(shapeAngle * Mathf::Deg2Rad) * std::sqrt(random_.Range(0.0f, 1.0f));
+                dir = Vec3{std::cos(a) * spread, std::sin(a) * spread, 1}.Normalized();
+                const float rr = shapeRadius * std::sqrt(random_.Range(0.0f, 1.0f));
+                offset = {std::cos(a) * rr, std::sin(a) * rr, 0};
+                break;
+            }
+            case EmitShape::Point: break;
+        }
+        Particle p;
+        p.position = origin + rot * offset;
+        p.velocity = rot * dir * startSpeed.Sample(random_);
+        p.lifetime = std::max(0.001f, startLifetime.Sample(random_));
+        p.size = startSize.Sample(random_);
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    // Emission.
+    if (playing_) {
+        const float before = time_;
+        time_ += dt;
+        for (size_t i = 0; i < bursts.size(); ++i)
+            if (!burstDone_[i] && bursts[i].time <= time_) {
+                Spawn(bursts[i].count);
+                burstDone_[i] = true;
+            }
+        const float span = std::min(time_, duration) - std::min(before, duration);
+        emitCarry_ += rateOverTime * std::max(0.0f, span);
+        const int n = int(emitCarry_);
+        emitCarry_ -= float(n);
+        Spawn(n);
+        if (time_ >= duration) {
+            if (loop) {
+                time_ -= duration;
+                burstDone_.assign(bursts.size(), false);
+                for (size_t i = 0; i < bursts.size(); ++i)
+                    if (bursts[i].time <= time_) {
+                        Spawn(bursts[i].count);
+                        burstDone_[i] = true;
+                    }
+            } else {
+                playing_ = false;
+            }
+        }
+    }
+    // Motion and ageing.
+    const Vec3 g = Vec3{0, -9.81f, 0} * gravityModifier;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+}
+
+void ParticleSystem::Start() {
+    if (playOnAwake && !startedOnce_) Play();
+    startedOnce_ = true;
+}
+
+void ParticleSystem::OnEnable() {
+    RenderWorld::Add(RenderWorld::Of(Engine::Current()).particleSystems, this);
+    // Re-enabled systems that play on awake start again, as pooled effects expect.
+    if (startedOnce_ && playOnAwake) Restart();
+}
+
+void ParticleSystem::OnDisable() {
+    RenderWorld::Remove(RenderWorld::Of(Engine::Current()).particleSystems, this);
+    Stop();
+    Clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#pragma once
+// What the renderer knows of the scene: the enabled cameras, lights, renderers, particle
+// systems and lighting settings, registered by the components themselves, plus the 2D draw
+// lists that the UI builds each frame. Holds no GL state: headless runs use it as is.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+class Renderer;
+class ParticleSystem;
+class RenderSettings;
+
+// One vertex of UI geometry, in the canvas's space (pixels for screen canvases, world units
+// for canvases placed in the world).
+struct UIVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color32 color;
+};
+
+// A run of triangles sharing a texture.
+struct UIDrawCommand {
+    const Texture* texture = nullptr;  // null = white
+    uint32_t firstIndex = 0, indexCount = 0;
+};
+
+// One canvas's geometry for this frame, drawn in list order after the scene (screen canvases)
+// or with the scene through camera (world canvases).
+struct CanvasDrawList {
+    bool worldSpace = false;
+    int sortingOrder = 0;
+    Handle<Camera> camera;   // world canvases: which camera draws them; null = every camera
+    int layer = 5;
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UIDrawCommand> commands;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+    // Appends a quad (corners counter-clockwise from bottom-left) with the given texture.
+    void AddQuad(const Texture* texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color32 color);
+    // Appends triangles; indices are relative to the first vertex given.
+    void AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts, const std::vector<uint32_t>& tris);
+};
+
+class RenderWorld : public System {
+public:
+    static RenderWorld& Of(Engine& engine) { return engine.GetSystem<RenderWorld>(); }
+    static RenderWorld* Find() { return Engine::HasCurrent() ? Engine::Current().FindSystem<RenderWorld>() : nullptr; }
+
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<Renderer*> renderers;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<RenderSettings*> settings;
+    // Rebuilt by the UI during each render step (only while drawing).
+    std::vector<CanvasDrawList> canvasLists;
+
+    // Set by the UI: fills canvasLists for this frame. The window calls it just before drawing,
+    // so headless runs never build UI geometry.
+    std::function<void()> buildCanvases;
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) { list.push_back(item); }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        // Order kept: the first registered camera is the fallback main camera.
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == item) {
+                list.erase(list.begin() + long(i));
+                return;
+            }
+    }
+
+    // Cameras ordered by depth (stable among equal depths), enabled ones only.
+    std::vector<Camera*> SortedCameras() const;
+    Light* sun() const;
+
+    void Animate(float dt) override;   // particles
+
+    // Frame statistics of the last drawn frame (set by the GL backend).
+    struct Stats {
+        int drawCalls = 0, instances = 0, triangles = 0;
+    } stats;
+};
+
+}  // namespace eng

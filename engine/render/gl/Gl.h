@@ -1,0 +1,35 @@
+#pragma once
+// Internal pieces of the OpenGL backend: program building, shader sources, PNG writing.
+// Shaders stay within what OpenGL ES 3.0 also accepts (only the version line differs).
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace eng::gl {
+
+// Compiles and links a vertex + fragment pair; throws std::runtime_error with the log on failure.
+GLuint BuildProgram(const char* name, const std::string& vertex, const std::string& fragment);
+// Attribute locations bound before linking, shared by every program.
+enum Attrib : GLuint {
+    kPosition = 0, kNormal = 1, kUV = 2, kColor = 3,
+    kModel0 = 4, kModel1 = 5, kModel2 = 6, kModel3 = 7, kInstColor = 8, kInstUV = 9, kInstEmission = 10
+};
+
+extern const char* const kLitVS;
+extern const char* const kLitFS;
+extern const char* const kDepthVS;
+extern const char* const kDepthFS;
+extern const char* const kOutlineVS;
+extern const char* const kOutlineFS;
+extern const char* const kSkyVS;
+extern const char* const kSkyFS;
+extern const char* const kSpriteVS;   // UI and particles: position, uv, colour
+extern const char* const kSpriteFS;
+
+// RGBA8 rows bottom to top, as glReadPixels gives them.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& error);
+
+}  // namespace eng::gl

@@ -1,0 +1,588 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mat4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace eng {
+
+namespace {
+
+uint64_t KeyOf(const Live& l) { return (uint64_t(l.liveId().index) << 32) | l.liveId().generation; }
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (Vec4& p : planes) {
+            const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (len > 0) p = p / len;
+        }
+    }
+    bool Visible(const Bounds& b) const {
+        const float radius = b.extents.Magnitude();
+        for (const Vec4& p : planes)
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+void SetInstanceAttribs(size_t offsetBytes) {
+    const GLsizei stride = sizeof(float) * 28;
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(gl::kModel0 + i);
+        glVertexAttribPointer(gl::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride, (const void*)(offsetBytes + sizeof(float) * 4 * i));
+        glVertexAttribDivisor(gl::kModel0 + i, 1);
+    }
+    const GLuint extra[3] = {gl::kInstColor, gl::kInstUV, gl::kInstEmission};
+    for (int i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(extra[i]);
+        glVertexAttribPointer(extra[i], 4, GL_FLOAT, GL_FALSE, stride, (const void*)(offsetBytes + sizeof(float) * (16 + 4 * i)));
+        glVertexAttribDivisor(extra[i], 1);
+    }
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+struct GlRenderer::Batch {
+    const Mesh* mesh = nullptr;
+    SubMesh sub;
+    const Texture* texture = nullptr;
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+    float distance = 0;
+    size_t first = 0, count = 0;  // range in the batch's own instance list
+    std::vector<Instance> instances;
+};
+
+GlRenderer::GlRenderer() {
+    lit_ = gl::BuildProgram("lit", gl::kLitVS, gl::kLitFS);
+    depth_ = gl::BuildProgram("depth", gl::kDepthVS, gl::kDepthFS);
+    outline_ = gl::BuildProgram("outline", gl::kOutlineVS, gl::kOutlineFS);
+    sky_ = gl::BuildProgram("sky", gl::kSkyVS, gl::kSkyFS);
+    sprite_ = gl::BuildProgram("sprite", gl::kSpriteVS, gl::kSpriteFS);
+    glGenBuffers(1, &instanceVbo_);
+
+    const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &spriteIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    static_assert(sizeof(UIVertex) == 24);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)0);
+    glEnableVertexAttribArray(gl::kUV);
+    glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)12);
+    glEnableVertexAttribArray(gl::kColor);
+    glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), (const void*)20);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::memcpy(shadowMatrix_, Mat4::Identity().m, sizeof shadowMatrix_);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    const GLuint buffers[] = {instanceVbo_, skyVbo_, spriteVbo_, spriteIbo_};
+    glDeleteBuffers(4, buffers);
+    const GLuint vaos[] = {skyVao_, spriteVao_};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
+}
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes_[KeyOf(mesh)];
+    g.lastUsed = frame_;
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * 8);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vec3 p = mesh.vertices[i];
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+        const Vec2 t = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(float) * 8;
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride, (const void*)0);
+    glEnableVertexAttribArray(gl::kNormal);
+    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, stride, (const void*)12);
+    glEnableVertexAttribArray(gl::kUV);
+    glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, (const void*)24);
+    glBindVertexArray(0);
+    g.version = mesh.version();
+    return g;
+}
+
+GLuint GlRenderer::TextureFor(const Texture* texture) {
+    if (!texture) texture = Texture::White().get();
+    GpuTexture& g = textures_[KeyOf(*texture)];
+    g.lastUsed = frame_;
+    if (g.id && g.version == texture->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+    const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = texture->version();
+    return g.id;
+}
+
+void GlRenderer::Evict() {
+    // Resources unused for a few seconds belong to destroyed meshes and textures.
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+        if (frame_ - it->second.lastUsed > 300) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto it = textures_.begin(); it != textures_.end();)
+        if (frame_ - it->second.lastUsed > 300) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly) {
+    for (const Batch& b : batches) {
+        if (b.instances.empty() || b.sub.indexCount == 0) continue;
+        GpuMesh& g = MeshFor(*b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(), GL_STREAM_DRAW);
+        SetInstanceAttribs(0);
+        if (!depthOnly) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+            glUniform1i(U(program, "uLit"), b.lit ? 1 : 0);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.sub.indexCount), GL_UNSIGNED_INT,
+                                (const void*)(uintptr_t(b.sub.firstIndex) * 4), GLsizei(b.instances.size()));
+        ++stats_.drawCalls;
+        stats_.instances += int(b.instances.size());
+        stats_.triangles += int(b.sub.indexCount / 3 * b.instances.size());
+    }
+    glBindVertexArray(0);
+}
+
+namespace {
+
+void FillInstance(void* dst, const Mat4& model, const Material* m) {
+    float* f = static_cast<float*>(dst);
+    std::memcpy(f, model.m, sizeof(float) * 16);
+    const Color c = m ? m->color : Color::white();
+    const Vec2 s = m ? m->mainTextureScale : Vec2{1, 1}, o = m ? m->mainTextureOffset : Vec2{};
+    const Color e = m ? m->emission : Color::black();
+    const float rest[12] = {c.r, c.g, c.b, c.a, s.x, s.y, o.x, o.y, e.r, e.g, e.b, 0};
+    std::memcpy(f + 16, rest, sizeof rest);
+}
+
+const Material* SlotMaterial(const Renderer& r, int slot) {
+    if (r.materials.empty()) return nullptr;
+    return r.materials[std::min<size_t>(size_t(slot), r.materials.size() - 1)].get();
+}
+
+}  // namespace
+
+void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus) {
+    shadowsOn_ = false;
+    Light* sun = world.sun();
+    if (!sun || sun->shadows == LightShadows::None || !focus) return;
+    const Vec3 dir = sun->transform().forward();
+    const float d = sun->shadowDistance;
+    const Vec3 center = focus->transform().position() + focus->transform().forward() * (d * 0.5f);
+    const float depthRange = d * 4;
+    // Snap the centre to shadow texels in light space so shadows do not swim as the camera moves.
+    const Quat lightRot = sun->transform().rotation();
+    Vec3 local = Quat::Inverse(lightRot) * center;
+    const float texel = 2 * d / shadowSize_;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    const Vec3 snapped = lightRot * local;
+    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * (depthRange * 0.5f), lightRot);
+    const Mat4 proj = Mat4::Orthographic(-d, d, -d, d, 0.1f, depthRange);
+    const Mat4 vp = proj * view;
+    std::memcpy(shadowMatrix_, vp.m, sizeof shadowMatrix_);
+
+    std::map<std::tuple<const Mesh*, int>, size_t> index;
+    std::vector<Batch> batches;
+    const Frustum frustum(vp);
+    for (Renderer* r : world.renderers) {
+        if (!r->castShadows) continue;
+        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        const MeshFilter* f = mr ? mr->filter() : nullptr;
+        const Mesh* mesh = f ? f->sharedMesh() : nullptr;
+        if (!mesh) continue;
+        if (!frustum.Visible(r->bounds())) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const Material* m = SlotMaterial(*r, s);
+            if (m && m->transparent()) continue;
+            auto [it, added] = index.try_emplace({mesh, s}, batches.size());
+            if (added) {
+                batches.emplace_back();
+                batches.back().mesh = mesh;
+                batches.back().sub = mesh->GetSubMesh(s);
+            }
+            Instance inst;
+            FillInstance(&inst, model, m);
+            batches[it->second].instances.push_back(inst);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(depth_);
+    glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
+    DrawBatches(batches, depth_, true);
+    shadowsOn_ = true;
+    shadowMode_ = sun->shadows == LightShadows::Soft ? 2 : 1;
+    shadowStrength_ = sun->shadowStrength;
+}
+
+void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int height) {
+    const LightingValues& env = RenderSettings::Current();
+    const Mat4 vp = camera.viewProjection();
+    GLbitfield clear = 0;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            break;
+        }
+        case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
+        case CameraClearFlags::Nothing: break;
+    }
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    if (clear) glClear(clear);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(sky_);
+        glUniformMatrix4fv(U(sky_, "uInvViewProj"), 1, GL_FALSE, vp.Inverse().m);
+        glUniform3f(U(sky_, "uTop"), env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+        glUniform3f(U(sky_, "uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
+        glUniform3f(U(sky_, "uBottom"), env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
+    // Gather visible renderers into instanced batches; transparent ones one by one, sorted.
+    const Frustum frustum(vp);
+    const Vec3 camPos = camera.transform().position();
+    using Key = std::tuple<const Mesh*, int, const Texture*, bool>;
+    std::map<Key, size_t> index;
+    std::vector<Batch> opaque, transparent;
+    for (Renderer* r : world.renderers) {
+        if (!camera.DrawsLayer(r->object().layer)) continue;
+        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        const MeshFilter* f = mr ? mr->filter() : nullptr;
+        const Mesh* mesh = f ? f->sharedMesh() : nullptr;
+        if (!mesh) continue;
+        const Bounds b = r->bounds();
+        if (!frustum.Visible(b)) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const Material* m = SlotMaterial(*r, s);
+            const Texture* tex = m && m->mainTexture ? m->mainTexture.get() : nullptr;
+            const bool lit = m ? m->lit : true;
+            Instance inst;
+            FillInstance(&inst, model, m);
+            if (m && m->transparent()) {
+                Batch t;
+                t.mesh = mesh;
+                t.sub = mesh->GetSubMesh(s);
+                t.texture = tex;
+                t.lit = lit;
+                t.blend = m->blendMode;
+                t.distance = (b.center - camPos).SqrMagnitude() - float(m->renderQueue) * 1e6f;
+                t.instances.push_back(inst);
+                transparent.push_back(std::move(t));
+                continue;
+            }
+            auto [it, added] = index.try_emplace(Key{mesh, s, tex, lit}, opaque.size());
+            if (added) {
+                opaque.emplace_back();
+                Batch& nb = opaque.back();
+                nb.mesh = mesh;
+                nb.sub = mesh->GetSubMesh(s);
+                nb.texture = tex;
+                nb.lit = lit;
+            }
+            opaque[it->second].instances.push_back(inst);
+        }
+    }
+
+    glUseProgram(lit_);
+    glUniformMatrix4fv(U(lit_, "uViewProj"), 1, GL_FALSE, vp.m);
+    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_);
+    Light* sun = world.sun();
+    const Vec3 ldir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
+    const Color lc = sun ? sun->color * sun->intensity : Color::black();
+    glUniform3f(U(lit_, "uLightDir"), ldir.x, ldir.y, ldir.z);
+    glUniform3f(U(lit_, "uLightColor"), lc.r, lc.g, lc.b);
+    glUniform3f(U(lit_, "uAmbient"), env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
+    glUniform1i(U(lit_, "uShadowMode"), shadowsOn_ ? shadowMode_ : 0);
+    glUniform1f(U(lit_, "uShadowStrength"), shadowStrength_);
+    glUniform1f(U(lit_, "uShadowTexel"), 1.0f / shadowSize_);
+    glUniform3f(U(lit_, "uCameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniform4f(U(lit_, "uFog"), env.fog ? 1.0f : 0.0f, env.fogStartDistance, env.fogEndDistance, 0);
+    glUniform3f(U(lit_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform1i(U(lit_, "uMainTex"), 0);
+    glUniform1i(U(lit_, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    // Front faces wind clockwise on screen (left-handed world, as content is authored).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawBatches(opaque, lit_, false);
+
+    DrawOutlines(world, camera, vp, width, height);
+    DrawParticles(world, camera, vp);
+
+    std::sort(transparent.begin(), transparent.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+    glUseProgram(lit_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    for (Batch& t : transparent) {
+        if (t.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        std::vector<Batch> one;
+        one.push_back(std::move(t));
+        DrawBatches(one, lit_, false);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+
+    // World canvases with this camera (or any camera).
+    for (const CanvasDrawList& list : world.canvasLists)
+        if (list.worldSpace && (!list.camera || list.camera.get() == &camera) && camera.DrawsLayer(list.layer)) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            DrawCanvas(list, vp);
+        }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp, int width, int height) {
+    std::vector<Renderer*> marked;
+    for (Renderer* r : world.renderers)
+        if (r->highlight && camera.DrawsLayer(r->object().layer)) marked.push_back(r);
+    if (marked.empty()) return;
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    for (Renderer* r : marked) {
+        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        const Mesh* mesh = mr && mr->filter() ? mr->filter()->sharedMesh() : nullptr;
+        if (!mesh) continue;
+        Batch b;
+        b.mesh = mesh;
+        b.sub = {0, uint32_t(mesh->indices.size())};
+        Instance inst;
+        FillInstance(&inst, r->transform().localToWorldMatrix(), nullptr);
+        b.instances.push_back(inst);
+        std::vector<Batch> one{b};
+        // Mark the silhouette, then draw the pushed-out shell only where it is not marked.
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUseProgram(depth_);
+        glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
+        DrawBatches(one, depth_, true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glUseProgram(outline_);
+        glUniformMatrix4fv(U(outline_, "uViewProj"), 1, GL_FALSE, vp.m);
+        glUniform2f(U(outline_, "uPixel"), 2.0f / width, 2.0f / height);
+        glUniform1f(U(outline_, "uWidth"), r->highlightWidth);
+        const Color c = r->highlightColor;
+        glUniform4f(U(outline_, "uColor"), c.r, c.g, c.b, c.a);
+        DrawBatches(one, outline_, true);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& vp) {
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    glUseProgram(sprite_);
+    glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, vp.m);
+    glUniform1i(U(sprite_, "uTex"), 0);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* ps : world.particleSystems) {
+        if (ps->particles().empty() || !camera.DrawsLayer(ps->object().layer)) continue;
+        const Material* m = ps->material.get();
+        const Texture* tex = m && m->mainTexture ? m->mainTexture.get() : nullptr;
+        const Color tint = m ? m->color : Color::white();
+        const bool local = ps->simulationSpace == ParticleSpace::Local;
+        const Mat4& toWorld = ps->transform().localToWorldMatrix();
+        CanvasDrawList list;
+        for (const Particle& p : ps->particles()) {
+            const float t = p.age / p.lifetime;
+            const float size = p.size * (ps->sizeOverLifetime.keys.empty() ? 1.0f : ps->sizeOverLifetime.Evaluate(t)) * 0.5f;
+            Color c = p.color * tint;
+            if (ps->useColorOverLifetime) c = c * ps->colorOverLifetime.Evaluate(t);
+            const Vec3 center = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const Vec3 corners[4] = {center - right * size - up * size, center - right * size + up * size,
+                                     center + right * size + up * size, center + right * size - up * size};
+            const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            list.AddQuad(tex, corners, uvs, c.ToRGBA8());
+        }
+        if (m && m->blendMode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(U(sprite_, "uRound"), tex ? 0 : 1);
+        DrawCanvas(list, vp);
+    }
+    glUniform1i(U(sprite_, "uRound"), 0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj) {
+    if (list.indices.empty()) return;
+    glUseProgram(sprite_);
+    glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform1i(U(sprite_, "uTex"), 0);
+    glEnable(GL_BLEND);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UIDrawCommand& c : list.commands) {
+        if (!c.indexCount) continue;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (const void*)(uintptr_t(c.firstIndex) * 4));
+        ++stats_.drawCalls;
+        stats_.triangles += int(c.indexCount / 3);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Draw(Engine& engine, int width, int height) {
+    ++frame_;
+    stats_ = {};
+    RenderWorld& world = RenderWorld::Of(engine);
+    if (world.buildCanvases) world.buildCanvases();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const std::vector<Camera*> cams = world.SortedCameras();
+    Camera* focus = Camera::main();
+    DrawShadows(world, focus ? focus : (cams.empty() ? nullptr : cams.front()));
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, width, height);
+    if (cams.empty()) {
+        glClearColor(0.1f, 0.1f, 0.12f, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    for (Camera* c : cams) DrawCamera(world, *c, width, height);
+
+    // Screen canvases over everything, in sorting order (the UI hands them over sorted).
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1000, 1000);
+    for (const CanvasDrawList& list : world.canvasLists)
+        if (!list.worldSpace) DrawCanvas(list, ortho);
+    glEnable(GL_DEPTH_TEST);
+    world.stats = stats_;
+    if (frame_ % 120 == 0) Evict();
+}
+
+}  // namespace eng

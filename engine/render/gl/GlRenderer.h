@@ -1,0 +1,76 @@
+#pragma once
+// Draws a frame of the render world with OpenGL 3.3: shadow map of the sun, then per camera (by
+// depth) the sky or clear, opaque renderers instanced by (mesh, texture, blend), outlines of
+// highlighted renderers, particles, transparent renderers back to front and world canvases;
+// screen canvases last. Needs a current GL context.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/Gl.h"
+
+namespace eng {
+
+class Camera;
+class Mesh;
+class Texture;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws into the currently bound framebuffer of the given size.
+    void Draw(Engine& engine, int width, int height);
+
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        long lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+        long lastUsed = 0;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float uv[4];
+        float emission[4];
+    };
+    struct Batch;
+
+    GpuMesh& MeshFor(const Mesh& mesh);
+    GLuint TextureFor(const Texture* texture);
+    void DrawShadows(RenderWorld& world, const Camera* focus);
+    void DrawCamera(RenderWorld& world, Camera& camera, int width, int height);
+    void DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly);
+    void DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& viewProj, int width, int height);
+    void DrawParticles(RenderWorld& world, Camera& camera, const Mat4& viewProj);
+    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj);
+    void Evict();
+
+    GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
+    GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 2048;
+    float shadowMatrix_[16];
+    bool shadowsOn_ = false;
+    int shadowMode_ = 0;
+    float shadowStrength_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::vector<Instance> scratch_;
+    long frame_ = 0;
+    RenderWorld::Stats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,224 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context. Frames are drawn into an offscreen
+// framebuffer and copied to the window, so the last frame can always be read back for a
+// screenshot. Registered as the engine's window factory when the library loads.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace eng {
+
+namespace {
+
+std::optional<Key> MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return std::nullopt;
+    }
+}
+
+class GlWindow final : public WindowBackend {
+public:
+    explicit GlWindow(const WindowOptions& o) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
+        SDL_GL_MakeCurrent(window_, context_);
+        // Vsync only when asked for a paced desktop run; capped runs go as fast as they can.
+        SDL_GL_SetSwapInterval(SDL_getenv("LUMBERLANE_VSYNC") ? 1 : 0);
+        renderer_ = std::make_unique<GlRenderer>();
+        Resize();
+        Log::Info(std::string("window: ") + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
+
+    ~GlWindow() override {
+        renderer_.reset();
+        DeleteTarget();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool PumpEvents(InputState& input) override {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize();
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (e.key.repeat) break;
+                    if (auto k = MapKey(e.key.keysym.sym))
+                        input.Push({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, *k, {}});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    // Touches also arrive as synthetic mouse events; the finger events handle them.
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    input.Push({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                                Key::None, FromWindow(float(e.button.x), float(e.button.y))});
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    input.Push({InputEvent::Kind::PointerMove, Key::None, FromWindow(float(e.motion.x), float(e.motion.y))});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: {
+                    // The first finger down is the primary pointer until it lifts.
+                    if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
+                    if (e.tfinger.fingerId != finger_) break;
+                    const Vec2 p{e.tfinger.x * width_, (1 - e.tfinger.y) * height_};
+                    const auto kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                                      : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                                               : InputEvent::Kind::PointerMove;
+                    input.Push({kind, Key::None, p});
+                    if (e.type == SDL_FINGERUP) finger_ = -1;
+                    break;
+                }
+                default: break;
+            }
+        }
+        return open;
+    }
+
+    void Present(Engine& engine) override {
+        engine.screenWidth = width_;
+        engine.screenHeight = height_;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        renderer_->Draw(engine, width_, height_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SDL_GL_SwapWindow(window_);
+        presented_ = true;
+    }
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    bool Screenshot(const std::filesystem::path& file) override {
+        if (!presented_) {
+            Log::Error("screenshot: no frame has been drawn");
+            return false;
+        }
+        std::vector<uint8_t> pixels(size_t(width_) * height_ * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        std::string error;
+        if (!gl::WritePng(file, width_, height_, pixels, error)) {
+            Log::Error("screenshot: " + error);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Vec2 FromWindow(float x, float y) const {
+        // Window points to drawable pixels (high-DPI screens have more pixels than points), y up.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = float(width_) / float(std::max(ww, 1)), sy = float(height_) / float(std::max(wh, 1));
+        return {x * sx, float(height_) - y * sy};
+    }
+
+    void Resize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        if (fbo_ && w == width_ && h == height_) return;
+        width_ = w;
+        height_ = h;
+        DeleteTarget();
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("offscreen framebuffer incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void DeleteTarget() {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (color_) glDeleteRenderbuffers(1, &color_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        fbo_ = color_ = depth_ = 0;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    SDL_FingerID finger_ = -1;
+    bool presented_ = false;
+};
+
+std::unique_ptr<WindowBackend> OpenWindow(const WindowOptions& o) {
+    try {
+        return std::make_unique<GlWindow>(o);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("window: ") + e.what());
+        return nullptr;
+    }
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Platform::SetWindowFactory(&OpenWindow);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// A UI image: a sprite (or plain colour) over the element's rect, simple or filled (horizontal,
+// vertical or radial fill of a fraction), optionally with rounded corners.
+#include "engine/core/Assets.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace eng {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// fillOrigin values: horizontal 0 = left, 1 = right; vertical 0 = bottom, 1 = top;
+// radial 0 = bottom, 1 = right, 2 = top, 3 = left.
+
+class Image : public Graphic {
+public:
+    AssetRef<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    // Radius of the rounded corners in canvas units (0 = square).
+    float cornerRadius = 0;
+
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite.asset = std::move(s); }
+    void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) override;
+
+    // The filled shape as a polygon fan in the rect's local space (for tests and drawing):
+    // triangles as consecutive triples of points.
+    std::vector<Vec2> FilledTriangles(const Rect& r) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// Rectangle layout of a UI element, kept beside its Transform. The rect is placed in the parent's
+// rect by anchors (fractions of the parent rect), a pivot (fraction of its own rect) and an
+// offset and size delta in canvas units. Layout writes the Transform's local position (the
+// pivot's place relative to the parent's pivot), so a Transform moved by code moves the element:
+// the next layout reads the change back into anchoredPosition.
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+namespace eng {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    // The rect in this element's own local space (origin at the pivot), as of the last layout.
+    const Rect& rect() const { return rect_; }
+    // Corners in world space (screen pixels on screen canvases): bottom-left, top-left,
+    // top-right, bottom-right.
+    void GetWorldCorners(Vec3 (&corners)[4]) const;
+    // Stretches to fill the parent (anchors 0..1, no offsets).
+    void StretchToParent();
+    void SetSizeWithCurrentAnchors(bool vertical, float size);
+
+    // Lays this element out inside a parent rect (in the parent's local space); the UI calls it
+    // top-down from each canvas.
+    void ApplyLayout(const Rect& parentRect);
+    // Sets the rect directly (a canvas root sized to the screen).
+    void SetRootRect(Vec2 size);
+    // Lays out this element and its descendants from the nearest parent rect now.
+    void ForceUpdate();
+
+private:
+    Rect rect_{-50, -50, 100, 100};
+    Vec2 written_{};
+    bool hasWritten_ = false;
+};
+
+// The parent's RectTransform, or null (a canvas root).
+RectTransform* ParentRect(const Component& c);
+
+}  // namespace eng

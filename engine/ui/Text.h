@@ -1,0 +1,50 @@
+#pragma once
+// A text label: font, size, style, colour, alignment and overflow rules, rich-text tags.
+// Shadow and Outline components on the same object draw offset copies under the text.
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace eng {
+
+class Text : public Graphic {
+public:
+    std::string text;
+    AssetRef<Font> font;  // null = the bundled font
+    float fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    bool richText = true;
+    float lineSpacing = 1;
+
+    Text() { raycastTarget = false; }
+    void SetText(std::string t) { text = std::move(t); }
+    TextSettings settings() const;
+    TextLayoutResult Layout() const;
+    float preferredWidth() const;
+
+    void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) override;
+};
+
+// A drop shadow under a graphic: a copy offset by effectDistance (canvas units) in effectColor.
+class Shadow : public Component {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vec2 effectDistance{1, -1};
+    bool useGraphicAlpha = true;
+    // The offsets at which copies are drawn.
+    virtual std::vector<Vec2> Offsets() const { return {effectDistance}; }
+};
+
+// An outline: four copies offset diagonally by effectDistance.
+class Outline : public Shadow {
+public:
+    std::vector<Vec2> Offsets() const override;
+};
+
+}  // namespace eng
