@@ -24,6 +24,9 @@ public:
 
     void Start() override;
     void OnDisable() override;
+
+private:
+    uint32_t voice_ = 0;  // not a field: a copy of the source gets a voice of its own
 };
 
 }  // namespace eng

@@ -10,7 +10,6 @@ enum class HapticType : int { Selection = 0, Success = 1, Warning = 2, Failure =
 struct RumblePattern {
     float low = 0, high = 0;  // motor strengths 0..1
     int milliseconds = 0;
-    int pulses = 1;           // repeated with equal gaps
 };
 
 class Haptics {

@@ -14,10 +14,10 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
-class Camera;
 class Light;
 class Renderer;
 class ParticleSystem;

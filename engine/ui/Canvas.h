@@ -5,10 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
-class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 

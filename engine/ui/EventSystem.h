@@ -45,14 +45,14 @@ public:
     void ProcessPointer();
 
     void Animate(float dt) override;  // layout, then pointer events
-    void Render() override;           // layout, then draw lists when drawing
+    void Render() override;           // hands the window the draw-list builder
 
     uint64_t nextCanvasOrder = 1;
 
 private:
     void BuildDrawLists();
     PointerEventData data_;
-    Handle<Object> pressed_, hovered_;
+    Handle<Object> pressed_, hovered_, clickTarget_, dragTarget_;
     Vec2 lastPosition_{};
 };
 

@@ -1,0 +1,44 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Reflect.h"
+
+namespace eng {
+
+void AudioSource::Play() {
+    AudioSystem& a = AudioSystem::Of(Engine::Current());
+    if (voice_) a.Stop(voice_);
+    voice_ = a.Start(clip.asset, mute ? 0 : volume, loop);
+}
+
+void AudioSource::Stop() {
+    if (voice_ && Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Stop(voice_);
+    voice_ = 0;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& once, float volumeScale) {
+    AudioSystem::Of(Engine::Current()).Start(once, mute ? 0 : volume * volumeScale, false);
+}
+
+bool AudioSource::isPlaying() const { return voice_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).Playing(voice_); }
+
+float AudioSource::time() const { return voice_ && Engine::HasCurrent() ? AudioSystem::Of(Engine::Current()).Position(voice_) : 0; }
+
+void AudioSource::Start() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+LL_REFLECT_NAMED(AudioSource, "AudioSource") {
+    r.Base<Component>();
+    r.Field("clip", &AudioSource::clip);
+    r.Field("volume", &AudioSource::volume);
+    r.Field("loop", &AudioSource::loop);
+    r.Field("playOnAwake", &AudioSource::playOnAwake);
+    r.Field("mute", &AudioSource::mute);
+    r.Method("Play", &AudioSource::Play);
+    r.Method("Stop", &AudioSource::Stop);
+}
+
+}  // namespace eng

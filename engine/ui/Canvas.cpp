@@ -1,0 +1,28 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
+
+namespace eng {
+
+bool Canvas::isRootCanvas() const {
+    const Object* p = object().parent();
+    return !p || !p->GetComponentInParent<Canvas>();
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (Engine::HasCurrent()) EventSystem::Of(Engine::Current()).UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    EventSystem& es = EventSystem::Of(Engine::Current());
+    if (!order_) order_ = es.nextCanvasOrder++;
+    es.canvases.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& v = EventSystem::Of(Engine::Current()).canvases;
+    std::erase(v, this);
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+RectTransform* ParentRect(const Component& c) {
+    Object* p = c.object().parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::ApplyLayout(const Rect& parent) {
+    const Vec2 span = anchorMax - anchorMin;
+    const Vec2 size{parent.width * span.x + sizeDelta.x, parent.height * span.y + sizeDelta.y};
+    const Vec2 ref{parent.x + parent.width * (anchorMin.x + span.x * pivot.x), parent.y + parent.height * (anchorMin.y + span.y * pivot.y)};
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    // Someone moved the Transform since the last layout: keep that move as the new offset.
+    if (hasWritten_ && (local.x != written_.x || local.y != written_.y)) anchoredPosition += Vec2{local.x, local.y} - written_;
+    const Vec2 wanted = ref + anchoredPosition;
+    if (local.x != wanted.x || local.y != wanted.y) t.SetLocalPosition({wanted.x, wanted.y, local.z});
+    written_ = wanted;
+    hasWritten_ = true;
+    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetRootRect(Vec2 size) {
+    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    hasWritten_ = false;
+}
+
+void RectTransform::GetWorldCorners(Vec3 (&c)[4]) const {
+    const Transform& t = transform();
+    c[0] = t.TransformPoint({rect_.xMin(), rect_.yMin(), 0});
+    c[1] = t.TransformPoint({rect_.xMin(), rect_.yMax(), 0});
+    c[2] = t.TransformPoint({rect_.xMax(), rect_.yMax(), 0});
+    c[3] = t.TransformPoint({rect_.xMax(), rect_.yMin(), 0});
+}
+
+void RectTransform::StretchToParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    anchoredPosition = {0, 0};
+    sizeDelta = {0, 0};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
+    const RectTransform* p = ParentRect(*this);
+    const float parentSize = p ? (vertical ? p->rect().height : p->rect().width) : 0;
+    const int i = vertical ? 1 : 0;
+    sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
+}
+
+namespace {
+void LayoutChildren(const Object& o, const Rect& r) {
+    for (const auto& child : o.children()) {
+        if (!child->activeSelf()) continue;
+        if (auto* rt = child->GetComponent<RectTransform>()) {
+            rt->ApplyLayout(r);
+            LayoutChildren(*child, rt->rect());
+        } else {
+            LayoutChildren(*child, r);
+        }
+    }
+}
+}  // namespace
+
+void RectTransform::ForceUpdate() {
+    if (const RectTransform* p = ParentRect(*this)) ApplyLayout(p->rect());
+    LayoutChildren(object(), rect_);
+}
+
+}  // namespace eng
