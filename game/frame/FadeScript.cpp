@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
 #include "game/frame/BA.h"
 
 namespace BaseAssets {
@@ -26,6 +27,7 @@ void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
 
 void FadeScript::Awake() {
     Slot() = this;
+    if (!image) image = GetComponent<eng::Image>();
 }
 
 void FadeScript::Start() { Begin(false, nullptr); }
@@ -63,6 +65,10 @@ void FadeScript::FixedUpdate() {
 void FadeScript::Apply(eng::Color color, bool blocksInput) {
     shownColor = color;
     blocking = blocksInput;
+    if (eng::Image* i = image.get()) {
+        i->color = color;
+        i->raycastTarget = blocksInput;
+    }
 }
 
 }  // namespace BaseAssets
@@ -72,6 +78,7 @@ LL_REFLECT_NAMED(FadeScript, "FadeScript") {
     r.Base<eng::Component>();
     r.Field("colorFrom", &FadeScript::colorFrom);
     r.Field("colorTo", &FadeScript::colorTo);
+    r.Field("image", &FadeScript::image);
     r.Field("animate", &FadeScript::animate);
     r.Field("time", &FadeScript::time);
     r.Field("shownColor", &FadeScript::shownColor);

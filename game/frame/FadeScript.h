@@ -7,6 +7,9 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 
+namespace eng {
+class Image;
+}
 
 namespace BaseAssets {
 
@@ -21,6 +24,7 @@ public:
     std::function<void()> action;
     eng::Color colorFrom{0, 0, 0, 1};
     eng::Color colorTo{0, 0, 0, 0};
+    eng::Handle<eng::Image> image;
     bool animate = false;
     float time = 0;
     eng::Color shownColor{0, 0, 0, 1};

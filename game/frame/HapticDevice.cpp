@@ -1,6 +1,7 @@
 #include "game/frame/HapticDevice.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/haptics/Haptics.h"
 
 namespace BaseAssets {
 namespace {
@@ -43,6 +44,7 @@ void HapticDevice::Play(HapticTypes type) {
     s.played.push_back(type);
     if (s.played.size() > 64) s.played.erase(s.played.begin());
     if (s.motor) s.motor(pattern);
+    else eng::Haptics::Play(eng::HapticType(int(type)));
 }
 
 const std::vector<HapticTypes>& HapticDevice::played() { return S().played; }

@@ -1,7 +1,7 @@
 #pragma once
 // The device haptics plug-in. Each haptic type has its own short pattern (pulse lengths in
-// milliseconds). A desktop has no vibration motor, so the plug-in keeps what it played for the
-// dump and for tests; a phone build hands the pattern to the motor.
+// milliseconds). Played haptics go to the engine's haptics (controller rumble, or a log line),
+// or to a motor set by a phone build; the plug-in also keeps what it played for tests.
 #include <cstdint>
 #include <functional>
 #include <span>

@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/Dropdown.h"
 #include "game/frame/BA.h"
 #include "game/frame/Defines.h"
+#include "game/frame/Economy.h"
 #include "game/frame/Publisher.h"
 
 namespace BaseAssets {
@@ -146,6 +148,12 @@ void PanelManager::DeleteSave() {
     ReloadScene();
 }
 
+void PanelManager::Earn(eng::Dropdown* dropdown) {
+    Economy* economy = Economy::Current();
+    if (!dropdown || !economy) return;
+    economy->UpdateValue(Value::Type(dropdown->value), 1000);
+}
+
 }  // namespace BaseAssets
 
 using BaseAssets::PanelManager;
@@ -171,6 +179,7 @@ LL_REFLECT_NAMED(PanelManager, "PanelManager") {
     r.Method("SaveAndReloadScene", &PanelManager::SaveAndReloadScene);
     r.Method("NextScene", &PanelManager::NextScene);
     r.Method("DeleteSave", &PanelManager::DeleteSave);
+    r.Method("Earn", &PanelManager::Earn);
 }
 
 LL_ENUM(BaseAssets::PanelType, "PanelType", menu, game, win, lose, settings, stats, dev, alwaysOpen)

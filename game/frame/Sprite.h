@@ -1,7 +1,8 @@
 #pragma once
 // A picture shown by UI images, named as a packaged asset.
-#include <string>
+#include "engine/core/Assets.h"
+#include "engine/ui/Sprite.h"
 
 namespace BaseAssets {
-using SpriteRef = std::string;
+using SpriteRef = eng::AssetRef<eng::Sprite>;
 }

@@ -1,5 +1,6 @@
 // The flying earning of the value store: icons fly to the counter, the last one adds the amount.
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/values/UIMoveManager.h"
 #include "game/values/ValueManager.h"
