@@ -1,0 +1,1 @@
+target_link_libraries(lumberlane PRIVATE ll_game_common ll_game_frame ll_game_values)

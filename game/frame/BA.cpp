@@ -1,0 +1,211 @@
+#include "game/frame/BA.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/lumberlane-save/SaveJson.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Statics.h"
+#include "game/frame/Debugger.h"
+#include "game/frame/Defines.h"
+#include "game/frame/FadeScript.h"
+#include "game/frame/Initialize.h"
+#include "game/frame/PanelManager.h"
+#include "game/frame/SaveFile.h"
+
+namespace BaseAssets {
+
+BA::GameStatus BA::gameStatus = BA::GameStatus::Load;
+CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::onReload;
+BaseAssets::SaveData BA::SaveData;
+std::shared_ptr<SettingsData> BA::Settings;
+
+namespace {
+eng::Handle<BA>& InstanceSlot() {
+    static eng::Handle<BA> h;
+    return h;
+}
+eng::Handle<Initialize>& InitSlot() {
+    static eng::Handle<Initialize> h;
+    return h;
+}
+
+const char* StatusName(BA::GameStatus s) {
+    switch (s) {
+        case BA::GameStatus::Load: return "Load";
+        case BA::GameStatus::Start: return "Start";
+        case BA::GameStatus::Playing: return "Playing";
+        case BA::GameStatus::Win: return "Win";
+        case BA::GameStatus::Lose: return "Lose";
+    }
+    return "?";
+}
+
+void ShowEndPanel(bool win) {
+    PanelManager* panels = PanelManager::manager();
+    if (!panels) {
+        eng::Log::Warning("No PanelManager in the scene for the end panel");
+        return;
+    }
+    if (win) panels->WinPanel();
+    else panels->LosePanel();
+}
+
+// The hub's state in the dump: the status by name and the record in the save tool's JSON form.
+[[maybe_unused]] const bool kStaticsRegistered = [] {
+    eng::Statics::Register("BA", [] {
+        return nlohmann::json{{"gameStatus", StatusName(BA::gameStatus)},
+                              {"SaveData", nlohmann::json::parse(savejson::ToJson(BA::SaveData))}};
+    });
+    return true;
+}();
+}  // namespace
+
+BA* BA::instance() { return InstanceSlot().get(); }
+Initialize* BA::Init() { return InitSlot().get(); }
+void BA::SetInit(Initialize* init) { InitSlot() = init; }
+
+void BA::GameStart() {
+    if (gameStatus == GameStatus::Start) {
+        Debugger::Log("Game Already Started");
+        return;
+    }
+    Debugger::Log("GameStart");
+    gameStatus = GameStatus::Start;
+    if (!onStart.empty()) onStart.Invoke();
+}
+
+void BA::GamePlay() {
+    if (gameStatus == GameStatus::Playing) {
+        Debugger::Log("Game Already Playing");
+        return;
+    }
+    Debugger::Log("GamePlay");
+    gameStatus = GameStatus::Playing;
+    if (PanelManager* panels = PanelManager::manager()) panels->GamePanel();
+    else eng::Log::Warning("No PanelManager in the scene for the game panels");
+    onPlay.Invoke();
+}
+
+void BA::GameEnd(bool win, float panelDelay, bool saveAfterDelay) {
+    if (gameStatus == GameStatus::Win || gameStatus == GameStatus::Lose) {
+        Debugger::Log("Game Already Ended");
+        return;
+    }
+    Debugger::Log(win ? "GameWin" : "GameLose");
+    gameStatus = win ? GameStatus::Win : GameStatus::Lose;
+    SaveData.level += 1;  // a loss advances the level too
+    if (panelDelay != 0) {
+        if (BA* self = instance()) self->StartRoutine(self->DelayedEnd(win, panelDelay, saveAfterDelay));
+        else eng::Log::Warning("No BA component to run the delayed end");
+    } else {
+        ShowEndPanel(win);
+    }
+    if (win) onWin.Invoke();
+    else onLose.Invoke();
+    onEnd.Invoke();
+    Save();
+}
+
+eng::Routine BA::DelayedEnd(bool win, float panelDelay, bool saveAfterDelay) {
+    co_await eng::WaitRealSeconds{panelDelay};
+    if (saveAfterDelay) Save();
+    ShowEndPanel(win);
+}
+
+void BA::ReloadScene(int sceneIndex) {
+    if (gameStatus == GameStatus::Load) {
+        Debugger::Log("Game Already Loading");
+        return;
+    }
+    Debugger::Log("ReloadScene");
+    gameStatus = GameStatus::Load;
+    onStart.Clear();
+    onPlay.Clear();
+    onEnd.Clear();
+    onWin.Clear();
+    onLose.Clear();
+    onReload.Clear();
+    FadeScript::StartFade(true, [sceneIndex] { LoadScene(sceneIndex); });
+}
+
+void BA::LoadScene(int sceneIndex) { eng::Engine::Current().LoadScene(sceneIndex); }
+
+void BA::PlayHaptic(HapticTypes haptic) {
+    if (!Haptics() || !Settings || !Settings->haptics) return;
+    HapticDevice::Play(haptic);
+}
+
+int BA::SceneIndex() {
+    const int sceneCount = int(eng::Engine::Current().buildList().size());
+    if (sceneCount < 2) return 1;
+    return Level() % (sceneCount - 1) + 1;
+}
+
+void BA::Save() {
+    try {
+        SaveFile::Save(Defines::saveFolder(), SaveData);
+        Debugger::Log("Saved");
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Could not save ") + Defines::savePath().string() + ": " + e.what());
+    }
+}
+
+void BA::Load() {
+    SaveFile::LoadResult result;
+    try {
+        result = SaveFile::Load(Defines::saveFolder());
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Could not load ") + Defines::savePath().string() + ": " + e.what());
+        return;
+    }
+    switch (result.status) {
+        case SaveFile::LoadStatus::Loaded: SaveData = std::move(result.data); break;
+        case SaveFile::LoadStatus::Missing: SaveData = BaseAssets::SaveData{}; break;
+        case SaveFile::LoadStatus::Damaged:
+            // The record in memory stays in use; the damaged file was kept aside as save.data.bad.
+            eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error);
+            return;
+    }
+    Debugger::Log("Loaded");
+}
+
+void BA::LoadSettingsData() {
+    std::shared_ptr<SettingsData> loaded;
+    if (eng::Assets::Exists("SettingsData")) {
+        try {
+            loaded = eng::Assets::Load<SettingsData>("SettingsData");
+        } catch (const eng::ContentError& e) {
+            eng::Log::Error(e.what());
+        }
+    }
+    Settings = loaded ? loaded : std::make_shared<SettingsData>();
+}
+
+void BA::Awake() {
+    InstanceSlot() = this;
+    LoadSettingsData();
+    Load();
+}
+
+void BA::Update() {
+    using eng::Input;
+    using eng::Key;
+    if (Input::GetKeyUp(Key::F)) GamePlay();
+    else if (Input::GetKeyUp(Key::G)) GameEnd(true, 0, false);
+    else if (Input::GetKeyUp(Key::H)) GameEnd(false, 0, false);
+    else if (Input::GetKeyUp(Key::R)) ReloadScene(1);
+}
+
+void BA::OnDestroy() {
+    if (InstanceSlot().get() == this) InstanceSlot().reset();
+}
+
+}  // namespace BaseAssets
+
+using BaseAssets::BA;
+
+LL_REFLECT_NAMED(BA, "BA") { r.Base<eng::Component>(); }
+LL_ENUM(BA::GameStatus, "BA.GameStatus", Load, Start, Playing, Win, Lose)

@@ -1,0 +1,185 @@
+#include "game/frame/PanelManager.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Dropdown.h"
+#include "game/frame/BA.h"
+#include "game/frame/Defines.h"
+#include "game/frame/Economy.h"
+#include "game/frame/Publisher.h"
+
+namespace BaseAssets {
+namespace {
+eng::Handle<PanelManager>& Slot() {
+    static eng::Handle<PanelManager> h;
+    return h;
+}
+}  // namespace
+
+const char* PanelTypeName(PanelType type) {
+    switch (type) {
+        case PanelType::menu: return "menu";
+        case PanelType::game: return "game";
+        case PanelType::win: return "win";
+        case PanelType::lose: return "lose";
+        case PanelType::settings: return "settings";
+        case PanelType::stats: return "stats";
+        case PanelType::dev: return "dev";
+        case PanelType::alwaysOpen: return "alwaysOpen";
+    }
+    return "?";
+}
+
+PanelManager* PanelManager::manager() { return Slot().get(); }
+
+void PanelManager::Awake() {
+    Slot() = this;
+    const eng::Object* root = &object();
+    while (root->parent()) root = root->parent();
+    allPanels.clear();
+    for (PanelTypeHolder* holder : root->GetComponentsInChildren<PanelTypeHolder>(true)) allPanels.emplace_back(holder);
+    DisableAll();
+    MenuPanel();
+}
+
+void PanelManager::Start() { BA::GameStart(); }
+
+void PanelManager::OnDestroy() {
+    if (Slot().get() == this) Slot().reset();
+}
+
+void PanelManager::Activate(PanelType panelType, bool activate) {
+    for (const auto& h : allPanels) {
+        PanelTypeHolder* holder = h.get();
+        if (holder && holder->panelType == panelType) {
+            holder->object().SetActive(activate);
+            return;
+        }
+    }
+    eng::Log::Warning(std::string("Panel not found: ") + PanelTypeName(panelType));
+}
+
+void PanelManager::DisableAll() {
+    for (const auto& h : allPanels)
+        if (PanelTypeHolder* holder = h.get(); holder && holder->panelType != PanelType::dev)
+            holder->object().SetActive(false);
+}
+
+void PanelManager::MenuPanel() {
+    DisableAll();
+    Activate(PanelType::menu, true);
+    Activate(PanelType::stats, true);
+    Activate(PanelType::alwaysOpen, true);
+}
+
+void PanelManager::GamePanel() {
+    DisableAll();
+    Activate(PanelType::game, true);
+    Activate(PanelType::stats, true);
+    Activate(PanelType::alwaysOpen, true);
+}
+
+void PanelManager::WinPanel() {
+    eng::Handle<PanelManager> self(this);
+    Publisher::LevelCompleted(BA::Level(), [self] {
+        if (PanelManager* m = self.get()) {
+            m->DisableAll();
+            m->Activate(PanelType::win, true);
+            m->Activate(PanelType::alwaysOpen, true);
+        }
+    });
+}
+
+void PanelManager::LosePanel() {
+    eng::Handle<PanelManager> self(this);
+    Publisher::LevelCompleted(BA::Level(), [self] {
+        if (PanelManager* m = self.get()) {
+            m->DisableAll();
+            m->Activate(PanelType::lose, true);
+            m->Activate(PanelType::alwaysOpen, true);
+        }
+    });
+}
+
+void PanelManager::SettingsPanel() {
+    DisableAll();
+    Activate(PanelType::settings, true);
+    Activate(PanelType::alwaysOpen, true);
+}
+
+void PanelManager::ReloadForLevelSystem() {
+    const bool templates = BA::Settings && BA::Settings->levelSystem == SettingsData::LevelSystem::Template;
+    BA::ReloadScene(templates ? 1 : BA::SceneIndex());
+}
+
+void PanelManager::PlayGame() {
+    Publisher::LevelStarted(BA::Level() + 1, [] { BA::GamePlay(); });
+}
+
+void PanelManager::LoadScene(int level) {
+    BA::SaveData.level = level;
+    ReloadForLevelSystem();
+}
+
+void PanelManager::ReloadScene() { ReloadForLevelSystem(); }
+
+void PanelManager::SaveAndReloadScene() {
+    BA::Save();
+    ReloadForLevelSystem();
+}
+
+void PanelManager::NextScene() {
+    BA::SaveData.level += 1;
+    BA::onEnd.Invoke();
+    BA::Save();
+    ReloadForLevelSystem();
+}
+
+void PanelManager::DeleteSave() {
+    std::error_code ec;
+    std::filesystem::remove(Defines::savePath(), ec);
+    if (ec) eng::Log::Error("Could not delete " + Defines::savePath().string() + ": " + ec.message());
+    BA::Load();
+    BA::Save();
+    ReloadScene();
+}
+
+void PanelManager::Earn(eng::Dropdown* dropdown) {
+    Economy* economy = Economy::Current();
+    if (!dropdown || !economy) return;
+    economy->UpdateValue(Value::Type(dropdown->value), 1000);
+}
+
+}  // namespace BaseAssets
+
+using BaseAssets::PanelManager;
+using BaseAssets::PanelTypeHolder;
+
+LL_REFLECT_NAMED(PanelTypeHolder, "PanelTypeHolder") {
+    r.Base<eng::Component>();
+    r.Field("panelType", &PanelTypeHolder::panelType);
+}
+
+LL_REFLECT_NAMED(PanelManager, "PanelManager") {
+    r.Base<eng::Component>();
+    r.Field("allPanels", &PanelManager::allPanels);
+    r.Method("MenuPanel", &PanelManager::MenuPanel);
+    r.Method("GamePanel", &PanelManager::GamePanel);
+    r.Method("WinPanel", &PanelManager::WinPanel);
+    r.Method("LosePanel", &PanelManager::LosePanel);
+    r.Method("SettingsPanel", &PanelManager::SettingsPanel);
+    r.Method("DisableAll", &PanelManager::DisableAll);
+    r.Method("PlayGame", &PanelManager::PlayGame);
+    r.Method("LoadScene", &PanelManager::LoadScene);
+    r.Method("ReloadScene", &PanelManager::ReloadScene);
+    r.Method("SaveAndReloadScene", &PanelManager::SaveAndReloadScene);
+    r.Method("NextScene", &PanelManager::NextScene);
+    r.Method("DeleteSave", &PanelManager::DeleteSave);
+    r.Method("Earn", &PanelManager::Earn);
+}
+
+LL_ENUM(BaseAssets::PanelType, "PanelType", menu, game, win, lose, settings, stats, dev, alwaysOpen)

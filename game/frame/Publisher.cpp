@@ -1,0 +1,21 @@
+#include "game/frame/Publisher.h"
+
+#include "engine/services/PublisherSdk.h"
+
+namespace BaseAssets {
+
+void Publisher::Start() { eng::PublisherSdk::Get().Start(); }
+
+void Publisher::AddReadyListener(std::function<void()> listener) {
+    eng::PublisherSdk::Get().AddReadyListener(std::move(listener));
+}
+
+void Publisher::LevelStarted(int levelNumber, std::function<void()> continuation) {
+    eng::PublisherSdk::Get().NotifyLevelStarted(eng::LevelType::Regular, levelNumber, "", std::move(continuation));
+}
+
+void Publisher::LevelCompleted(int levelNumber, std::function<void()> continuation) {
+    eng::PublisherSdk::Get().NotifyLevelCompleted(eng::LevelType::Regular, levelNumber, "", std::move(continuation));
+}
+
+}  // namespace BaseAssets

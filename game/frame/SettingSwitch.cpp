@@ -1,0 +1,32 @@
+#include "game/frame/SettingSwitch.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "game/frame/BA.h"
+
+namespace BaseAssets {
+
+bool SettingSwitch::isOn() const { return setting == Setting::Sounds ? BA::Sounds() : BA::Haptics(); }
+
+void SettingSwitch::Toggle() {
+    if (setting == Setting::Sounds) BA::SetSounds(!BA::Sounds());
+    else BA::SetHaptics(!BA::Haptics());
+    Show();
+}
+
+void SettingSwitch::Show() {
+    if (eng::Text* t = label.get()) t->SetText(isOn() ? onText : offText);
+}
+
+}  // namespace BaseAssets
+
+using BaseAssets::SettingSwitch;
+LL_REFLECT_NAMED(SettingSwitch, "SettingSwitch") {
+    r.Base<eng::Component>();
+    r.Field("setting", &SettingSwitch::setting);
+    r.Field("label", &SettingSwitch::label);
+    r.Field("onText", &SettingSwitch::onText);
+    r.Field("offText", &SettingSwitch::offText);
+    r.Method("Toggle", &SettingSwitch::Toggle);
+}
+LL_ENUM(SettingSwitch::Setting, "SettingSwitch.Setting", Sounds, Haptics)

@@ -1,0 +1,77 @@
+#include "game/values/ValueManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "game/frame/BA.h"
+
+namespace {
+eng::Handle<ValueManager>& Slot() {
+    static eng::Handle<ValueManager> h;
+    return h;
+}
+}  // namespace
+
+ValueManager* ValueManager::Instance() { return Slot().get(); }
+
+void ValueManager::Awake() {
+    Slot() = this;
+    OnUpdated.Clear();  // listeners of an earlier scene are gone
+    BaseAssets::Economy::Set(this);
+    eng::Handle<ValueManager> self(this);
+    BaseAssets::BA::onEnd.Add([self] {
+        if (ValueManager* m = self.get()) m->SaveValues();
+    });
+    for (Value& v : ValueList) v.Init(BaseAssets::BA::SaveData.gameValues.Find(v.data.type));
+}
+
+void ValueManager::OnDestroy() {
+    if (Slot().get() == this) Slot().reset();
+    BaseAssets::Economy::Clear(this);
+}
+
+void ValueManager::UpdateValue(Value::Type valueType, float value) {
+    Value* v = GetValue(valueType);
+    if (!v) {
+        eng::Log::Warning("ValueManager has no value of this kind");
+        return;
+    }
+    UpdateValue(*v, value);
+}
+
+void ValueManager::UpdateValue(Value& value, float amount) {
+    value.Add(amount);
+    OnUpdated.Invoke();
+}
+
+Value* ValueManager::GetValue(Value::Type valueType) {
+    for (Value& v : ValueList)
+        if (v.data.type == valueType) return &v;
+    return nullptr;
+}
+
+Value* ValueManager::GetValue(int index) {
+    return index >= 0 && index < int(ValueList.size()) ? &ValueList[size_t(index)] : nullptr;
+}
+
+Value::Data* ValueManager::GetData(Value::Type valueType) {
+    Value* v = GetValue(valueType);
+    return v ? &v->data : nullptr;
+}
+
+float ValueManager::GetCurrent(Value::Type valueType) const {
+    for (const Value& v : ValueList)
+        if (v.data.type == valueType) return v.data.current;
+    return -1;
+}
+
+void ValueManager::SaveValues() {
+    // The record gets copies of the counters as they are now; the hub writes it right after.
+    for (const Value& v : ValueList)
+        if (v.save) BaseAssets::BA::SaveData.gameValues[v.data.type] = v.data;
+}
+
+LL_REFLECT_NAMED(ValueManager, "ValueManager") {
+    r.Base<eng::Component>();
+    r.Field("ValueList", &ValueManager::ValueList);
+    r.Field("MoveDuration", &ValueManager::MoveDuration);
+}

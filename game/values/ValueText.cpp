@@ -1,0 +1,44 @@
+#include "game/values/ValueText.h"
+
+#include <charconv>
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
+#include "game/values/ShortForm.h"
+#include "game/values/ValueManager.h"
+
+namespace {
+std::string PlainNumber(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, end);
+}
+}  // namespace
+
+void ValueText::Start() {
+    label_ = GetComponent<eng::Text>();
+    if (ValueManager* m = ValueManager::Instance()) {
+        eng::Handle<ValueText> self(this);
+        m->OnUpdated.Add([self] {
+            if (ValueText* t = self.get()) t->UpdateText();
+        });
+    }
+    UpdateText();
+}
+
+void ValueText::UpdateText() {
+    float amount = 0;
+    if (ValueManager* m = ValueManager::Instance())
+        if (const Value::Data* d = m->GetData(valueType))
+            amount = type == Type::Current ? d->current : type == Type::Earned ? d->earned : d->spend;
+    if (eng::Text* label = label_.get()) label->SetText(simplifyText ? ShortValueText(amount) : PlainNumber(amount));
+}
+
+LL_REFLECT_NAMED(ValueText, "ValueText") {
+    r.Base<eng::Component>();
+    r.Field("type", &ValueText::type);
+    r.Field("valueType", &ValueText::valueType);
+    r.Field("simplifyText", &ValueText::simplifyText);
+}
+
+LL_ENUM(ValueText::Type, "ValueText.Type", Current, Earned, Spend)

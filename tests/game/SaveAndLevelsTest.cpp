@@ -1,0 +1,171 @@
+// The progress record through the hub, the level choice of the template system and the scene
+// commands that touch the record.
+#include <vector>
+
+#include "game/frame/LevelManager.h"
+#include "game/frame/PanelManager.h"
+#include "game/frame/SaveFile.h"
+#include "tests/game/FrameFixture.h"
+
+using BaseAssets::BA;
+using gametest::FrameTest;
+
+namespace {
+
+using SaveTest = FrameTest;
+
+TEST_F(SaveTest, ANewPlayerGetsTheDefaultsAndTheFirstSaveWritesThem) {
+    BA::Load();
+    EXPECT_TRUE(Logged("Loaded"));
+    const BaseAssets::SaveData& d = BA::SaveData;
+    EXPECT_EQ(d.level, 0);
+    EXPECT_TRUE(d.sounds);
+    EXPECT_TRUE(d.haptics);
+    EXPECT_EQ(d.houseSceneIndex, 1);
+    EXPECT_TRUE(d.upgradeData.empty() && d.gameValues.empty() && d.houseBuildData.empty() &&
+                d.houseBuildDataSequential.empty());
+    BA::Save();
+    const auto bytes = BaseAssets::ReadWholeFile(BaseAssets::Defines::savePath());
+    EXPECT_EQ(bytes, BaseAssets::SaveFile::Encode(BaseAssets::SaveData{}));
+    BA::Save();
+    EXPECT_EQ(BaseAssets::ReadWholeFile(BaseAssets::Defines::savePath()), bytes);
+}
+
+TEST_F(SaveTest, RoundTripKeepsEveryField) {
+    BaseAssets::SaveData& d = BA::SaveData;
+    d.level = 7;
+    d.sounds = false;
+    d.upgradeData["Power"] = 3;
+    d.upgradeData["Range"] = 1;
+    d.gameValues[Value::Type::Stone] = Value::Data{Value::Type::Stone, 12.5f, 20, -7.5f};
+    d.gameValues[Value::Type::Money] = Value::Data{Value::Type::Money, 1000, 1000, 0};
+    d.houseIndex = 2;
+    d.houseRepeatCounter = 1;
+    d.houseSceneIndex = 3;
+    d.houseBuildDataSequential[4] = 9;
+    d.houseBuildData[11] = true;
+    d.firstLoopCompleted = true;
+    const BaseAssets::SaveData before = d;
+    BA::Save();
+    BA::SaveData = BaseAssets::SaveData{};
+    BA::Load();
+    const BaseAssets::SaveData& after = BA::SaveData;
+    EXPECT_EQ(after.level, 7);
+    EXPECT_FALSE(after.sounds);
+    EXPECT_EQ(after.upgradeData, before.upgradeData);
+    ASSERT_EQ(after.gameValues.size(), 2u);
+    const Value::Data* stone = after.gameValues.Find(Value::Type::Stone);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->current, 12.5f);
+    EXPECT_EQ(stone->earned, 20);
+    EXPECT_EQ(stone->spend, -7.5f);
+    EXPECT_EQ(after.houseBuildDataSequential, before.houseBuildDataSequential);
+    EXPECT_EQ(after.houseBuildData, before.houseBuildData);
+    EXPECT_EQ(after.houseSceneIndex, 3);
+    EXPECT_TRUE(after.firstLoopCompleted);
+}
+
+TEST_F(SaveTest, ADamagedFileKeepsTheRecordInMemoryAndIsKeptAside) {
+    gametest::WriteFile(BaseAssets::Defines::savePath(), "not a save record");
+    BA::SaveData.level = 5;
+    BA::Load();
+    EXPECT_EQ(BA::SaveData.level, 5);
+    EXPECT_TRUE(std::filesystem::exists(gametest::TestRoot() / "data/save.data.bad"));
+}
+
+TEST_F(SaveTest, DeleteSaveLeavesADefaultFileAndReloadsLevelZero) {
+    engine.SetBuildList({"a", "b", "c"});
+    BA::SaveData.level = 4;
+    BA::Save();
+    eng::Object* o = engine.CreateObject("Panels");
+    auto* panels = o->AddComponent<BaseAssets::PanelManager>();
+    BA::gameStatus = BA::GameStatus::Start;
+    panels->DeleteSave();
+    EXPECT_EQ(BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data.level, 0);
+    EXPECT_EQ(BA::gameStatus, BA::GameStatus::Load);
+    EXPECT_EQ(BA::SceneIndex(), 1);
+}
+
+TEST_F(SaveTest, NextSceneCopiesThroughOnEndAndSavesButReloadSavesNothing) {
+    engine.SetBuildList({"a", "b"});
+    eng::Object* o = engine.CreateObject("Panels");
+    auto* panels = o->AddComponent<BaseAssets::PanelManager>();
+    BA::onEnd.Add([] { BA::SaveData.upgradeData["Year"] = 2; });
+    BA::gameStatus = BA::GameStatus::Start;
+    panels->ReloadScene();
+    EXPECT_FALSE(std::filesystem::exists(BaseAssets::Defines::savePath()));
+    BA::gameStatus = BA::GameStatus::Start;
+    BA::onEnd.Add([] { BA::SaveData.upgradeData["Year"] = 2; });
+    panels->NextScene();
+    const auto saved = BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data;
+    EXPECT_EQ(saved.level, 1);
+    ASSERT_NE(saved.upgradeData.Find("Year"), nullptr);
+    // LoadScene sets the level for the next scene without saving it.
+    BA::gameStatus = BA::GameStatus::Start;
+    panels->LoadScene(7);
+    EXPECT_EQ(BA::Level(), 7);
+    EXPECT_EQ(BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data.level, 1);
+}
+
+TEST_F(SaveTest, SettingsFallBackToDefaultsWithoutAnAsset) {
+    BA::Settings.reset();
+    BA::LoadSettingsData();
+    ASSERT_TRUE(BA::Settings);
+    EXPECT_FALSE(BA::Settings->debugs);
+    EXPECT_FALSE(BA::Settings->haptics);
+    EXPECT_EQ(BA::Settings->levelSystem, BaseAssets::SettingsData::LevelSystem::Scenes);
+    EXPECT_FLOAT_EQ(BA::Settings->otherSettings.fadeTime, 0.375f);
+    gametest::WriteFile(gametest::TestRoot() / "assets/SettingsData.json",
+                        R"({"type": "SettingsData", "fields": {"levelSystem": "Template", "haptics": true,
+                            "otherSettings": {"fadeTime": 0.5}}})");
+    eng::Assets::ClearCache();
+    BA::LoadSettingsData();
+    EXPECT_EQ(BA::Settings->levelSystem, BaseAssets::SettingsData::LevelSystem::Template);
+    EXPECT_TRUE(BA::Settings->haptics);
+    EXPECT_FLOAT_EQ(BA::Settings->otherSettings.fadeTime, 0.5f);
+    std::filesystem::remove(gametest::TestRoot() / "assets/SettingsData.json");
+}
+
+using LevelChoiceTest = FrameTest;
+
+TEST_F(LevelChoiceTest, TutorialsArePlayedOnlyInTheFirstPass) {
+    struct Case {
+        int level, template_;
+        bool looped;
+    } cases[] = {{0, 1, false}, {2, 3, false}, {19, 20, false}, {20, 4, true},
+                 {36, 20, true}, {37, 4, true}, {53, 3 + 17, true}, {54, 4, true}};
+    for (const auto& c : cases) {
+        eng::Object* o = engine.CreateObject("Levels");
+        auto* m = o->AddComponent<BaseAssets::LevelManager>();
+        m->levelCount = 20;
+        m->tutorialLevels = {1, 2, 3};
+        EXPECT_EQ(m->ChooseLevel(c.level), c.template_) << c.level;
+        EXPECT_EQ(m->looped, c.looped) << c.level;
+        EXPECT_EQ(m->levelNumber, c.level + 1);
+    }
+}
+
+TEST_F(LevelChoiceTest, LoopsCountsPassesAndMissingTutorialsChangeNothing) {
+    eng::Object* o = engine.CreateObject("Levels");
+    auto* m = o->AddComponent<BaseAssets::LevelManager>();
+    m->levelCount = 5;
+    m->tutorialLevels = {1, 9};
+    EXPECT_EQ(m->ChooseLevel(12), 4);  // list 2..5; i = 12 - 2 tutorials = 10; 10 mod 4 = 2
+    EXPECT_EQ(m->lvlList, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(m->loops, 2);  // (12 - 2) / 4
+}
+
+TEST_F(LevelChoiceTest, SpawnsTheNamedTemplate) {
+    gametest::WriteFile(gametest::TestRoot() / "assets/Levels/Level 2.json",
+                        R"({"template": {"name": "Road two"}})");
+    BA::SetLevel(1);
+    eng::Object* o = engine.CreateObject("Levels");
+    auto* m = o->AddComponent<BaseAssets::LevelManager>();
+    m->levelCount = 3;
+    engine.Step(0.02f);
+    ASSERT_NE(BaseAssets::LevelManager::currentLevel(), nullptr);
+    EXPECT_EQ(BaseAssets::LevelManager::currentLevel()->name.rfind("Road two", 0), 0u);
+    EXPECT_EQ(m->levelName, 2);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The value store's counters, their saving and the short text form.
+#include "game/values/ShortForm.h"
+#include "game/values/ValueManager.h"
+#include "tests/game/FrameFixture.h"
+
+using BaseAssets::BA;
+using gametest::FrameTest;
+
+namespace {
+
+TEST(ValueAdd, PositiveIsEarnedTheRestIsSpend) {
+    Value v;
+    v.data.current = 10;
+    v.Add(0);
+    EXPECT_EQ(v.data.current, 10);
+    EXPECT_EQ(v.data.earned, 0);
+    EXPECT_EQ(v.data.spend, 0);
+    v.Add(5);
+    v.Add(-3);
+    EXPECT_EQ(v.data.current, 12);
+    EXPECT_EQ(v.data.earned, 5);
+    EXPECT_EQ(v.data.spend, -3);
+    Value::Data stored{Value::Type::Money, 40, 100, -60};
+    v.Init(&stored);
+    EXPECT_EQ(v.data.current, 40);
+    EXPECT_EQ(v.data.earned, 0);
+    EXPECT_EQ(v.data.spend, 0);
+    v.Init(nullptr);
+    EXPECT_EQ(v.data.current, 0);
+}
+
+TEST(ShortForm, Table) {
+    struct Case {
+        float x;
+        const char* text;
+    } cases[] = {{12.2f, "13"},        {999.5f, "1000"},     {999.4f, "1000"},   {-3.5f, "-3"},
+                 {0, "0"},             {1000, "1.0k"},       {1999, "1.9k"},     {99999.5f, "100.0k"},
+                 {100000, "0.1m"},     {250000, "0.2m"},     {1050000, "1.0m"},  {12345678, "12.3m"}};
+    for (const auto& c : cases) EXPECT_EQ(ShortValueText(c.x), c.text) << c.x;
+}
+
+class ValueStoreTest : public FrameTest {
+protected:
+    ValueManager* Make() {
+        Build(R"({"name": "Values", "components": [{"type": "ValueManager", "fields": {"ValueList": [
+            {"data": {"type": "Money"}, "save": true},
+            {"data": {"type": "Tree"}, "save": true},
+            {"data": {"type": "Stone"}, "save": false}]}}]})");
+        return ValueManager::Instance();
+    }
+};
+
+TEST_F(ValueStoreTest, CountersStartFromTheRecord) {
+    BA::SaveData.gameValues[Value::Type::Money] = Value::Data{Value::Type::Money, 250, 300, -50};
+    BA::SaveData.gameValues[Value::Type::Stone] = Value::Data{Value::Type::Stone, 7, 7, 0};
+    ValueManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetCurrent(Value::Type::Money), 250);
+    EXPECT_EQ(m->GetData(Value::Type::Money)->earned, 0);
+    EXPECT_EQ(m->GetCurrent(Value::Type::Tree), 0);
+    EXPECT_EQ(m->GetCurrent(Value::Type::Stone), 7);  // not saved, but read when stored
+    EXPECT_EQ(m->GetCurrent(Value::Type::Glass), -1);
+    EXPECT_EQ(m->GetValue(Value::Type::Glass), nullptr);
+    EXPECT_EQ(m->GetData(Value::Type::Brick), nullptr);
+    EXPECT_EQ(BaseAssets::Economy::Current(), m);
+}
+
+TEST_F(ValueStoreTest, ChangesNotifyAndOnlyMarkedValuesAreSaved) {
+    BA::SaveData.gameValues[Value::Type::Stone] = Value::Data{Value::Type::Stone, 7, 7, 0};
+    ValueManager* m = Make();
+    int updates = 0;
+    m->OnUpdated.Add([&] { ++updates; });
+    m->UpdateValue(Value::Type::Money, 120);
+    m->UpdateValue(Value::Type::Stone, 5);
+    m->UpdateValue(*m->GetValue(Value::Type::Tree), 3);
+    EXPECT_EQ(updates, 3);
+    BA::onEnd.Invoke();
+    EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Money)->current, 120);
+    EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Money)->earned, 120);
+    EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Tree)->current, 3);
+    EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Stone)->current, 7);  // left as stored
+}
+
+TEST_F(ValueStoreTest, ANewStoreDropsTheListenersOfTheLastOne) {
+    ValueManager* first = Make();
+    int updates = 0;
+    first->OnUpdated.Add([&] { ++updates; });
+    eng::Destroy(&first->object());
+    engine.Step(0.02f);
+    ValueManager* second = Make();
+    second->UpdateValue(Value::Type::Money, 1);
+    EXPECT_EQ(updates, 0);
+}
+
+}  // namespace
