@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A whole run as a player drives it with the debug keys, through the game executable headless:
+# F starts the run, G wins (or H loses), R reloads; the dump shows the status, the level and the
+# panels, and the standard serializer reads the level from save.data.
+set -u
+exe="$1"; work="$2"; mono_exe="${3:-}"; csharp="${4:-}"
+rm -rf "$work"; mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() {  # run KEY FRAMES
+  local key="$1" frames="$2" dir="$work/$1_$2"  # a fresh player each run
+  printf '60 key-down F\n61 key-up F\n120 key-down %s\n121 key-up %s\n200 key-down R\n201 key-up R\n' "$key" "$key" >"$work/script_$key.txt"
+  "$exe" --headless --fixed-dt 0.0166667 --data-dir "$dir" --input "$work/script_$key.txt" --frames "$frames" \
+         --dump "$work/dump_${key}_$frames.json" 2>"$work/log_${key}_$frames.txt" || fail "run $key $frames: $(tail -3 "$work/log_${key}_$frames.txt")"
+}
+
+check() {  # check KEY FRAMES STATUS LEVEL PANEL...
+  python3 - "$work/dump_$1_$2.json" "$3" "$4" "${@:5}" <<'PY' || fail "dump $1 at frame $2"
+import json, sys
+d = json.load(open(sys.argv[1]))
+status, level, panels = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+ba = d["statics"]["BA"]
+assert ba["gameStatus"] == status, ("status", ba["gameStatus"], status)
+assert ba["SaveData"]["level"] == level, ("level", ba["SaveData"]["level"], level)
+shown = {o["path"].split("/")[1] for o in d["objects"]
+         if o["activeInHierarchy"] and o["path"].startswith("Canvas/") and o["path"].count("/") == 1}
+for p in panels:
+    assert p in shown, ("panel not shown", p, sorted(shown))
+hidden = {"Playing": ["Menu", "Win", "Lose"], "Win": ["Menu", "Game", "Lose"], "Lose": ["Menu", "Game", "Win"],
+          "Start": ["Game", "Win", "Lose"]}[status]
+for p in hidden:
+    assert p not in shown, ("panel should be hidden", p, sorted(shown))
+PY
+}
+
+for key in G H; do
+  run "$key" 100; check "$key" 100 Playing 0 Game
+  run "$key" 140
+  if [ "$key" = G ]; then check G 140 Win 1 Win; else check H 140 Lose 1 Lose; fi
+  [ -s "$work/${key}_140/save.data" ] || fail "no save.data after $key"
+  if [ -n "$mono_exe" ] && [ -x "$mono_exe" ] && [ -f "$csharp" ]; then
+    cp "$work/${key}_140/save.data" "$work/$key.data"
+    "$mono_exe" "$csharp" dump "$work/$key.data" || fail "the standard serializer could not read save.data"
+    python3 -c "import json,sys; d=json.load(open(sys.argv[1])); assert d['level']==1, d['level']" "$work/$key.data.json" \
+      || fail "the standard serializer read another level: $(head -c 200 "$work/$key.data.json")"
+  fi
+  run "$key" 300; check "$key" 300 Start 1 Menu
+done
+echo "flow: all passed"
