@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/lumberlane-save/SaveJson.h"
+#include "game/frame/SaveJson.h"
 #include "engine/nrbf/Format.h"
 #include "game/construction/saving/SiteSaveFile.h"
 #include "game/frame/AtomicFile.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/lumberlane-save/SaveJson.h"
+#include "game/frame/SaveJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/lumberlane-save/SaveJson.h"
+#include "game/frame/SaveJson.h"
 #include "game/construction/saving/SiteSaveFile.h"
 #include "game/frame/SaveFile.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/lumberlane-save/SaveJson.h"
+#include "game/frame/SaveJson.h"
 #include "game/construction/saving/SiteSaveFile.h"
 #include "engine/nrbf/Format.h"
 #include "game/frame/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "app/lumberlane-save/SaveJson.h"
+#include "game/frame/SaveJson.h"
 
 #include <bit>
 #include <charconv>
