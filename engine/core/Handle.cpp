@@ -2,14 +2,16 @@
 
 namespace eng {
 
+// Never destroyed: static game state (a settings asset held by a static pointer, the asset cache)
+// dies during exit after this registry would have, and its destructors still unregister here.
 std::vector<LiveRegistry::Slot>& LiveRegistry::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used
+    return *slots;
 }
 
 std::vector<uint32_t>& LiveRegistry::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 
 LiveId LiveRegistry::Add(Live* target) {
