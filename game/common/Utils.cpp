@@ -54,6 +54,25 @@ eng::Object* Utils::GetClosestObject(eng::Vec3 origin, const std::vector<eng::Ob
     return best;
 }
 
+eng::Object* Utils::GetClosestObject(eng::Vec3 origin, float radius, int layerMask) {
+    eng::Object* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (eng::Collider* c : eng::Physics::OverlapSphere(origin, radius, layerMask)) {
+        const float d = eng::Vec3::Distance(origin, c->transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &c->object();
+        }
+    }
+    return best;
+}
+
+std::vector<eng::Object*> Utils::GetClosestObjects(eng::Vec3 origin, float radius, int layerMask) {
+    std::vector<eng::Object*> out;
+    for (eng::Collider* c : eng::Physics::OverlapSphere(origin, radius, layerMask)) out.push_back(&c->object());
+    return out;
+}
+
 std::vector<eng::Vec3> Utils::GetPositionsInRadius(int count, float radius) {
     std::vector<eng::Vec3> out;
     for (int i = 0; i < count; ++i) {

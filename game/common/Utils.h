@@ -4,13 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-
-namespace eng {
-class Object;
-}
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 class Utils {
 public:
@@ -27,8 +26,15 @@ public:
 
     // Nearest by transform position; ties keep the earlier one; null for an empty list.
     static eng::Object* GetClosestObject(eng::Vec3 origin, const std::vector<eng::Object*>& gameObjects);
+    // Nearest object owning a collider in the sphere, measured to the collider's transform position
+    // (not to its surface); ties keep the earlier hit; null when nothing overlaps. Triggers count
+    // as the global physics setting says.
+    static eng::Object* GetClosestObject(eng::Vec3 origin, float radius, int layerMask);
+    // The object of every collider in the sphere, in query order: not sorted, and an object with
+    // two colliders in the sphere appears twice.
+    static std::vector<eng::Object*> GetClosestObjects(eng::Vec3 origin, float radius, int layerMask);
 
-    // Points on a horizontal ring. x is scaled by the radius twice, as the original toolbox did;
+    // Points on a horizontal ring. x is scaled by the radius twice (kept as it always behaved);
     // nothing relies on the shape for radii other than 1.
     static std::vector<eng::Vec3> GetPositionsInRadius(int count, float radius);
 
@@ -47,4 +53,33 @@ public:
     static eng::Vec3 MidPoint(const std::vector<eng::Vec3>& vectors);
     // 'x', 'y' or 'z' replaces that component; anything else returns the vector unchanged.
     static eng::Vec3 SetAxis(eng::Vec3 vector, char axis, float value);
+
+    // The T on each collider's object for at most maxColliders hits (further hits are dropped
+    // silently). Entry i belongs to hit i and is null when that object has no T, so callers must
+    // check every entry.
+    template <class T>
+    static std::vector<T*> GetObjectsSphere(eng::Vec3 origin, float radius, int maxColliders, int layerMask) {
+        std::vector<eng::Collider*> hits(BufferSize(maxColliders));
+        const int n = eng::Physics::OverlapSphereNonAlloc(origin, radius, hits.data(), int(hits.size()), layerMask);
+        return ComponentsOf<T>(hits, n);
+    }
+    template <class T>
+    static std::vector<T*> GetObjectsBox(eng::Vec3 center, eng::Vec3 halfExtents, eng::Quat rotation,
+                                         int maxColliders, int layerMask) {
+        std::vector<eng::Collider*> hits(BufferSize(maxColliders));
+        const int n = eng::Physics::OverlapBoxNonAlloc(center, halfExtents, hits.data(), int(hits.size()), rotation,
+                                                       layerMask);
+        return ComponentsOf<T>(hits, n);
+    }
+
+private:
+    // A negative capacity finds nothing rather than failing to allocate.
+    static size_t BufferSize(int maxColliders) { return maxColliders > 0 ? size_t(maxColliders) : 0; }
+    template <class T>
+    static std::vector<T*> ComponentsOf(const std::vector<eng::Collider*>& hits, int n) {
+        std::vector<T*> out;
+        out.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) out.push_back(hits[size_t(i)]->object().GetComponent<T>());
+        return out;
+    }
 };
