@@ -201,65 +201,47 @@ Object* Engine::AddRoot(Scene& scene, std::unique_ptr<Object> root) {
     return raw;
 }
 
-Object* Engine::CreateObject(std::string name, Transform* parent) {
-    auto obj = std::make_unique<Object>(std::move(name));
+Object* Engine::Place(std::unique_ptr<Object> obj, Transform* parent, const std::function<void(Transform&)>& place) {
     Object* raw = obj.get();
-    if (parent) {
-        Object& p = parent->object();
-        raw->parent_ = &p;
-        raw->scene_ = p.scene_;
-        p.children_.push_back(std::move(obj));
-        raw->RefreshActive(p.activeInHierarchy_);
-    } else {
-        AddRoot(activeScene(), std::move(obj));
+    if (parent && !parent->object().scene_) {
+        // Under a detached parent (a hierarchy being built in code): stays detached, no hooks.
+        parent->object().AddDetachedChild(std::move(obj));
+        if (place) place(raw->transform());
+        return raw;
     }
+    Object* p = parent ? &parent->object() : nullptr;
+    raw->parent_ = p;
+    Scene* scene = p ? p->scene_ : &activeScene();
+    raw->Walk(true, [&](const Object& o) {
+        const_cast<Object&>(o).scene_ = scene;
+        return true;
+    });
+    (p ? p->children_ : scene->roots_).push_back(std::move(obj));
+    raw->transform().MarkDirty();
+    if (place) place(raw->transform());  // placed before any hook sees it
+    raw->RefreshActive(p ? p->activeInHierarchy_ : true);
     return raw;
+}
+
+Object* Engine::CreateObject(std::string name, Transform* parent) {
+    return Place(std::make_unique<Object>(std::move(name)), parent, {});
 }
 
 Object* Engine::Instantiate(const Object& source, Transform* parent, bool worldPositionStays) {
     RemapTable remap;
-    auto copy = CloneHierarchy(source, remap);
-    Object* raw = copy.get();
     const Vec3 wp = source.transform().position();
     const Quat wr = source.transform().rotation();
-    if (parent && parent->object().scene_) {
-        Object& p = parent->object();
-        raw->parent_ = &p;
-        raw->Walk(true, [&](const Object& o) {
-            const_cast<Object&>(o).scene_ = p.scene_;
-            return true;
-        });
-        p.children_.push_back(std::move(copy));
-        raw->transform().MarkDirty();
-        if (worldPositionStays) raw->transform().SetPositionAndRotation(wp, wr);
-        raw->RefreshActive(p.activeInHierarchy_);
-    } else {
-        raw->transform().SetPositionAndRotation(wp, wr);
-        AddRoot(activeScene(), std::move(copy));
-    }
-    return raw;
+    // A root copy, or one asked to keep its world placement, takes the source's world placement;
+    // otherwise the source's local placement is kept relative to the new parent.
+    const bool world = worldPositionStays || !parent || !parent->object().scene_;
+    return Place(CloneHierarchy(source, remap), parent, [&](Transform& t) {
+        if (world) t.SetPositionAndRotation(wp, wr);
+    });
 }
 
 Object* Engine::Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent) {
     RemapTable remap;
-    auto copy = CloneHierarchy(source, remap);
-    Object* raw = copy.get();
-    raw->transform().SetPositionAndRotation(position, rotation);
-    if (parent && parent->object().scene_) {
-        Object& p = parent->object();
-        raw->parent_ = &p;
-        raw->Walk(true, [&](const Object& o) {
-            const_cast<Object&>(o).scene_ = p.scene_;
-            return true;
-        });
-        p.children_.push_back(std::move(copy));
-        raw->transform().MarkDirty();
-        raw->transform().SetPositionAndRotation(position, rotation);  // world placement under the parent
-        raw->RefreshActive(p.activeInHierarchy_);
-    } else {
-        AddRoot(activeScene(), std::move(copy));
-    }
-    return raw;
+    return Place(CloneHierarchy(source, remap), parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 void Engine::Destroy(Object* object, float delay) {

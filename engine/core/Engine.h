@@ -137,6 +137,9 @@ private:
     void ForEachSystem(F&& f) {
         for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
     }
+    // Puts a detached hierarchy under parent (or as a root of the active scene), lets `place` set
+    // its placement, then activates it.
+    Object* Place(std::unique_ptr<Object> obj, Transform* parent, const std::function<void(Transform&)>& place);
     void RunStarts();
     void RunList(int list);
     void Schedule(Component& c);
