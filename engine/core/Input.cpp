@@ -110,7 +110,9 @@ void InputState::BeginFrame() {
                 keys_[size_t(e.key)].held = true;
                 break;
             case InputEvent::Kind::KeyUp:
-                if (keys_[size_t(e.key)].held) keys_[size_t(e.key)].up = true;
+                // Reported even for a key not seen going down: a script may give just the release,
+                // and a window can lose the press while it was not focused.
+                keys_[size_t(e.key)].up = true;
                 keys_[size_t(e.key)].held = false;
                 break;
             case InputEvent::Kind::PointerDown:

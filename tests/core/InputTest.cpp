@@ -79,4 +79,9 @@ TEST(InputState, DownHeldUpFlagsPerFrame) {
     EXPECT_TRUE(in.KeyDown(Key::H));
     EXPECT_TRUE(in.KeyUp(Key::H));
     EXPECT_FALSE(in.KeyHeld(Key::H));
+    // A release alone (a script that only says "61 key-up F") still reports the release.
+    in.Push({InputEvent::Kind::KeyUp, Key::F, {}});
+    in.BeginFrame();
+    EXPECT_TRUE(in.KeyUp(Key::F));
+    EXPECT_FALSE(in.KeyDown(Key::F));
 }

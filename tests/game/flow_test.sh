@@ -9,7 +9,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 run() {  # run KEY FRAMES
   local key="$1" frames="$2" dir="$work/$1_$2"  # a fresh player each run
-  printf '60 key-down F\n61 key-up F\n120 key-down %s\n121 key-up %s\n200 key-down R\n201 key-up R\n' "$key" "$key" >"$work/script_$key.txt"
+  # Releases only, as the issue words it; the engine reports a release without a press before it.
+  printf '61 key-up F\n121 key-up %s\n201 key-up R\n' "$key" >"$work/script_$key.txt"
   "$exe" --headless --fixed-dt 0.0166667 --data-dir "$dir" --input "$work/script_$key.txt" --frames "$frames" \
          --dump "$work/dump_${key}_$frames.json" 2>"$work/log_${key}_$frames.txt" || fail "run $key $frames: $(tail -3 "$work/log_${key}_$frames.txt")"
 }
