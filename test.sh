@@ -14,7 +14,8 @@ echo "== tests (release)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 
 echo "== sanitizer build (address, undefined)"
-if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_SANITIZE=ON; then
+if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+     -DLL_SANITIZE=ON -DLL_BENCH=OFF; then
   echo "== tests (sanitizers)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "render|nosan" || status=1
@@ -24,7 +25,7 @@ fi
 
 if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   echo "== fuzzers (bounded)"
-  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_FUZZ=ON -- \
+  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_FUZZ=ON -DLL_BENCH=OFF -- \
        --target fuzzers; then
     bash scripts/run_fuzzers.sh build-fuzz "${LL_FUZZ_SECONDS:-30}" || status=1
   else

@@ -23,6 +23,8 @@ function(ll_add_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600)
+  # Tests need correct code, not the fastest code: a light optimisation level builds them sooner.
+  target_compile_options(${name} PRIVATE -O1)
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.
