@@ -11,16 +11,16 @@ namespace eng {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const void* data, size_t size, std::string* error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     // Decoding needs no audio device, so this works in headless runs too.
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, kRate) < 0) {
         if (error) *error = SDL_GetError();
         SDL_FreeWAV(buf);
         return nullptr;
