@@ -129,12 +129,15 @@ int Animator::LayerOf(const std::string& state, int layer) {
     return -1;
 }
 
-void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+int Animator::LayerOfOrWarn(const std::string& state, int layer) {
     const int li = LayerOf(state, layer);
-    if (li < 0) {
-        if (Ready() && warned_.insert("state:" + state).second) Log::Warning("Animator: no state \"" + state + "\"");
-        return;
-    }
+    if (li < 0 && Ready() && warned_.insert("state:" + state).second) Log::Warning("Animator: no state \"" + state + "\"");
+    return li;
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    const int li = LayerOfOrWarn(state, layer);
+    if (li < 0) return;
     LayerRun& L = layers_[size_t(li)];
     const AnimatorLayer& def = bound_->layers[size_t(li)];
     const int si = def.FindState(state);
@@ -161,11 +164,8 @@ void Animator::StartFade(int layer, int state, float seconds, float normalizedOf
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedTimeOffset) {
-    const int li = LayerOf(state, layer);
-    if (li < 0) {
-        if (Ready() && warned_.insert("state:" + state).second) Log::Warning("Animator: no state \"" + state + "\"");
-        return;
-    }
+    const int li = LayerOfOrWarn(state, layer);
+    if (li < 0) return;
     LayerRun& L = layers_[size_t(li)];
     const AnimatorLayer& def = bound_->layers[size_t(li)];
     const AnimatorState& from = def.states[size_t(L.fading ? L.next.state : L.current.state)];
@@ -173,11 +173,8 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration, int
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer, float normalizedTimeOffset) {
-    const int li = LayerOf(state, layer);
-    if (li < 0) {
-        if (Ready() && warned_.insert("state:" + state).second) Log::Warning("Animator: no state \"" + state + "\"");
-        return;
-    }
+    const int li = LayerOfOrWarn(state, layer);
+    if (li < 0) return;
     LayerRun& L = layers_[size_t(li)];
     const int si = bound_->layers[size_t(li)].FindState(state);
     if (L.fading ? L.next.state == si : L.current.state == si) return;

@@ -105,6 +105,8 @@ private:
     Param* FindParam(const std::string& name, AnimatorParameterType want, bool triggerOk = false);
     const AnimatorLayer* LayerAt(int layer);
     int LayerOf(const std::string& state, int layer);
+    // LayerOf, with one warning per unknown state name.
+    int LayerOfOrWarn(const std::string& state, int layer);
     float StateSpeed(const AnimatorState& s) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);

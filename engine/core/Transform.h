@@ -65,7 +65,8 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform& other) const;
 
-    // Set whenever the world placement changes; systems that mirror transforms clear it.
+    // Set whenever the world placement changes (own or an ancestor's). The physics world reads and
+    // clears it to mirror moved colliders; it has a single owner so that no move goes unseen.
     bool hasChanged = true;
 
 private:
