@@ -3,6 +3,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/anim/AnimTestUtil.h"
 
 using namespace eng;
@@ -374,6 +376,24 @@ TEST_F(AnimatorTest, ColourAndActiveTracks) {
     EXPECT_TRUE(arm->activeSelf());
     Steps(1, 0.25f);
     EXPECT_FALSE(arm->activeSelf());
+}
+
+TEST_F(AnimatorTest, ColourTrackOnAMeshRendererTintsItsOwnMaterialOnly) {
+    auto shared = std::make_shared<Material>();
+    shared->color = Color{1, 1, 1, 1};
+    auto* mr = arm->AddComponent<MeshRenderer>();
+    mr->SetSharedMaterial(shared);
+    auto clip = Clip("Test/Blush", 1, false);
+    ClipTrack t;
+    t.path = "Arm";
+    t.property = TrackProperty::Color;
+    t.component = "MeshRenderer";
+    t.keys = {{0, {1, 1, 1, 1}}, {1, {1, 0, 0, 1}}};
+    clip->tracks.push_back(t);
+    Use({State("Blush", clip)});
+    Steps(2, 0.25f);
+    EXPECT_FLOAT_EQ(mr->sharedMaterial()->color.g, 0.5f);  // the renderer's own copy by now
+    EXPECT_FLOAT_EQ(shared->color.g, 1.0f);
 }
 
 TEST_F(AnimatorTest, RotationTracksAreEulerDegrees) {
