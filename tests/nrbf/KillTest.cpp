@@ -36,6 +36,8 @@ TEST(SaveKill, KilledSaveLoopAlwaysLeavesALoadableFile) {
     if (r.status == BaseAssets::SaveFile::LoadStatus::Loaded) {
       ++loaded;
       EXPECT_EQ(std::int32_t(r.data.upgradeData.size()), r.data.level % 300);
+      // A kill never brings back an older record than the one already there.
+      EXPECT_GE(r.data.level, lastLevel) << "round " << round;
       lastLevel = r.data.level;
     }
   }

@@ -1,4 +1,5 @@
-// Saves a changing progress record into FOLDER as fast as it can, until it is killed.
+// Saves a changing progress record into FOLDER as fast as it can, until it is killed. It goes on from
+// the level of the record it finds, so the levels grow across runs.
 #include <string>
 
 #include "game/frame/SaveFile.h"
@@ -6,7 +7,9 @@
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   BaseAssets::SaveData s;
-  for (std::int32_t i = 0;; ++i) {
+  const auto found = BaseAssets::SaveFile::Load(argv[1]);
+  const std::int32_t first = found.status == BaseAssets::SaveFile::LoadStatus::Loaded ? found.data.level + 1 : 0;
+  for (std::int32_t i = first;; ++i) {
     s.level = i;
     // The size changes from save to save, so a torn write could not pass for a whole file.
     s.upgradeData.Clear();
