@@ -1,10 +1,7 @@
 #pragma once
-// The device haptics plug-in. Each haptic type has its own short pattern (pulse lengths in
-// milliseconds). Played haptics go to the engine's haptics (controller rumble, or a log line),
-// or to a motor set by a phone build; the plug-in also keeps what it played for tests.
+// The device haptics plug-in. Played haptics go to the engine's haptics, which gives each type its
+// own rumble on a controller (or a log line); the plug-in also keeps what it played for tests.
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <vector>
 
 namespace BaseAssets {
@@ -22,15 +19,11 @@ enum class HapticTypes : std::int32_t {
 
 class HapticDevice {
 public:
-    // Pulse lengths (ms), alternating on and off; empty for None.
-    static std::span<const int> Pattern(HapticTypes type);
     static void Play(HapticTypes type);
     // Played haptics since start (or the last Reset), oldest first; the list keeps the last 64.
     static const std::vector<HapticTypes>& played();
     static long playedCount();
     static void Reset();
-    // A motor to drive (phone builds); absent on desktop.
-    static void SetMotor(std::function<void(std::span<const int>)> motor);
 };
 
 }  // namespace BaseAssets
