@@ -16,7 +16,9 @@ class BenchMover : public eng::Component {
 public:
     float speed = 1;
     eng::Handle<eng::Transform> target;
-    void Update() override { transform().SetLocalPosition(transform().localPosition() + eng::Vec3{0, 0, speed * 0.016f}); }
+    void Update() override {
+        transform().SetLocalPosition(transform().localPosition() + eng::Vec3{0, 0, speed * 0.016f});
+    }
 };
 LL_REFLECT_NAMED(BenchMover, "BenchMover") {
     r.Base<eng::Component>();
@@ -66,7 +68,8 @@ void BM_Instantiate50(benchmark::State& state) {
     for (int b = 0; b < 7; ++b) {
         eng::Object* branch = engine.CreateObject("b", &root->transform());
         branch->AddComponent<BenchMover>()->target = &root->transform();
-        for (int l = 0; l < 6; ++l) engine.CreateObject("l", &branch->transform())->AddComponent<BenchMover>()->target = &branch->transform();
+        for (int l = 0; l < 6; ++l)
+            engine.CreateObject("l", &branch->transform())->AddComponent<BenchMover>()->target = &branch->transform();
     }
     engine.CreateObject("extra", &root->transform());
     root->SetActive(false);

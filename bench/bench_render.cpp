@@ -160,7 +160,8 @@ struct BareMesh {
     explicit BareMesh(const Mesh& m) {
         std::vector<float> v;
         for (size_t i = 0; i < m.vertices.size(); ++i)
-            v.insert(v.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, m.normals[i].x, m.normals[i].y, m.normals[i].z});
+            v.insert(v.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, m.normals[i].x, m.normals[i].y,
+                               m.normals[i].z});
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
@@ -197,8 +198,8 @@ void BM_BareGLLoop(benchmark::State& state) {
     {
         const GLuint program = BareProgram();
         BareMesh cube(*Mesh::Cube()), cylinder(*Mesh::Cylinder()), quad(*Mesh::Quad());
-        const Mat4 vp = Mat4::Perspective(60, float(kW) / kH, 0.3f, 200) *
-                        Mat4::ViewFromTRS({0, 14, -14}, Quat::Euler(35, 0, 0));
+        const Mat4 vp =
+            Mat4::Perspective(60, float(kW) / kH, 0.3f, 200) * Mat4::ViewFromTRS({0, 14, -14}, Quat::Euler(35, 0, 0));
         const Mat4 ui = Mat4::Orthographic(0, kW, 0, kH, -10, 10);
         const GLint uMVP = glGetUniformLocation(program, "uMVP"), uModel = glGetUniformLocation(program, "uModel"),
                     uColor = glGetUniformLocation(program, "uColor");
@@ -228,7 +229,8 @@ void BM_BareGLLoop(benchmark::State& state) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glBindVertexArray(quad.vao);
             for (int i = 0; i < kUi; ++i) {
-                const Mat4 model = Mat4::TRS({45.0f + float(i % 10) * 70, 70.0f + float(i / 10) * 60, 0}, Quat::Identity(), {64, 50, 1});
+                const Mat4 model = Mat4::TRS({45.0f + float(i % 10) * 70, 70.0f + float(i / 10) * 60, 0},
+                                             Quat::Identity(), {64, 50, 1});
                 const Mat4 mvp = ui * model;
                 glUniformMatrix4fv(uMVP, 1, GL_FALSE, mvp.m);
                 glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);

@@ -4,61 +4,62 @@
 #include <iostream>
 #include <string>
 
-#include "game/frame/SaveJson.h"
 #include "engine/nrbf/Format.h"
 #include "game/construction/saving/SiteSaveFile.h"
 #include "game/frame/AtomicFile.h"
 #include "game/frame/SaveFile.h"
+#include "game/frame/SaveJson.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: lumberlane-save dump FILE\n"
-               "       lumberlane-save write JSON_FILE OUT_FILE\n";
-  return 2;
+    std::cerr << "usage: lumberlane-save dump FILE\n"
+                 "       lumberlane-save write JSON_FILE OUT_FILE\n";
+    return 2;
 }
 
 int dump(const std::string& file) {
-  auto bytes = BaseAssets::ReadWholeFile(file);
-  // The kinds are told apart by their root; the error of the reading that got further is the useful one.
-  try {
-    std::cout << savejson::ToJson(BaseAssets::SaveFile::Decode(bytes)) << "\n";
-    return 0;
-  } catch (const eng::nrbf::FormatError& asRecord) {
+    auto bytes = BaseAssets::ReadWholeFile(file);
+    // The kinds are told apart by their root; the error of the reading that got further is the useful one.
     try {
-      std::cout << savejson::ToJson(Ardenvale::Saving::SiteSaveFile::Decode(bytes)) << "\n";
-      return 0;
-    } catch (const eng::nrbf::FormatError& asSite) {
-      throw asSite.offset() > asRecord.offset() ? asSite : asRecord;
+        std::cout << savejson::ToJson(BaseAssets::SaveFile::Decode(bytes)) << "\n";
+        return 0;
+    } catch (const eng::nrbf::FormatError& asRecord) {
+        try {
+            std::cout << savejson::ToJson(Ardenvale::Saving::SiteSaveFile::Decode(bytes)) << "\n";
+            return 0;
+        } catch (const eng::nrbf::FormatError& asSite) {
+            throw asSite.offset() > asRecord.offset() ? asSite : asRecord;
+        }
     }
-  }
 }
 
 int write(const std::string& jsonFile, const std::string& out) {
-  std::ifstream in(jsonFile);
-  if (!in) throw std::runtime_error("cannot open " + jsonFile);
-  nlohmann::ordered_json j;
-  try {
-    j = nlohmann::ordered_json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(std::string("not JSON: ") + e.what());
-  }
-  auto bytes = savejson::IsProgressRecord(j) ? BaseAssets::SaveFile::Encode(savejson::SaveDataFromJson(j))
-                                             : Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
-  BaseAssets::WriteFileAtomically(out, bytes);
-  return 0;
+    std::ifstream in(jsonFile);
+    if (!in) throw std::runtime_error("cannot open " + jsonFile);
+    nlohmann::ordered_json j;
+    try {
+        j = nlohmann::ordered_json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    }
+    auto bytes = savejson::IsProgressRecord(j)
+                     ? BaseAssets::SaveFile::Encode(savejson::SaveDataFromJson(j))
+                     : Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
+    BaseAssets::WriteFileAtomically(out, bytes);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string cmd = argc > 1 ? argv[1] : "";
-  try {
-    if (cmd == "dump" && argc == 3) return dump(argv[2]);
-    if (cmd == "write" && argc == 4) return write(argv[2], argv[3]);
-  } catch (const std::exception& e) {
-    std::cerr << "lumberlane-save: " << e.what() << "\n";
-    return 1;
-  }
-  return usage();
+    std::string cmd = argc > 1 ? argv[1] : "";
+    try {
+        if (cmd == "dump" && argc == 3) return dump(argv[2]);
+        if (cmd == "write" && argc == 4) return write(argv[2], argv[3]);
+    } catch (const std::exception& e) {
+        std::cerr << "lumberlane-save: " << e.what() << "\n";
+        return 1;
+    }
+    return usage();
 }

@@ -23,9 +23,9 @@ struct AnimationState {
 
 class Animation : public Component, public Animated {
 public:
-    AssetRef<AnimationClip> clip;             // the default clip
+    AssetRef<AnimationClip> clip;  // the default clip
     std::vector<AssetRef<AnimationClip>> clips;
-    bool playAutomatically = true;            // play the default clip on every enable
+    bool playAutomatically = true;  // play the default clip on every enable
 
     // Plays the default clip, or the named state from its start; false when there is none.
     bool Play();

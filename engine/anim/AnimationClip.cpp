@@ -27,9 +27,11 @@ void AnimationClip::Prepare() {
     if (prepared_) return;
     prepared_ = true;
     for (auto& tr : tracks)
-        std::stable_sort(tr.keys.begin(), tr.keys.end(), [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
+        std::stable_sort(tr.keys.begin(), tr.keys.end(),
+                         [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
     // Events keep their authored order among equal times: that order is the call order.
-    std::stable_sort(events.begin(), events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
 }
 
 float AnimationClip::WrapTime(double t) const {
@@ -55,8 +57,12 @@ void AnimationClip::ForEachEvent(double from, double to, bool includeStart,
                 if (!fire(e)) return;
         return;
     }
-    auto inForward = [&](double at, double lo, double hi) { return (at > lo || (includeStart && at == lo)) && at <= hi; };
-    auto inBackward = [&](double at, double hi, double lo) { return (at < hi || (includeStart && at == hi)) && at >= lo; };
+    auto inForward = [&](double at, double lo, double hi) {
+        return (at > lo || (includeStart && at == lo)) && at <= hi;
+    };
+    auto inBackward = [&](double at, double hi, double lo) {
+        return (at < hi || (includeStart && at == hi)) && at >= lo;
+    };
 
     if (!loop) {
         const double a = std::clamp(from, 0.0, L), b = std::clamp(to, 0.0, L);
@@ -92,7 +98,8 @@ std::map<std::string, std::map<std::string, ColorProperty>>& ColorProperties() {
 }
 }  // namespace
 
-void RegisterColorProperty(const std::string& className, const std::string& property, ColorGetter get, ColorSetter set) {
+void RegisterColorProperty(const std::string& className, const std::string& property, ColorGetter get,
+                           ColorSetter set) {
     ColorProperties()[className][property] = ColorProperty{std::move(get), std::move(set)};
 }
 

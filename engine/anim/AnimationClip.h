@@ -84,7 +84,8 @@ public:
     // (seconds of unwrapped state time: a looping clip passes its events once per loop), in the
     // order they are passed; backwards when to < from. The start is included only when
     // includeStart (the first step of a freshly started state). Stops early when fire returns false.
-    void ForEachEvent(double from, double to, bool includeStart, const std::function<bool(const ClipEvent&)>& fire) const;
+    void ForEachEvent(double from, double to, bool includeStart,
+                      const std::function<bool(const ClipEvent&)>& fire) const;
 
     // Clip time (0..length) shown at unwrapped state time t.
     float WrapTime(double t) const;

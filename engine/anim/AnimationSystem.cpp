@@ -16,8 +16,10 @@ void AnimationSystem::Add(Animated* a) {
 void AnimationSystem::Remove(Animated* a) {
     auto it = std::find(items_.begin(), items_.end(), a);
     if (it == items_.end()) return;
-    if (stepping_) *it = nullptr;  // the pass in progress skips it; compacted afterwards
-    else items_.erase(it);
+    if (stepping_)
+        *it = nullptr;  // the pass in progress skips it; compacted afterwards
+    else
+        items_.erase(it);
 }
 
 size_t AnimationSystem::count() const {
@@ -47,11 +49,20 @@ bool FireAnimationEvent(Object& object, const ClipEvent& event, std::set<std::st
         if (!m) continue;
         MethodArg arg;
         switch (m->arg) {
-            case ArgKind::Float: arg = event.floatParameter; break;
-            case ArgKind::Int: arg = event.intParameter; break;
-            case ArgKind::String: arg = event.stringParameter; break;
-            case ArgKind::Bool: arg = event.intParameter != 0; break;
-            default: break;
+            case ArgKind::Float:
+                arg = event.floatParameter;
+                break;
+            case ArgKind::Int:
+                arg = event.intParameter;
+                break;
+            case ArgKind::String:
+                arg = event.stringParameter;
+                break;
+            case ArgKind::Bool:
+                arg = event.intParameter != 0;
+                break;
+            default:
+                break;
         }
         m->call(info->fromComponent(c), arg);
         answered = true;

@@ -76,7 +76,8 @@ Animator::Param* Animator::FindParam(const std::string& name, AnimatorParameterT
     }
     Param& p = params_[size_t(i)];
     if (p.type != want && !(triggerOk && p.type == AnimatorParameterType::Trigger)) {
-        if (warned_.insert("kind:" + name).second) Log::Warning("Animator: parameter \"" + name + "\" is of another kind");
+        if (warned_.insert("kind:" + name).second)
+            Log::Warning("Animator: parameter \"" + name + "\" is of another kind");
         return nullptr;
     }
     return &p;
@@ -131,7 +132,8 @@ int Animator::LayerOf(const std::string& state, int layer) {
 
 int Animator::LayerOfOrWarn(const std::string& state, int layer) {
     const int li = LayerOf(state, layer);
-    if (li < 0 && Ready() && warned_.insert("state:" + state).second) Log::Warning("Animator: no state \"" + state + "\"");
+    if (li < 0 && Ready() && warned_.insert("state:" + state).second)
+        Log::Warning("Animator: no state \"" + state + "\"");
     return li;
 }
 
@@ -172,7 +174,8 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration, int
     CrossFadeInFixedTime(state, normalizedDuration * from.length(), li, normalizedTimeOffset);
 }
 
-void Animator::CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer, float normalizedTimeOffset) {
+void Animator::CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer,
+                                    float normalizedTimeOffset) {
     const int li = LayerOfOrWarn(state, layer);
     if (li < 0) return;
     LayerRun& L = layers_[size_t(li)];
@@ -244,12 +247,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const float v = p.type == AnimatorParameterType::Int ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -263,7 +278,8 @@ void Animator::ConsumeTriggers(const AnimatorTransition& t) {
     }
 }
 
-bool Animator::ExitTimePassed(const AnimatorTransition& t, const AnimatorState& s, double from, double to, bool fresh) const {
+bool Animator::ExitTimePassed(const AnimatorTransition& t, const AnimatorState& s, double from, double to,
+                              bool fresh) const {
     const double len = s.length();
     if (len <= 0) return true;
     const double nf = from / len, nt = to / len, e = t.exitTime;

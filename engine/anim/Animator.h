@@ -22,11 +22,11 @@
 namespace eng {
 
 struct AnimatorStateInfo {
-    std::string name;         // "" when the layer has no such state (no next state)
-    float normalizedTime = 0; // unwrapped: 2.25 is a quarter into the third loop
-    float length = 0;         // seconds of one pass at speed 1
-    float speed = 1;          // the state's speed
-    float speedMultiplier = 1;// its speed parameter's value (1 without one)
+    std::string name;           // "" when the layer has no such state (no next state)
+    float normalizedTime = 0;   // unwrapped: 2.25 is a quarter into the third loop
+    float length = 0;           // seconds of one pass at speed 1
+    float speed = 1;            // the state's speed
+    float speedMultiplier = 1;  // its speed parameter's value (1 without one)
     bool loop = false;
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
@@ -59,7 +59,8 @@ public:
     // Blends to the state over normalizedDuration lengths of the current state (or seconds). A
     // cross-fade to the state already playing (or already faded to) is ignored.
     void CrossFade(const std::string& state, float normalizedDuration, int layer = -1, float normalizedTimeOffset = 0);
-    void CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer = -1, float normalizedTimeOffset = 0);
+    void CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer = -1,
+                              float normalizedTimeOffset = 0);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer);
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer);
     bool IsInTransition(int layer);
@@ -83,8 +84,8 @@ public:
 private:
     struct Playing {
         int state = -1;
-        double time = 0;   // seconds of state time, unwrapped
-        bool fresh = true; // not stepped yet: events at the start time fire
+        double time = 0;    // seconds of state time, unwrapped
+        bool fresh = true;  // not stepped yet: events at the start time fire
     };
     struct LayerRun {
         Playing current, next;
@@ -92,7 +93,7 @@ private:
         float fadeDuration = 0;  // seconds
         float fadeElapsed = 0;
         float weight = 1;
-        unsigned serial = 0;     // grows on every Play/CrossFade; events stop on a change
+        unsigned serial = 0;  // grows on every Play/CrossFade; events stop on a change
     };
     struct Param {
         AnimatorParameterType type;

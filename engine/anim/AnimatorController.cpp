@@ -26,7 +26,8 @@ void AnimatorController::Compile() {
     };
     auto resolve = [&](const AnimatorLayer& layer, AnimatorTransition& t, const std::string& place) {
         t.toIndex = layer.FindState(t.to);
-        if (t.toIndex < 0) throw ContentError(file, place + "/to", "a state of this layer (there is no \"" + t.to + "\")");
+        if (t.toIndex < 0)
+            throw ContentError(file, place + "/to", "a state of this layer (there is no \"" + t.to + "\")");
         for (size_t c = 0; c < t.conditions.size(); ++c) {
             auto& cond = t.conditions[c];
             const std::string cplace = place + "/conditions[" + std::to_string(c) + "]";
@@ -36,8 +37,9 @@ void AnimatorController::Compile() {
             const bool boolMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
             if (boolean != boolMode)
                 throw ContentError(file, cplace + "/mode",
-                                   boolean ? "\"If\" or \"IfNot\" for a bool or trigger parameter"
-                                           : "\"Greater\", \"Less\", \"Equals\" or \"NotEqual\" for a number parameter");
+                                   boolean
+                                       ? "\"If\" or \"IfNot\" for a bool or trigger parameter"
+                                       : "\"Greater\", \"Less\", \"Equals\" or \"NotEqual\" for a number parameter");
         }
     };
     if (layers.empty()) throw ContentError(file, "fields/layers", "at least one layer");
@@ -47,7 +49,8 @@ void AnimatorController::Compile() {
         if (layer.states.empty()) throw ContentError(file, lplace + "/states", "at least one state");
         layer.defaultIndex = layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
         if (layer.defaultIndex < 0)
-            throw ContentError(file, lplace + "/defaultState", "a state of this layer (there is no \"" + layer.defaultState + "\")");
+            throw ContentError(file, lplace + "/defaultState",
+                               "a state of this layer (there is no \"" + layer.defaultState + "\")");
         for (size_t s = 0; s < layer.states.size(); ++s) {
             auto& st = layer.states[s];
             const std::string splace = lplace + "/states[" + std::to_string(s) + "]";

@@ -68,7 +68,7 @@ struct AnimatorLayer {
     std::string defaultState;  // "" for the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;  // checked before the state's own
-    int defaultIndex = 0;  // resolved by Compile
+    int defaultIndex = 0;                                 // resolved by Compile
 
     int FindState(std::string_view name) const;
 };

@@ -103,10 +103,14 @@ Vec4 ChannelSet::Read(const Channel& c) const {
     if (!o) return {};
     Transform& t = o->transform();
     switch (c.property) {
-        case TrackProperty::LocalPosition: return Vec4::From(t.localPosition());
-        case TrackProperty::LocalRotation: return FromQuat(t.localRotation());
-        case TrackProperty::LocalScale: return Vec4::From(t.localScale());
-        case TrackProperty::Active: return {o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
+        case TrackProperty::LocalPosition:
+            return Vec4::From(t.localPosition());
+        case TrackProperty::LocalRotation:
+            return FromQuat(t.localRotation());
+        case TrackProperty::LocalScale:
+            return Vec4::From(t.localScale());
+        case TrackProperty::Active:
+            return {o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
         case TrackProperty::Color: {
             Component* comp = c.component.get();
             if (!comp) return {};
@@ -145,8 +149,10 @@ void ChannelSet::Write(int ch, const Vec4& v) {
             // Only changes are written, so a colour set by game code between keys is not stomped
             // while the clip holds still.
             if (c.written && c.last == v) return;
-            if (c.color) c.color->set(*comp, ToColor(v));
-            else if (c.field) *c.field = ToColor(v);
+            if (c.color)
+                c.color->set(*comp, ToColor(v));
+            else if (c.field)
+                *c.field = ToColor(v);
             break;
         }
     }

@@ -44,9 +44,9 @@ private:
     struct Channel {
         Handle<Object> target;
         TrackProperty property;
-        Handle<Component> component;      // colour tracks
+        Handle<Component> component;  // colour tracks
         const ColorProperty* color = nullptr;
-        Color* field = nullptr;           // reflected Color field, when no property is registered
+        Color* field = nullptr;  // reflected Color field, when no property is registered
         Vec4 rest;
         Vec4 last;
         bool written = false;

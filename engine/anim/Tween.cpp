@@ -138,8 +138,10 @@ Tween Jump(Transform& t, Vec3 end, float power, int jumps, float duration, bool 
                 p = Vec3::LerpUnclamped(*from, end, eased);
                 p.y += JumpArc(raw, power, jumps);
             }
-            if (local) tr.SetLocalPosition(p);
-            else tr.SetPosition(p);
+            if (local)
+                tr.SetLocalPosition(p);
+            else
+                tr.SetPosition(p);
         });
 }
 }  // namespace
@@ -148,7 +150,9 @@ Tween DoMove(Transform& t, Vec3 end, float duration) {
     auto from = std::make_shared<Vec3>();
     return TweenSystem::Get().Start(
         t, duration, [from](Transform& tr) { *from = tr.position(); },
-        [from, end](Transform& tr, float e, float raw) { tr.SetPosition(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e)); });
+        [from, end](Transform& tr, float e, float raw) {
+            tr.SetPosition(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e));
+        });
 }
 
 Tween DoLocalMove(Transform& t, Vec3 end, float duration) {
@@ -164,10 +168,14 @@ Tween DoRotateQuaternion(Transform& t, Quat end, float duration) {
     auto from = std::make_shared<Quat>();
     return TweenSystem::Get().Start(
         t, duration, [from](Transform& tr) { *from = tr.rotation(); },
-        [from, end](Transform& tr, float e, float raw) { tr.SetRotation(raw >= 1 ? end : Quat::SlerpUnclamped(*from, end, e)); });
+        [from, end](Transform& tr, float e, float raw) {
+            tr.SetRotation(raw >= 1 ? end : Quat::SlerpUnclamped(*from, end, e));
+        });
 }
 
-Tween DoRotate(Transform& t, Vec3 endEuler, float duration) { return DoRotateQuaternion(t, Quat::Euler(endEuler), duration); }
+Tween DoRotate(Transform& t, Vec3 endEuler, float duration) {
+    return DoRotateQuaternion(t, Quat::Euler(endEuler), duration);
+}
 
 Tween DoLocalRotate(Transform& t, Vec3 endEuler, float duration) {
     auto from = std::make_shared<Quat>();
@@ -183,7 +191,9 @@ Tween DoScale(Transform& t, Vec3 end, float duration) {
     auto from = std::make_shared<Vec3>();
     return TweenSystem::Get().Start(
         t, duration, [from](Transform& tr) { *from = tr.localScale(); },
-        [from, end](Transform& tr, float e, float raw) { tr.SetLocalScale(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e)); });
+        [from, end](Transform& tr, float e, float raw) {
+            tr.SetLocalScale(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e));
+        });
 }
 
 Tween DoScale(Transform& t, float end, float duration) { return DoScale(t, Vec3{end, end, end}, duration); }

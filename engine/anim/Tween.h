@@ -34,7 +34,7 @@ struct TweenCore {
     bool started = false;
     bool complete = false;
     bool killed = false;
-    std::function<void(Transform&)> begin;                    // reads the start values
+    std::function<void(Transform&)> begin;                          // reads the start values
     std::function<void(Transform&, float eased, float raw)> apply;  // raw 1 is the end
     std::function<void()> onComplete;
 };

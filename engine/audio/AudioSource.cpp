@@ -20,9 +20,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& once, float volu
     AudioSystem::Of(Engine::Current()).Start(once, mute ? 0 : volume * volumeScale, false);
 }
 
-bool AudioSource::isPlaying() const { return voice_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).Playing(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).Playing(voice_);
+}
 
-float AudioSource::time() const { return voice_ && Engine::HasCurrent() ? AudioSystem::Of(Engine::Current()).Position(voice_) : 0; }
+float AudioSource::time() const {
+    return voice_ && Engine::HasCurrent() ? AudioSystem::Of(Engine::Current()).Position(voice_) : 0;
+}
 
 void AudioSource::Start() {
     if (playOnAwake && clip) Play();

@@ -80,23 +80,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseLong(v, n) || n < 1) return fail("--frames takes a whole number of frames, 1 or more, not \"" + v + "\"");
+            if (!ParseLong(v, n) || n < 1)
+                return fail("--frames takes a whole number of frames, 1 or more, not \"" + v + "\"");
             o.frames = n;
         } else if (a == "--fixed-dt") {
             float s = 0;
             if (!value(v)) return fail("--fixed-dt needs a time step in seconds");
-            if (!ParseFloat(v, s) || s <= 0 || s > 1) return fail("--fixed-dt takes seconds between 0 and 1, such as 0.0166667, not \"" + v + "\"");
+            if (!ParseFloat(v, s) || s <= 0 || s > 1)
+                return fail("--fixed-dt takes seconds between 0 and 1, such as 0.0166667, not \"" + v + "\"");
             o.fixedDt = s;
         } else if (a == "--seed") {
             long n = 0;
             if (!value(v)) return fail("--seed needs a number");
-            if (!ParseLong(v, n) || n < 0 || n > 4294967295L) return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
+            if (!ParseLong(v, n) || n < 0 || n > 4294967295L)
+                return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
             o.seed = unsigned(n);
             o.seedGiven = true;
         } else if (a == "--data-dir") {
@@ -134,7 +140,8 @@ std::vector<std::string> ReadBuildList() {
     std::vector<std::string> list;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const json& s = doc["scenes"][i];
-        if (!s.is_string()) throw ContentError("assets/build.json", "scenes[" + std::to_string(i) + "]", "a scene asset name");
+        if (!s.is_string())
+            throw ContentError("assets/build.json", "scenes[" + std::to_string(i) + "]", "a scene asset name");
         list.push_back(s.get<std::string>());
     }
     return list;
@@ -208,7 +215,8 @@ int Run(const AppOptions& o) {
         engine.LoadScene(int(index));
     } else {
         if (!Assets::Exists(o.scene)) {
-            std::cerr << "lumberlane: --scene " << o.scene << ": no such scene asset (" << Assets::Resolve(o.scene).file.string() << ")\n";
+            std::cerr << "lumberlane: --scene " << o.scene << ": no such scene asset ("
+                      << Assets::Resolve(o.scene).file.string() << ")\n";
             return 2;
         }
         int buildIndex = -1;

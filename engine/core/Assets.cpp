@@ -1,7 +1,7 @@
 #include "engine/core/Assets.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "engine/core/Content.h"
 #include "engine/core/Object.h"

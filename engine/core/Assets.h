@@ -36,8 +36,8 @@ public:
 };
 
 struct AssetPath {
-    std::string name;           // as asked for, e.g. "Levels/Level 3"
-    std::filesystem::path file; // the file it resolved to (may not exist)
+    std::string name;            // as asked for, e.g. "Levels/Level 3"
+    std::filesystem::path file;  // the file it resolved to (may not exist)
 };
 
 class Assets {

@@ -21,7 +21,8 @@ std::unique_ptr<Object> CloneNode(const Object& src, RemapTable& remap,
         if (!c || c.get() == &src.transform()) continue;
         const ClassInfo* info = c->GetClass();
         if (!info || !info->createComponent) {
-            Log::Error("Instantiate: " + src.Path() + " has a component that is not reflected; it is left out of the copy");
+            Log::Error("Instantiate: " + src.Path() +
+                       " has a component that is not reflected; it is left out of the copy");
             continue;
         }
         Component* dst = copy->AddComponent(*info);  // detached: no hooks run

@@ -15,8 +15,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy() || destroyQueued_) return;
-    if (enabled) Engine::Current().ActivateComponent(*this);
-    else Engine::Current().DeactivateComponent(*this);
+    if (enabled)
+        Engine::Current().ActivateComponent(*this);
+    else
+        Engine::Current().DeactivateComponent(*this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
@@ -26,12 +28,16 @@ RoutineId Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineId id) { Engine::Current().scheduler().Stop(id); }
 void Component::StopAllRoutines() { Engine::Current().scheduler().StopOwner(liveId()); }
 
-void Component::Invoke(const std::string& method, float delay) { Engine::Current().scheduler().Invoke(*this, method, delay, -1); }
+void Component::Invoke(const std::string& method, float delay) {
+    Engine::Current().scheduler().Invoke(*this, method, delay, -1);
+}
 void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
     Engine::Current().scheduler().Invoke(*this, method, delay, interval);
 }
 void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(liveId(), nullptr); }
-void Component::CancelInvoke(const std::string& method) { Engine::Current().scheduler().CancelInvoke(liveId(), &method); }
+void Component::CancelInvoke(const std::string& method) {
+    Engine::Current().scheduler().CancelInvoke(liveId(), &method);
+}
 bool Component::IsInvoking(const std::string& method) const {
     return Engine::Current().scheduler().IsInvoking(liveId(), method);
 }

@@ -31,9 +31,12 @@ public:
     // Enabled, on an object active in the hierarchy: the state in which hooks run.
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
 
     // Timed routines, owned by this component: they end when it is disabled or destroyed.
     RoutineId StartRoutine(Routine routine);
@@ -74,7 +77,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool running_ = false;      // OnEnable has run and OnDisable not yet
+    bool running_ = false;  // OnEnable has run and OnDisable not yet
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists

@@ -55,7 +55,8 @@ public:
         if (j.contains("tag")) obj->tag = Str(j["tag"], place + "/tag");
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) Fail(place + "/layer", "a layer from 0 to 31");
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                Fail(place + "/layer", "a layer from 0 to 31");
             obj->layer = l.get<int>();
         }
         if (j.contains("active")) {
@@ -83,18 +84,20 @@ public:
             tr.SetLocalScale(v);
         }
         for (const auto& [key, _] : j.items()) {
-            static const char* known[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                          "components", "children", "template", "overrides"};
+            static const char* known[] = {"id",       "name",  "tag",        "layer",    "active",   "position",
+                                          "rotation", "scale", "components", "children", "template", "overrides"};
             bool ok = false;
             for (const char* k : known) ok |= key == k;
             if (!ok)
-                Fail(place + "/" + key, "one of the object keys id, name, tag, layer, active, position, rotation, "
-                                        "scale, components, children, template, overrides");
+                Fail(place + "/" + key,
+                     "one of the object keys id, name, tag, layer, active, position, rotation, "
+                     "scale, components, children, template, overrides");
         }
         if (j.contains("components")) {
             const json& comps = j["components"];
             if (!comps.is_array()) Fail(place + "/components", "a list of components");
-            for (size_t i = 0; i < comps.size(); ++i) AddComponent(*obj, comps[i], place + "/components[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < comps.size(); ++i)
+                AddComponent(*obj, comps[i], place + "/components[" + std::to_string(i) + "]");
         }
         if (j.contains("children")) {
             const json& kids = j["children"];
@@ -158,7 +161,8 @@ private:
         std::string names;
         int n = 0;
         for (const ClassInfo* c : Reflection::All())
-            if (c->kind == ClassKind::Component && c->createComponent && c->name != "Component" && c->name != "Transform" && n++ < 12)
+            if (c->kind == ClassKind::Component && c->createComponent && c->name != "Component" &&
+                c->name != "Transform" && n++ < 12)
                 names += (names.empty() ? "" : ", ") + c->name;
         return names;
     }
@@ -168,7 +172,8 @@ private:
             Fail(place, "a component {\"type\": name, \"fields\": {...}}");
         const std::string type = j["type"].get<std::string>();
         const ClassInfo* info = Reflection::Find(type);
-        if (!info || info->kind != ClassKind::Component || !info->createComponent || type == "Transform" || type == "Component")
+        if (!info || info->kind != ClassKind::Component || !info->createComponent || type == "Transform" ||
+            type == "Component")
             Fail(place + "/type", "a component type such as " + KnownComponents() + " (\"" + type + "\" is not one)");
         Component* c = obj.AddComponent(*info);
         Register(j, place, c);
@@ -191,7 +196,8 @@ private:
     }
 
     void ApplyOverrides(PendingOverrides& o) {
-        if (!o.list->is_array()) Fail(o.place, "a list of overrides [{\"path\": ..., \"type\": ..., \"fields\": {...}}]");
+        if (!o.list->is_array())
+            Fail(o.place, "a list of overrides [{\"path\": ..., \"type\": ..., \"fields\": {...}}]");
         for (size_t i = 0; i < o.list->size(); ++i) {
             const json& ov = (*o.list)[i];
             const std::string place = o.place + "[" + std::to_string(i) + "]";
@@ -199,7 +205,8 @@ private:
                 Fail(place, "an override {\"path\": \"Child/Grandchild\", \"type\": component, \"fields\": {...}}");
             const std::string path = ov.value("path", std::string());
             Object* target = path.empty() ? o.root : o.root->FindChild(path);
-            if (!target) Fail(place + "/path", "a path to an object inside the template (\"" + path + "\" is not there)");
+            if (!target)
+                Fail(place + "/path", "a path to an object inside the template (\"" + path + "\" is not there)");
             const std::string type = ov["type"].get<std::string>();
             Component* comp = nullptr;
             for (const auto& c : target->components())
@@ -283,7 +290,8 @@ float SceneBuilder::progress() const {
 std::pair<std::unique_ptr<Scene>, std::vector<std::unique_ptr<Object>>> SceneBuilder::Take() {
     std::string name = s_->asset;
     if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (s_->doc.is_object() && s_->doc.contains("name") && s_->doc["name"].is_string()) name = s_->doc["name"].get<std::string>();
+    if (s_->doc.is_object() && s_->doc.contains("name") && s_->doc["name"].is_string())
+        name = s_->doc["name"].get<std::string>();
     auto scene = std::make_unique<Scene>(name, s_->buildIndex, s_->asset);
     return {std::move(scene), std::move(s_->roots)};
 }
@@ -297,7 +305,8 @@ std::unique_ptr<Object> BuildObject(const json& description, const std::string& 
 
 std::unique_ptr<Object> LoadTemplateFile(const std::filesystem::path& file, const std::string& shownName) {
     json doc = ReadJsonFile(file, shownName);
-    if (!doc.is_object() || !doc.contains("template")) throw ContentError(shownName, "", "a template {\"template\": {object}}");
+    if (!doc.is_object() || !doc.contains("template"))
+        throw ContentError(shownName, "", "a template {\"template\": {object}}");
     DocBuilder b(shownName);
     auto root = b.Build(doc["template"], "template");
     b.Finish();

@@ -20,8 +20,10 @@ json DumpObject(const Object& o) {
         const ClassInfo* info = c->GetClass();
         json fields = json::object();
         if (info)
-            for (const auto& f : info->Fields()) fields[f.name] = f.type()->Write(f.access(info->fromComponent(c.get())), wx);
-        comps.push_back({{"type", info ? info->name : std::string("?")}, {"enabled", c->enabled()}, {"fields", fields}});
+            for (const auto& f : info->Fields())
+                fields[f.name] = f.type()->Write(f.access(info->fromComponent(c.get())), wx);
+        comps.push_back(
+            {{"type", info ? info->name : std::string("?")}, {"enabled", c->enabled()}, {"fields", fields}});
     }
     const Transform& t = o.transform();
     const Quat r = t.rotation();

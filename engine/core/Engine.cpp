@@ -123,9 +123,15 @@ void Engine::RunList(int list) {
         Component* c = items[i];
         if (!c) continue;
         switch (list) {
-            case kUpdate: c->Update(); break;
-            case kLate: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kLate:
+                c->LateUpdate();
+                break;
+            default:
+                c->FixedUpdate();
+                break;
         }
     }
     if (listDirty_[list]) {
@@ -143,7 +149,8 @@ void Engine::RunList(int list) {
 void Engine::Schedule(Component& c) {
     // A class without reflection (a test's local helper) gets every per-frame hook.
     const ClassInfo* info = c.class_;
-    const bool wants[3] = {!info || info->hooks.update, !info || info->hooks.lateUpdate, !info || info->hooks.fixedUpdate};
+    const bool wants[3] = {!info || info->hooks.update, !info || info->hooks.lateUpdate,
+                           !info || info->hooks.fixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!wants[k] || c.slots_[k] >= 0) continue;
         c.slots_[k] = int(lists_[k].size());
@@ -241,7 +248,8 @@ Object* Engine::Instantiate(const Object& source, Transform* parent, bool worldP
 
 Object* Engine::Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent) {
     RemapTable remap;
-    return Place(CloneHierarchy(source, remap), parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+    return Place(CloneHierarchy(source, remap), parent,
+                 [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 void Engine::Destroy(Object* object, float delay) {
@@ -290,8 +298,10 @@ void Engine::ProcessDestroys() {
         for (const auto& d : now) {
             Live* target = LiveRegistry::Get(d.target);
             if (!target) continue;
-            if (auto* o = dynamic_cast<Object*>(target)) DestroyNow(o);
-            else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(c);
+            if (auto* o = dynamic_cast<Object*>(target))
+                DestroyNow(o);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                DestroyNow(c);
         }
     }
 }
@@ -323,8 +333,10 @@ void Engine::DestroyNow(Object* o) {
     if (o->destroyQueued_) return;
     TearDown(*o);
     std::vector<std::unique_ptr<Object>>* list = nullptr;
-    if (o->parent_) list = &o->parent_->children_;
-    else if (o->scene_) list = &o->scene_->roots_;
+    if (o->parent_)
+        list = &o->parent_->children_;
+    else if (o->scene_)
+        list = &o->scene_->roots_;
     if (!list) return;
     for (auto it = list->begin(); it != list->end(); ++it)
         if (it->get() == o) {
@@ -409,8 +421,9 @@ std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
 namespace {
 std::string SceneAssetFor(const std::vector<std::string>& buildList, int index) {
     if (index < 0 || index >= int(buildList.size()))
-        throw ContentError("assets/build.json", "scenes", "a scene at build index " + std::to_string(index) +
-                                                           " (the build list has " + std::to_string(buildList.size()) + ")");
+        throw ContentError("assets/build.json", "scenes",
+                           "a scene at build index " + std::to_string(index) + " (the build list has " +
+                               std::to_string(buildList.size()) + ")");
     return buildList[size_t(index)];
 }
 }  // namespace

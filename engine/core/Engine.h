@@ -160,12 +160,12 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
 
-    std::vector<Component*> lists_[3];   // update, late update, fixed update (null = removed)
+    std::vector<Component*> lists_[3];  // update, late update, fixed update (null = removed)
     bool listDirty_[3] = {false, false, false};
     std::vector<Handle<Component>> startQueue_;
     struct Doomed {
         LiveId target;
-        double at;   // scaled time at which it goes; 0 for the end of this frame
+        double at;  // scaled time at which it goes; 0 for the end of this frame
     };
     std::vector<Doomed> destroyQueue_;
     std::vector<std::string> buildList_;
@@ -184,8 +184,12 @@ inline void Destroy(Object* o, float delay = 0) { Engine::Current().Destroy(o, d
 inline void Destroy(Component* c, float delay = 0) { Engine::Current().Destroy(c, delay); }
 inline void DontDestroyOnLoad(Object* o) { Engine::Current().DontDestroyOnLoad(o); }
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) { return Engine::Current().FindObjectOfType<T>(includeInactive); }
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return Engine::Current().FindObjectsOfType<T>(includeInactive); }
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
 
 }  // namespace eng

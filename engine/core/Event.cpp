@@ -18,7 +18,8 @@ void Event::Invoke() const {
     for (const auto& call : calls) {
         Live* target = call.target.get();
         if (!target) continue;  // a target that no longer exists is skipped
-        if (!CallMethod(target, call.method, call.arg)) Log::Warning("Event: no method \"" + call.method + "\" on its target");
+        if (!CallMethod(target, call.method, call.arg))
+            Log::Warning("Event: no method \"" + call.method + "\" on its target");
     }
     auto copy = listeners_;  // a listener may remove listeners
     for (const auto& [id, fn] : copy) fn();
@@ -55,8 +56,9 @@ Live* ReadReference(const json& j, ReadContext& cx, const std::string& expected)
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer()) cx.Fail(expected);
     if (!cx.resolve) cx.Fail("no references here (settings assets cannot point at scene objects)");
     Live* target = cx.resolve(j["ref"].get<int64_t>());
-    if (!target) cx.Fail("a reference to an id defined in this file (no object or component has id " +
-                         std::to_string(j["ref"].get<int64_t>()) + ")");
+    if (!target)
+        cx.Fail("a reference to an id defined in this file (no object or component has id " +
+                std::to_string(j["ref"].get<int64_t>()) + ")");
     return target;
 }
 
@@ -65,16 +67,20 @@ json WriteArg(const MethodArg& a) {
     return std::visit(
         [](const auto& v) -> json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<V, Handle<Live>>) return WriteReference(v.get());
-            else return v;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<V, Handle<Live>>)
+                return WriteReference(v.get());
+            else
+                return v;
         },
         a);
 }
 }  // namespace
 
 void Serializer<Event>::Read(const json& j, Event& e, ReadContext& cx) {
-    if (!j.is_array()) cx.Fail("an event: a list of calls [{\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}]");
+    if (!j.is_array())
+        cx.Fail("an event: a list of calls [{\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}]");
     e.calls.clear();
     const std::string place = cx.place;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -103,7 +109,8 @@ void Serializer<Event>::Read(const json& j, Event& e, ReadContext& cx) {
         }
         const json arg = c.value("arg", json());
         switch (kind) {
-            case ArgKind::None: break;
+            case ArgKind::None:
+                break;
             case ArgKind::Int:
                 if (!arg.is_number_integer()) cx.Fail("a whole-number \"arg\"");
                 call.arg = arg.get<int>();

@@ -10,7 +10,7 @@ namespace eng {
 class Live;
 
 struct LiveId {
-    uint32_t index = 0;       // 0 means none
+    uint32_t index = 0;  // 0 means none
     uint32_t generation = 0;
     friend bool operator==(LiveId a, LiveId b) = default;
 };
@@ -55,8 +55,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : id_(target ? static_cast<const Live*>(target)->liveId() : LiveId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
     T* get() const { return static_cast<T*>(LiveRegistry::Get(id_)); }
     T* operator->() const { return get(); }

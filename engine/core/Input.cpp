@@ -10,11 +10,13 @@
 namespace eng {
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Enter",
-    "Escape", "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12"};
+    "None",    "A",         "B",    "C",     "D",  "E",    "F",         "G",          "H",           "I",
+    "J",       "K",         "L",    "M",     "N",  "O",    "P",         "Q",          "R",           "S",
+    "T",       "U",         "V",    "W",     "X",  "Y",    "Z",         "0",          "1",           "2",
+    "3",       "4",         "5",    "6",     "7",  "8",    "9",         "Space",      "Enter",       "Escape",
+    "Tab",     "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt", "RightAlt",  "F1",   "F2",    "F3", "F4",   "F5",        "F6",         "F7",          "F8",
+    "F9",      "F10",       "F11",  "F12"};
 
 bool ParseNumber(std::string_view s, double& out) {
     if (s.empty()) return false;
@@ -89,12 +91,24 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     s << e.frame << ' ';
     const auto& ev = e.event;
     switch (ev.kind) {
-        case InputEvent::Kind::KeyDown: s << "key-down " << KeyName(ev.key); break;
-        case InputEvent::Kind::KeyUp: s << "key-up " << KeyName(ev.key); break;
-        case InputEvent::Kind::PointerDown: s << "pointer-down " << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::PointerMove: s << "pointer-move " << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::PointerUp: s << "pointer-up " << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::Quit: s << "quit"; break;
+        case InputEvent::Kind::KeyDown:
+            s << "key-down " << KeyName(ev.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            s << "key-up " << KeyName(ev.key);
+            break;
+        case InputEvent::Kind::PointerDown:
+            s << "pointer-down " << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::PointerMove:
+            s << "pointer-move " << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::PointerUp:
+            s << "pointer-up " << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::Quit:
+            s << "quit";
+            break;
     }
     return s.str();
 }
@@ -120,13 +134,17 @@ void InputState::BeginFrame() {
                 if (!pointerHeld_) pointerDown_ = true;
                 pointerHeld_ = true;
                 break;
-            case InputEvent::Kind::PointerMove: pointer_ = e.position; break;
+            case InputEvent::Kind::PointerMove:
+                pointer_ = e.position;
+                break;
             case InputEvent::Kind::PointerUp:
                 pointer_ = e.position;
                 if (pointerHeld_) pointerUp_ = true;
                 pointerHeld_ = false;
                 break;
-            case InputEvent::Kind::Quit: quit_ = true; break;
+            case InputEvent::Kind::Quit:
+                quit_ = true;
+                break;
         }
         applied_.push_back(e);
     }

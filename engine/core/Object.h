@@ -129,10 +129,16 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const { return object_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return object_->GetComponentInChildren<T>(includeInactive); }
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
 template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const { return object_->GetComponentInParent<T>(includeInactive); }
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return object_->GetComponentInParent<T>(includeInactive);
+}
 
 }  // namespace eng

@@ -19,8 +19,12 @@ template <class T>
 class SerializerDesc final : public TypeDesc {
 public:
     SerializerDesc() : TypeDesc(Serializer<T>::Name()) {}
-    void Read(const json& j, void* dst, ReadContext& cx) const override { Serializer<T>::Read(j, *static_cast<T*>(dst), cx); }
-    json Write(const void* src, const WriteContext& cx) const override { return Serializer<T>::Write(*static_cast<const T*>(src), cx); }
+    void Read(const json& j, void* dst, ReadContext& cx) const override {
+        Serializer<T>::Read(j, *static_cast<T*>(dst), cx);
+    }
+    json Write(const void* src, const WriteContext& cx) const override {
+        return Serializer<T>::Write(*static_cast<const T*>(src), cx);
+    }
     void Copy(const void* src, void* dst, const CopyContext& cx) const override {
         Serializer<T>::Copy(*static_cast<const T*>(src), *static_cast<T*>(dst), cx);
     }
@@ -49,8 +53,7 @@ struct Serializer<bool> : PlainCopy<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Serializer<T> : PlainCopy<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Serializer<T> : PlainCopy<T> {
     static std::string Name() { return "int"; }
     static void Read(const json& j, T& v, ReadContext& cx) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -65,7 +68,7 @@ struct Serializer<T> : PlainCopy<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Serializer<T> : PlainCopy<T> {
     static std::string Name() { return "float"; }
     static void Read(const json& j, T& v, ReadContext& cx) {
@@ -213,7 +216,8 @@ struct Serializer<Gradient> : PlainCopy<Gradient> {
     }
     static json Write(const Gradient& g, const WriteContext& wx) {
         json colors = json::array(), alphas = json::array();
-        for (const auto& k : g.colorKeys) colors.push_back(json::array({k.time, Serializer<Color>::Write(k.color, wx)}));
+        for (const auto& k : g.colorKeys)
+            colors.push_back(json::array({k.time, Serializer<Color>::Write(k.color, wx)}));
         for (const auto& k : g.alphaKeys) alphas.push_back(json::array({k.time, k.alpha}));
         return {{"colors", colors}, {"alphas", alphas}, {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}};
     }
@@ -221,7 +225,7 @@ struct Serializer<Gradient> : PlainCopy<Gradient> {
 
 // Enumerations are read and written by name.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Serializer<E> : PlainCopy<E> {
     static const EnumDesc* Desc() { return Reflection::FindEnum(typeid(E)); }
     static std::string Name() {
@@ -279,12 +283,13 @@ void CopyStruct(const ClassInfo& info, const void* src, void* dst, const CopyCon
 const ClassInfo& RequireStruct(std::type_index type);
 
 template <class T>
-    requires(std::is_class_v<T> && std::is_copy_assignable_v<T>)
-struct Serializer<T> {
+requires(std::is_class_v<T>&& std::is_copy_assignable_v<T>) struct Serializer<T> {
     static std::string Name() { return RequireStruct(typeid(T)).name; }
     static void Read(const json& j, T& v, ReadContext& cx) { ReadStruct(RequireStruct(typeid(T)), j, &v, cx); }
     static json Write(const T& v, const WriteContext& wx) { return WriteStruct(RequireStruct(typeid(T)), &v, wx); }
-    static void Copy(const T& src, T& dst, const CopyContext& cx) { CopyStruct(RequireStruct(typeid(T)), &src, &dst, cx); }
+    static void Copy(const T& src, T& dst, const CopyContext& cx) {
+        CopyStruct(RequireStruct(typeid(T)), &src, &dst, cx);
+    }
 };
 
 }  // namespace eng

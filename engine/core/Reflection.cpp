@@ -22,8 +22,10 @@ Registry& Reg() {
 }  // namespace
 
 ContentError::ContentError(std::string f, std::string p, std::string e)
-    : std::runtime_error(f + (p.empty() ? "" : ": at " + p) + ": expected " + e), file(std::move(f)),
-      place(std::move(p)), expected(std::move(e)) {}
+    : std::runtime_error(f + (p.empty() ? "" : ": at " + p) + ": expected " + e),
+      file(std::move(f)),
+      place(std::move(p)),
+      expected(std::move(e)) {}
 
 void ReadContext::Fail(const std::string& expected) const { throw ContentError(file, place, expected); }
 
@@ -88,7 +90,8 @@ void ClassInfo::Flatten() const {
         for (const auto& f : base_->fields_)
             fields_.push_back({f.name, f.type, [cast, acc = f.access](void* p) { return acc(cast(p)); }});
         for (const auto& m : base_->methods_)
-            methods_.push_back({m.name, m.arg, [cast, call = m.call](void* p, const MethodArg& a) { call(cast(p), a); }});
+            methods_.push_back(
+                {m.name, m.arg, [cast, call = m.call](void* p, const MethodArg& a) { call(cast(p), a); }});
     }
     for (const auto& f : ownFields) {
         std::erase_if(fields_, [&](const FieldInfo& g) { return g.name == f.name; });

@@ -78,8 +78,8 @@ const TypeDesc* TypeOf();
 
 struct FieldInfo {
     std::string name;
-    const TypeDesc* (*type)() = nullptr;           // resolved lazily: registration order across files is free
-    std::function<void*(void*)> access;            // instance of the owning class -> field address
+    const TypeDesc* (*type)() = nullptr;  // resolved lazily: registration order across files is free
+    std::function<void*(void*)> access;   // instance of the owning class -> field address
 };
 
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Handle<Live>>;
@@ -106,7 +106,7 @@ public:
     HookFlags hooks;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<Asset>()> createAsset;
-    std::function<void*()> createStruct;           // for struct descs (owned by caller via destroyStruct)
+    std::function<void*()> createStruct;  // for struct descs (owned by caller via destroyStruct)
     std::function<void(void*)> destroyStruct;
     void* (*fromComponent)(Component*) = nullptr;  // Component* -> this class's address
     void* (*fromAsset)(Asset*) = nullptr;
@@ -169,12 +169,18 @@ struct ArgOf;
 template <class A>
 constexpr ArgKind KindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<D>) return ArgKind::Ref;
-    else static_assert(sizeof(A) == 0, "a reflected method takes nothing, int, float, bool, string or a pointer");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_pointer_v<D>)
+        return ArgKind::Ref;
+    else
+        static_assert(sizeof(A) == 0, "a reflected method takes nothing, int, float, bool, string or a pointer");
 }
 }  // namespace detail
 
@@ -194,9 +200,9 @@ public:
     template <class C, class F>
     ClassBuilder& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-        info_.ownFields.push_back(FieldInfo{
-            std::move(name), &TypeOf<F>,
-            [member](void* obj) -> void* { return &(static_cast<C*>(static_cast<T*>(obj))->*member); }});
+        info_.ownFields.push_back(FieldInfo{std::move(name), &TypeOf<F>, [member](void* obj) -> void* {
+                                                return &(static_cast<C*>(static_cast<T*>(obj))->*member);
+                                            }});
         return *this;
     }
 
@@ -214,7 +220,9 @@ public:
                                                   using D = std::remove_cvref_t<A>;
                                                   T* self = static_cast<T*>(obj);
                                                   if constexpr (kind == ArgKind::Ref) {
-                                                      Live* l = std::holds_alternative<Handle<Live>>(arg) ? std::get<Handle<Live>>(arg).get() : nullptr;
+                                                      Live* l = std::holds_alternative<Handle<Live>>(arg)
+                                                                    ? std::get<Handle<Live>>(arg).get()
+                                                                    : nullptr;
                                                       (self->*fn)(dynamic_cast<D>(l));
                                                   } else if (std::holds_alternative<D>(arg)) {
                                                       (self->*fn)(std::get<D>(arg));
@@ -274,14 +282,17 @@ bool RegisterEnum(const char* name, const char* names, const std::vector<E>& val
 
 #define LL_CAT2(a, b) a##b
 #define LL_CAT(a, b) LL_CAT2(a, b)
-#define LL_REFLECT_NAMED(T, NAME)                                                                        \
-    static void LL_CAT(ll_reflect_body_, __LINE__)(::eng::ClassBuilder<T> & r);                          \
-    [[maybe_unused]] static const bool LL_CAT(ll_reflect_reg_, __LINE__) =                               \
-        ::eng::RegisterClass<T>(NAME, &LL_CAT(ll_reflect_body_, __LINE__));                              \
+#define LL_REFLECT_NAMED(T, NAME)                                               \
+    static void LL_CAT(ll_reflect_body_, __LINE__)(::eng::ClassBuilder<T> & r); \
+    [[maybe_unused]] static const bool LL_CAT(ll_reflect_reg_, __LINE__) =      \
+        ::eng::RegisterClass<T>(NAME, &LL_CAT(ll_reflect_body_, __LINE__));     \
     static void LL_CAT(ll_reflect_body_, __LINE__)([[maybe_unused]] ::eng::ClassBuilder<T> & r)
 #define LL_REFLECT(T) LL_REFLECT_NAMED(T, #T)
-#define LL_ENUM(E, NAME, ...)                                                                            \
-    [[maybe_unused]] static const bool LL_CAT(ll_enum_reg_, __LINE__) =                                  \
-        ::eng::RegisterEnum<E>(NAME, #__VA_ARGS__, [] { using enum E; return std::vector<E>{__VA_ARGS__}; }());
+#define LL_ENUM(E, NAME, ...)                                           \
+    [[maybe_unused]] static const bool LL_CAT(ll_enum_reg_, __LINE__) = \
+        ::eng::RegisterEnum<E>(NAME, #__VA_ARGS__, [] {                 \
+            using enum E;                                               \
+            return std::vector<E>{__VA_ARGS__};                         \
+        }());
 
 }  // namespace eng

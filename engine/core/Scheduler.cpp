@@ -170,12 +170,15 @@ void Scheduler::ResumeFrame() {
     std::vector<size_t> dueInvokes;
     for (size_t i = 0; i < invokes_.size(); ++i)
         if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-5) dueInvokes.push_back(i);
-    std::stable_sort(dueInvokes.begin(), dueInvokes.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+    std::stable_sort(dueInvokes.begin(), dueInvokes.end(),
+                     [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     std::vector<Invocation> calls;
     for (size_t i : dueInvokes) {
         calls.push_back(invokes_[i]);
-        if (invokes_[i].interval >= 0) invokes_[i].due += std::max(invokes_[i].interval, 1e-4f);
-        else invokes_[i].cancelled = true;
+        if (invokes_[i].interval >= 0)
+            invokes_[i].due += std::max(invokes_[i].interval, 1e-4f);
+        else
+            invokes_[i].cancelled = true;
     }
     std::erase_if(invokes_, [](const Invocation& v) { return v.cancelled; });
     for (const auto& call : calls) {
@@ -184,7 +187,8 @@ void Scheduler::ResumeFrame() {
         const ClassInfo* info = c->GetClass();
         const MethodInfo* m = info ? info->FindMethod(call.method) : nullptr;
         if (!m) {
-            Log::Warning("Invoke: no method \"" + call.method + "\" on " + (info ? info->name : std::string("component")));
+            Log::Warning("Invoke: no method \"" + call.method + "\" on " +
+                         (info ? info->name : std::string("component")));
             continue;
         }
         m->call(info->fromComponent(c), MethodArg{});
@@ -194,13 +198,19 @@ void Scheduler::ResumeFrame() {
     const double t = time_.time, rt = time_.unscaledTime;
     ResumeWhere([&](const Entry& e) {
         switch (e.wait) {
-            case Wait::NextFrame: return e.frame < frame;
+            case Wait::NextFrame:
+                return e.frame < frame;
             // Waits are given in float seconds; a few microseconds of slack absorb their rounding.
-            case Wait::Seconds: return t >= e.until - 1e-5;
-            case Wait::RealSeconds: return rt >= e.until - 1e-5;
-            case Wait::Until: return e.predicate && e.predicate();
-            case Wait::Async: return !e.op || e.op->isDone;
-            default: return false;
+            case Wait::Seconds:
+                return t >= e.until - 1e-5;
+            case Wait::RealSeconds:
+                return rt >= e.until - 1e-5;
+            case Wait::Until:
+                return e.predicate && e.predicate();
+            case Wait::Async:
+                return !e.op || e.op->isDone;
+            default:
+                return false;
         }
     });
 }
@@ -238,15 +248,21 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<>)
     return Scheduler::Current().StartChild(child);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::NextFrame); }
+void NextFrame::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::NextFrame);
+}
 void WaitSeconds::await_suspend(std::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::Seconds, Engine::Current().time().time + seconds);
 }
 void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::RealSeconds, Engine::Current().time().unscaledTime + seconds);
 }
-void WaitFixedStep::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::FixedStep); }
-void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::Current().SetWait(Scheduler::Wait::EndOfFrame); }
+void WaitFixedStep::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::FixedStep);
+}
+void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const {
+    Scheduler::Current().SetWait(Scheduler::Wait::EndOfFrame);
+}
 void WaitUntil::await_suspend(std::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::Until, 0, predicate);
 }

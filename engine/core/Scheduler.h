@@ -38,7 +38,7 @@ public:
 
     // Frame phases.
     void ResumeFixedStep();
-    void ResumeFrame();     // invokes, next-frame, timed, predicate and async waits
+    void ResumeFrame();  // invokes, next-frame, timed, predicate and async waits
     void ResumeEndOfFrame();
 
     // Called by the awaitables on the routine being run.
@@ -56,7 +56,7 @@ private:
         uint64_t parent = 0, child = 0;
         Wait wait = Wait::None;
         double until = 0;
-        long frame = 0;   // frame in which it started waiting
+        long frame = 0;  // frame in which it started waiting
         std::function<bool()> predicate;
         std::shared_ptr<class AsyncOperation> op;
         bool done = false;

@@ -4,8 +4,8 @@
 namespace eng {
 
 struct TimeState {
-    double time = 0;           // scaled seconds since start
-    double unscaledTime = 0;   // real seconds since start (or --fixed-dt steps)
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start (or --fixed-dt steps)
     double fixedTime = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;

@@ -75,7 +75,9 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return localToWorldMatrix().Inverse().MultiplyPoint3x4(p); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return localToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+}
 Vec3 Transform::InverseTransformVector(const Vec3& v) const { return localToWorldMatrix().Inverse().MultiplyVector(v); }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -84,8 +86,10 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& euler, Space space) {
     const Quat r = Quat::Euler(euler);
-    if (space == Space::Self) SetLocalRotation((localRotation_ * r).Normalized());
-    else SetRotation((r * rotation()).Normalized());
+    if (space == Space::Self)
+        SetLocalRotation((localRotation_ * r).Normalized());
+    else
+        SetRotation((r * rotation()).Normalized());
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -183,8 +187,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* scene = newParent ? newParent->object().scene_ : me.scene_;
     if (!scene) scene = &Engine::Current().activeScene();
     me.parent_ = newParent ? &newParent->object() : nullptr;
-    if (newParent) newParent->object().children_.push_back(std::move(self));
-    else scene->roots_.push_back(std::move(self));
+    if (newParent)
+        newParent->object().children_.push_back(std::move(self));
+    else
+        scene->roots_.push_back(std::move(self));
     // The whole subtree now belongs to the new parent's scene.
     me.Walk(true, [&](const Object& o) {
         const_cast<Object&>(o).scene_ = scene;

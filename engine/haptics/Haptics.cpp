@@ -31,14 +31,22 @@ SDL_GameController* Controller() {
 
 std::string_view Haptics::Name(HapticType t) {
     switch (t) {
-        case HapticType::Selection: return "Selection";
-        case HapticType::Success: return "Success";
-        case HapticType::Warning: return "Warning";
-        case HapticType::Failure: return "Failure";
-        case HapticType::LightImpact: return "LightImpact";
-        case HapticType::MediumImpact: return "MediumImpact";
-        case HapticType::HeavyImpact: return "HeavyImpact";
-        case HapticType::None: return "None";
+        case HapticType::Selection:
+            return "Selection";
+        case HapticType::Success:
+            return "Success";
+        case HapticType::Warning:
+            return "Warning";
+        case HapticType::Failure:
+            return "Failure";
+        case HapticType::LightImpact:
+            return "LightImpact";
+        case HapticType::MediumImpact:
+            return "MediumImpact";
+        case HapticType::HeavyImpact:
+            return "HeavyImpact";
+        case HapticType::None:
+            return "None";
     }
     return "None";
 }
@@ -46,14 +54,22 @@ std::string_view Haptics::Name(HapticType t) {
 RumblePattern Haptics::PatternOf(HapticType t) {
     // Impacts differ in strength, notifications in length and motor balance, so each can be told apart by feel.
     switch (t) {
-        case HapticType::Selection: return {0.0f, 0.35f, 15};
-        case HapticType::Success: return {0.3f, 0.7f, 80};
-        case HapticType::Warning: return {0.6f, 0.3f, 120};
-        case HapticType::Failure: return {0.9f, 0.5f, 200};
-        case HapticType::LightImpact: return {0.2f, 0.2f, 20};
-        case HapticType::MediumImpact: return {0.5f, 0.5f, 30};
-        case HapticType::HeavyImpact: return {1.0f, 1.0f, 45};
-        case HapticType::None: return {0, 0, 0};
+        case HapticType::Selection:
+            return {0.0f, 0.35f, 15};
+        case HapticType::Success:
+            return {0.3f, 0.7f, 80};
+        case HapticType::Warning:
+            return {0.6f, 0.3f, 120};
+        case HapticType::Failure:
+            return {0.9f, 0.5f, 200};
+        case HapticType::LightImpact:
+            return {0.2f, 0.2f, 20};
+        case HapticType::MediumImpact:
+            return {0.5f, 0.5f, 30};
+        case HapticType::HeavyImpact:
+            return {1.0f, 1.0f, 45};
+        case HapticType::None:
+            return {0, 0, 0};
     }
     return {};
 }

@@ -5,7 +5,16 @@
 
 namespace eng {
 
-enum class HapticType : int { Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4, MediumImpact = 5, HeavyImpact = 6, None = 7 };
+enum class HapticType : int {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+    None = 7
+};
 
 struct RumblePattern {
     float low = 0, high = 0;  // motor strengths 0..1

@@ -27,27 +27,25 @@ int Hash(int x, int y) { return kPerm[(kPerm[x & 255] + y) & 255]; }
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 // One of the four diagonal gradients (+-1, +-1); the noise then spans exactly -1..1.
-float Grad(int hash, float x, float y) {
-  return ((hash & 1) ? -x : x) + ((hash & 2) ? -y : y);
-}
+float Grad(int hash, float x, float y) { return ((hash & 1) ? -x : x) + ((hash & 2) ? -y : y); }
 
 }  // namespace
 
 float PerlinNoise(float x, float y) {
-  float fx = std::floor(x), fy = std::floor(y);
-  int xi = static_cast<int>(static_cast<int64_t>(fx) & 255);
-  int yi = static_cast<int>(static_cast<int64_t>(fy) & 255);
-  float dx = x - fx, dy = y - fy;
-  float u = Fade(dx), v = Fade(dy);
-  float n00 = Grad(Hash(xi, yi), dx, dy);
-  float n10 = Grad(Hash(xi + 1, yi), dx - 1.0f, dy);
-  float n01 = Grad(Hash(xi, yi + 1), dx, dy - 1.0f);
-  float n11 = Grad(Hash(xi + 1, yi + 1), dx - 1.0f, dy - 1.0f);
-  float nx0 = n00 + (n10 - n00) * u;
-  float nx1 = n01 + (n11 - n01) * u;
-  float n = nx0 + (nx1 - nx0) * v;
-  float r = 0.5f + 0.5f * n;
-  return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+    float fx = std::floor(x), fy = std::floor(y);
+    int xi = static_cast<int>(static_cast<int64_t>(fx) & 255);
+    int yi = static_cast<int>(static_cast<int64_t>(fy) & 255);
+    float dx = x - fx, dy = y - fy;
+    float u = Fade(dx), v = Fade(dy);
+    float n00 = Grad(Hash(xi, yi), dx, dy);
+    float n10 = Grad(Hash(xi + 1, yi), dx - 1.0f, dy);
+    float n01 = Grad(Hash(xi, yi + 1), dx, dy - 1.0f);
+    float n11 = Grad(Hash(xi + 1, yi + 1), dx - 1.0f, dy - 1.0f);
+    float nx0 = n00 + (n10 - n00) * u;
+    float nx1 = n01 + (n11 - n01) * u;
+    float n = nx0 + (nx1 - nx0) * v;
+    float r = 0.5f + 0.5f * n;
+    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
 }
 
 }  // namespace eng

@@ -5,10 +5,10 @@
 namespace eng {
 
 struct Ray {
-  Vec3 origin, direction{0, 0, 1};
-  Ray() = default;
-  Ray(Vec3 o, Vec3 d) : origin(o), direction(d.Normalized()) {}
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+    Vec3 origin, direction{0, 0, 1};
+    Ray() = default;
+    Ray(Vec3 o, Vec3 d) : origin(o), direction(d.Normalized()) {}
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace eng

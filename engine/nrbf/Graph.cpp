@@ -1,83 +1,86 @@
 #include "engine/nrbf/Graph.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 
 namespace eng::nrbf {
 
 std::size_t primitiveSize(PrimitiveType t) {
-  switch (t) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    case PrimitiveType::Double:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 0;
-  }
+    switch (t) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Double:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
 }
 
 Value Value::int32(std::int32_t v) {
-  return {Kind::Primitive, PrimitiveType::Int32, std::bit_cast<std::uint32_t>(v), 0};
+    return {Kind::Primitive, PrimitiveType::Int32, std::bit_cast<std::uint32_t>(v), 0};
 }
 Value Value::boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u, 0}; }
-Value Value::single(float v) {
-  return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v), 0};
-}
+Value Value::single(float v) { return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v), 0}; }
 std::int32_t Value::asInt32() const { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
 bool Value::asBoolean() const { return bits != 0; }
 float Value::asSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
 
 const Value* Graph::member(const Node& n, std::string_view name) const {
-  if (n.kind != Node::Kind::Class) return nullptr;
-  const auto& names = n.cls->memberNames;
-  for (std::size_t i = 0; i < names.size() && i < n.count; ++i)
-    if (names[i] == name) return &values[n.first + i];
-  return nullptr;
+    if (n.kind != Node::Kind::Class) return nullptr;
+    const auto& names = n.cls->memberNames;
+    for (std::size_t i = 0; i < names.size() && i < n.count; ++i)
+        if (names[i] == name) return &values[n.first + i];
+    return nullptr;
 }
 
 NodeIndex Graph::addString(std::string text) {
-  Node n;
-  n.kind = Node::Kind::String;
-  n.text = std::move(text);
-  nodes.push_back(std::move(n));
-  return static_cast<NodeIndex>(nodes.size() - 1);
+    Node n;
+    n.kind = Node::Kind::String;
+    n.text = std::move(text);
+    nodes.push_back(std::move(n));
+    return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
 NodeIndex Graph::addClass(ClassRef cls, const std::vector<Value>& members) {
-  Node n;
-  n.kind = Node::Kind::Class;
-  n.cls = std::move(cls);
-  n.first = static_cast<std::uint32_t>(values.size());
-  n.count = static_cast<std::uint32_t>(members.size());
-  values.insert(values.end(), members.begin(), members.end());
-  nodes.push_back(std::move(n));
-  return static_cast<NodeIndex>(nodes.size() - 1);
+    Node n;
+    n.kind = Node::Kind::Class;
+    n.cls = std::move(cls);
+    n.first = static_cast<std::uint32_t>(values.size());
+    n.count = static_cast<std::uint32_t>(members.size());
+    values.insert(values.end(), members.begin(), members.end());
+    nodes.push_back(std::move(n));
+    return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
 NodeIndex Graph::addArray(ArrayKind kind, MemberType elementType, const std::vector<Value>& elements) {
-  NodeIndex i = addArray(kind, std::move(elementType), static_cast<std::uint32_t>(elements.size()));
-  std::copy(elements.begin(), elements.end(), values.begin() + nodes[i].first);
-  return i;
+    NodeIndex i = addArray(kind, std::move(elementType), static_cast<std::uint32_t>(elements.size()));
+    std::copy(elements.begin(), elements.end(), values.begin() + nodes[i].first);
+    return i;
 }
 
 NodeIndex Graph::addArray(ArrayKind kind, MemberType elementType, std::uint32_t count) {
-  Node n;
-  n.kind = Node::Kind::Array;
-  n.arrayKind = kind;
-  n.elementType = std::move(elementType);
-  n.first = static_cast<std::uint32_t>(values.size());
-  n.count = count;
-  values.resize(values.size() + count);
-  nodes.push_back(std::move(n));
-  return static_cast<NodeIndex>(nodes.size() - 1);
+    Node n;
+    n.kind = Node::Kind::Array;
+    n.arrayKind = kind;
+    n.elementType = std::move(elementType);
+    n.first = static_cast<std::uint32_t>(values.size());
+    n.count = count;
+    values.resize(values.size() + count);
+    nodes.push_back(std::move(n));
+    return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
 }  // namespace eng::nrbf

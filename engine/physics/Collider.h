@@ -48,16 +48,16 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
-    Transform* tf_ = nullptr;   // cached: the hot loops touch it every step
+    Transform* tf_ = nullptr;  // cached: the hot loops touch it every step
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> own_;   // when static or a trigger: its own collision object
+    std::unique_ptr<btCollisionObject> own_;  // when static or a trigger: its own collision object
     Rigidbody* body_ = nullptr;
-    int slot_ = -1;          // index in the world's collider list
-    int bodySlot_ = -1;      // index among the body's solid or trigger colliders
-    uint32_t seq_ = 0;       // registration number: the stable key of contact pairs
-    int contactCount_ = 0;   // live contact pairs involving this collider
+    int slot_ = -1;         // index in the world's collider list
+    int bodySlot_ = -1;     // index among the body's solid or trigger colliders
+    uint32_t seq_ = 0;      // registration number: the stable key of contact pairs
+    int contactCount_ = 0;  // live contact pairs involving this collider
     bool attachDirty_ = true;
-    const Object* parentSeen_ = nullptr;   // the parent at attach time: reparenting may change the body
+    const Object* parentSeen_ = nullptr;  // the parent at attach time: reparenting may change the body
     bool appliedTrigger_ = false;
     int appliedLayer_ = 0;
     Vec3 appliedCenter_{};

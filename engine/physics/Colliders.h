@@ -35,8 +35,8 @@ private:
 class CapsuleCollider final : public Collider {
 public:
     float radius = 0.5f;
-    float height = 2;    // end to end, caps included
-    int direction = 1;   // axis of the height: 0 = x, 1 = y, 2 = z
+    float height = 2;   // end to end, caps included
+    int direction = 1;  // axis of the height: 0 = x, 1 = y, 2 = z
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;

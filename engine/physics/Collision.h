@@ -12,9 +12,9 @@ class Transform;
 class Object;
 
 struct ContactPoint {
-    Vec3 point;                      // world position, halfway between the two surfaces
-    Vec3 normal;                     // from the other collider towards this one
-    float separation = 0;            // negative while the shapes overlap
+    Vec3 point;            // world position, halfway between the two surfaces
+    Vec3 normal;           // from the other collider towards this one
+    float separation = 0;  // negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -22,7 +22,7 @@ struct ContactPoint {
 // A solid contact seen from one side: everything here except thisCollider describes the other side.
 // Valid during the message only; copy what you keep.
 struct Collision {
-    Collider* collider = nullptr;        // the other collider
+    Collider* collider = nullptr;  // the other collider
     Collider* thisCollider = nullptr;
     Rigidbody* rigidbody = nullptr;      // the other collider's body, null for a static collider
     Transform* transform = nullptr;      // the other body's transform, else the other collider's
@@ -37,8 +37,8 @@ struct RaycastHit {
     Vec3 normal;
     float distance = 0;
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;      // the collider's body, null for a static collider
-    Transform* transform = nullptr;      // the body's transform, else the collider's
+    Rigidbody* rigidbody = nullptr;  // the collider's body, null for a static collider
+    Transform* transform = nullptr;  // the body's transform, else the collider's
 };
 
 }  // namespace eng

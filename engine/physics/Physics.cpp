@@ -31,11 +31,13 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
     return World().Raycast(origin, direction, maxDistance, layerMask, q, nullptr, nullptr);
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     return World().Raycast(origin, direction, maxDistance, layerMask, q, &hit, nullptr);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
     std::vector<RaycastHit> all;
     World().Raycast(origin, direction, maxDistance, layerMask, q, nullptr, &all);
     return all;
@@ -55,14 +57,15 @@ int Physics::OverlapSphereNonAlloc(Vec3 center, float radius, Collider** buffer,
     return CopyCapped(found, buffer, capacity);
 }
 
-std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                           QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     World().OverlapBox(center, halfExtents, orientation, layerMask, q, out);
     return out;
 }
 
-int Physics::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Collider** buffer, int capacity, Quat orientation, int layerMask,
-                                QueryTriggerInteraction q) {
+int Physics::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Collider** buffer, int capacity, Quat orientation,
+                                int layerMask, QueryTriggerInteraction q) {
     static thread_local std::vector<Collider*> found;
     found.clear();
     World().OverlapBox(center, halfExtents, orientation, layerMask, q, found);

@@ -79,8 +79,8 @@ void PhysicsWorld::GatherContacts() {
             }
             // Bullet's normal points from body 1 towards body 0; ours from b towards a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            points_.push_back(PointRec{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(nrm),
-                                       pt.getDistance(), pt.getAppliedImpulse()});
+            points_.push_back(PointRec{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                       FromBt(nrm), pt.getDistance(), pt.getAppliedImpulse()});
             ++last->count;
         }
     }
@@ -128,7 +128,8 @@ void PhysicsWorld::Dispatch() {
     for (size_t i = 0; i < messages_.size(); ++i) {
         const Message& m = messages_[i];
         // A handler may have taken either collider out of the world; its exit has been sent then.
-        if (m.phase != kExit && (m.a->world_ != this || m.a->seq_ != m.seqA || m.b->world_ != this || m.b->seq_ != m.seqB))
+        if (m.phase != kExit &&
+            (m.a->world_ != this || m.a->seq_ != m.seqA || m.b->world_ != this || m.b->seq_ != m.seqB))
             continue;
         Send(m);
     }
@@ -147,15 +148,18 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
         ending.push_back(Message{p.a, p.b, p.a->seq_, p.b->seq_, bool(p.key & 1), kExit, 0, 0});
     };
     // Pairs where c has the lower number are contiguous; for the others use the index by higher number.
-    auto lo = std::lower_bound(pairs_.begin(), pairs_.end(), uint64_t(seq) << 33, [](const Pair& p, uint64_t k) { return p.key < k; });
+    auto lo = std::lower_bound(pairs_.begin(), pairs_.end(), uint64_t(seq) << 33,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
     for (; lo != pairs_.end() && (lo->key >> 33) == seq; ++lo) end(*lo);
     if (!byHighValid_) {
         byHigh_.resize(pairs_.size());
         for (size_t i = 0; i < pairs_.size(); ++i) byHigh_[i] = uint32_t(i);
-        std::stable_sort(byHigh_.begin(), byHigh_.end(), [&](uint32_t x, uint32_t y) { return HighOf(pairs_[x].key) < HighOf(pairs_[y].key); });
+        std::stable_sort(byHigh_.begin(), byHigh_.end(),
+                         [&](uint32_t x, uint32_t y) { return HighOf(pairs_[x].key) < HighOf(pairs_[y].key); });
         byHighValid_ = true;
     }
-    auto hi = std::lower_bound(byHigh_.begin(), byHigh_.end(), seq, [&](uint32_t idx, uint32_t s) { return HighOf(pairs_[idx].key) < s; });
+    auto hi = std::lower_bound(byHigh_.begin(), byHigh_.end(), seq,
+                               [&](uint32_t idx, uint32_t s) { return HighOf(pairs_[idx].key) < s; });
     for (; hi != byHigh_.end() && HighOf(pairs_[*hi].key) == seq; ++hi) end(pairs_[*hi]);
     for (const Message& m : ending) Send(m);
 }
@@ -216,9 +220,15 @@ void PhysicsWorld::Send(const Message& m) {
     };
     auto deliver = [&](Collider& self) {
         switch (m.phase) {
-            case kEnter: ForEachReceiver(self, [&](Component& r) { r.OnCollisionEnter(col); }); break;
-            case kStay: ForEachReceiver(self, [&](Component& r) { r.OnCollisionStay(col); }); break;
-            case kExit: ForEachReceiver(self, [&](Component& r) { r.OnCollisionExit(col); }); break;
+            case kEnter:
+                ForEachReceiver(self, [&](Component& r) { r.OnCollisionEnter(col); });
+                break;
+            case kStay:
+                ForEachReceiver(self, [&](Component& r) { r.OnCollisionStay(col); });
+                break;
+            case kExit:
+                ForEachReceiver(self, [&](Component& r) { r.OnCollisionExit(col); });
+                break;
         }
     };
     fill(a, b, true);

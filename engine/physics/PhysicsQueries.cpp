@@ -40,8 +40,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::ColliderAt(r.m_collisionObject, child);
         if (!Accept(c, mask, triggers)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.length2() > 0) normal.normalize();
         RaycastHit hit;
         hit.point = FromBt(from.lerp(to, r.m_hitFraction));
@@ -93,7 +94,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     const float reach = std::min(maxDistance, 1e6f);
     RayCollector cb;
     cb.mask = uint32_t(layerMask);
-    cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
+    cb.triggers = q == QueryTriggerInteraction::Collide ||
+                  (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
     cb.nearestOnly = all == nullptr;
     cb.length = reach;
     cb.from = ToBt(origin);
@@ -101,7 +103,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     bt_->world().rayTest(cb.from, cb.to, cb);
     if (cb.hits.empty()) return false;
     if (all) {
-        std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+        std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                         [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
         *all = std::move(cb.hits);
         if (nearest) *nearest = all->front();
     } else if (nearest) {
@@ -118,19 +121,22 @@ void Finish(std::vector<Collider*>& out, size_t from) {
 }
 }  // namespace
 
-void PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q, std::vector<Collider*>& out) {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q,
+                                 std::vector<Collider*>& out) {
     SyncTransforms();
     if (!(radius > 0)) return;
     btSphereShape shape(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    const bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
+    const bool triggers = q == QueryTriggerInteraction::Collide ||
+                          (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
     const size_t from = out.size();
     OverlapCollector cb(&probe, uint32_t(layerMask), triggers, out);
     bt_->world().contactTest(&probe, cb);
     Finish(out, from);
-    std::sort(out.begin() + long(from), out.end(), [](const Collider* x, const Collider* y) { return x->seq_ < y->seq_; });
+    std::sort(out.begin() + long(from), out.end(),
+              [](const Collider* x, const Collider* y) { return x->seq_ < y->seq_; });
 }
 
 void PhysicsWorld::OverlapBox(Vec3 center, Vec3 half, Quat rotation, int layerMask, QueryTriggerInteraction q,
@@ -142,12 +148,14 @@ void PhysicsWorld::OverlapBox(Vec3 center, Vec3 half, Quat rotation, int layerMa
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(rotation.Normalized()), ToBt(center)));
-    const bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
+    const bool triggers = q == QueryTriggerInteraction::Collide ||
+                          (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
     const size_t from = out.size();
     OverlapCollector cb(&probe, uint32_t(layerMask), triggers, out);
     bt_->world().contactTest(&probe, cb);
     Finish(out, from);
-    std::sort(out.begin() + long(from), out.end(), [](const Collider* x, const Collider* y) { return x->seq_ < y->seq_; });
+    std::sort(out.begin() + long(from), out.end(),
+              [](const Collider* x, const Collider* y) { return x->seq_ < y->seq_; });
 }
 
 }  // namespace eng

@@ -31,7 +31,8 @@ bool IsLayer(const json& v) { return v.is_number_integer() && v.get<int64_t>() >
 }  // namespace
 
 PhysicsSettings PhysicsSettings::FromJson(const json& j, const std::string& file) {
-    if (!j.is_object()) throw ContentError(file, "top level", "an object with \"gravity\", \"queriesHitTriggers\" and \"ignore\"");
+    if (!j.is_object())
+        throw ContentError(file, "top level", "an object with \"gravity\", \"queriesHitTriggers\" and \"ignore\"");
     PhysicsSettings s;
     for (const auto& [key, v] : j.items()) {
         if (key == "gravity") {
@@ -46,7 +47,8 @@ PhysicsSettings PhysicsSettings::FromJson(const json& j, const std::string& file
             for (size_t i = 0; i < v.size(); ++i) {
                 const json& p = v[i];
                 if (!p.is_array() || p.size() != 2 || !IsLayer(p[0]) || !IsLayer(p[1]))
-                    throw ContentError(file, "ignore[" + std::to_string(i) + "]", "a pair of layers from 0 to 31, such as [3, 8]");
+                    throw ContentError(file, "ignore[" + std::to_string(i) + "]",
+                                       "a pair of layers from 0 to 31, such as [3, 8]");
                 s.SetMeet(p[0].get<int>(), p[1].get<int>(), false);
             }
         } else {

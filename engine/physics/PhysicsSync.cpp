@@ -57,8 +57,9 @@ void PhysicsWorld::PlaceOwn(Collider& c) {
 
 void PhysicsWorld::UpdateOwnFlags(Collider& c) {
     btCollisionObject& co = *c.own_;
-    int flags = co.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        co.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     int filter = 0;
     if (c.appliedTrigger_) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -87,7 +88,7 @@ void PhysicsWorld::RebuildShape(Collider& c) {
         c.own_->setCollisionShape(fresh.get());
         c.shape_ = std::move(fresh);
         PlaceOwn(c);
-        UpdateOwnFlags(c);   // re-adding drops the pairs made with the old shape
+        UpdateOwnFlags(c);  // re-adding drops the pairs made with the old shape
     } else {
         // The body is rebuilt before the old shape goes.
         c.shape_.swap(fresh);
@@ -118,7 +119,7 @@ void PhysicsWorld::Attach(Collider& c) {
     Rigidbody* old = c.body_;
     const bool wasSolid = old && !c.own_;
     Detach(c);
-    if (wasSolid) RebuildBody(*old);   // let go of this collider's shape before it may change
+    if (wasSolid) RebuildBody(*old);  // let go of this collider's shape before it may change
     const Transform& t = c.transform();
     if (!c.shape_ || c.ShapeChanged() || !(AbsScale(t) == c.appliedScale_)) {
         c.appliedScale_ = AbsScale(t);
@@ -248,8 +249,10 @@ void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
     } else if (b.mass != b.appliedMass_) {
         const float m = std::max(b.mass, 1e-7f);
         btVector3 inertia(0, 0, 0);
-        if (b.solids_.empty()) inertia.setValue(m, m, m);
-        else rb.getCollisionShape()->calculateLocalInertia(m, inertia);
+        if (b.solids_.empty())
+            inertia.setValue(m, m, m);
+        else
+            rb.getCollisionShape()->calculateLocalInertia(m, inertia);
         rb.setMassProps(m, inertia);
         rb.updateInertiaTensor();
         if (b.appliedMass_ == 0 || b.appliedMass_ < 0) {
@@ -284,8 +287,10 @@ void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
     }
     if (force || b.constraints != b.appliedConstraints_) {
         const int k = b.constraints;
-        rb.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-        rb.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+        rb.setLinearFactor(
+            btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+        rb.setAngularFactor(
+            btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
         b.appliedConstraints_ = k;
     }
 }
@@ -297,8 +302,10 @@ void PhysicsWorld::ApplyForces(Rigidbody& b) {
         if (!(b.torque_ == Vec3{})) rb.applyTorque(ToBt(b.torque_));
         if (!(b.impulse_ == Vec3{})) rb.applyCentralImpulse(ToBt(b.impulse_));
         if (!(b.angularImpulse_ == Vec3{})) rb.applyTorqueImpulse(ToBt(b.angularImpulse_));
-        if (!(b.deltaV_ == Vec3{})) rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(b.deltaV_) * rb.getLinearFactor());
-        if (!(b.deltaW_ == Vec3{})) rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(b.deltaW_) * rb.getAngularFactor());
+        if (!(b.deltaV_ == Vec3{}))
+            rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(b.deltaV_) * rb.getLinearFactor());
+        if (!(b.deltaW_ == Vec3{}))
+            rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(b.deltaW_) * rb.getAngularFactor());
         rb.activate(true);
     }
     b.force_ = b.torque_ = b.impulse_ = b.angularImpulse_ = b.deltaV_ = b.deltaW_ = Vec3{};
@@ -346,8 +353,10 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
         }
         if (c->object().layer != c->appliedLayer_) {
             c->appliedLayer_ = c->object().layer;
-            if (c->own_) UpdateOwnFlags(*c);
-            else if (c->body_) c->body_->shapeDirty_ = true;
+            if (c->own_)
+                UpdateOwnFlags(*c);
+            else if (c->body_)
+                c->body_->shapeDirty_ = true;
         }
         if (!moved) continue;
         // A collider on its body's object leaves the flag to the body loop below.

@@ -43,7 +43,8 @@ public:
     // Queries (Physics:: forwards here). Hits and overlaps are filtered per collider by layer.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
                  RaycastHit* nearest, std::vector<RaycastHit>* all);
-    void OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q, std::vector<Collider*>& out);
+    void OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q,
+                       std::vector<Collider*>& out);
     void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask, QueryTriggerInteraction q,
                     std::vector<Collider*>& out);
 
@@ -68,21 +69,21 @@ public:
 private:
     struct Bullet;
     struct Pair {
-        uint64_t key;      // lower seq << 33 | higher seq << 1 | trigger
-        Collider* a;       // the lower seq
+        uint64_t key;  // lower seq << 33 | higher seq << 1 | trigger
+        Collider* a;   // the lower seq
         Collider* b;
-        bool dead;         // ended by a removal; its exit was sent then
+        bool dead;  // ended by a removal; its exit was sent then
     };
     // A collider pair seen in this step's manifolds (several for compound bodies).
     struct Touch {
         uint64_t key;
         Collider* a;
         Collider* b;
-        uint32_t first, count;   // range in points_
+        uint32_t first, count;  // range in points_
     };
     struct PointRec {
         Vec3 point;
-        Vec3 normal;             // from b towards a
+        Vec3 normal;  // from b towards a
         float separation;
         float impulse;
     };
@@ -93,7 +94,7 @@ private:
         uint32_t seqA, seqB;
         bool trigger;
         Phase phase;
-        uint32_t touchBegin, touchEnd;   // range in touches_ (enter and stay)
+        uint32_t touchBegin, touchEnd;  // range in touches_ (enter and stay)
     };
 
     // Sync (PhysicsSync.cpp).
@@ -125,8 +126,8 @@ private:
     bool filtersDirty_ = false;
     float lastDt_ = 0.02f;
     // Contact state.
-    std::vector<Pair> pairs_;             // sorted by key: the pairs touching after the last step
-    std::vector<uint32_t> byHigh_;        // indices into pairs_ sorted by the higher seq (built on demand)
+    std::vector<Pair> pairs_;       // sorted by key: the pairs touching after the last step
+    std::vector<uint32_t> byHigh_;  // indices into pairs_ sorted by the higher seq (built on demand)
     bool byHighValid_ = false;
     std::vector<Touch> touches_;
     std::vector<PointRec> points_;

@@ -19,10 +19,18 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: force_ += f * mass; break;
-        case ForceMode::Impulse: impulse_ += f; break;
-        case ForceMode::VelocityChange: deltaV_ += f; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            force_ += f * mass;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += f;
+            break;
+        case ForceMode::VelocityChange:
+            deltaV_ += f;
+            break;
     }
     hasForces_ = true;
 }
@@ -31,11 +39,19 @@ void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(rotation() *
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
         // Acceleration and velocity change ignore the inertia; the step length turns one into the other.
-        case ForceMode::Acceleration: deltaW_ += t * Time::fixedDeltaTime(); break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: deltaW_ += t; break;
+        case ForceMode::Acceleration:
+            deltaW_ += t * Time::fixedDeltaTime();
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            deltaW_ += t;
+            break;
     }
     hasForces_ = true;
 }
@@ -45,10 +61,18 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 at, ForceMode mode) {
     const Vec3 arm = at - worldCenterOfMass();
     const Vec3 t = Vec3::Cross(arm, f);
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: torque_ += t * mass; break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: angularImpulse_ += t * mass; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            torque_ += t * mass;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            angularImpulse_ += t * mass;
+            break;
     }
 }
 

@@ -41,12 +41,12 @@ public:
     ~Rigidbody() override;
 
     float mass = 1;
-    float drag = 0;           // per second: velocity shrinks by 1 / (1 + drag * dt) each step
+    float drag = 0;  // per second: velocity shrinks by 1 / (1 + drag * dt) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
-    Vec3 velocity{};          // world units per second; read after each step, write to set
-    Vec3 angularVelocity{};   // radians per second, world axes
+    Vec3 velocity{};         // world units per second; read after each step, write to set
+    Vec3 angularVelocity{};  // radians per second, world axes
     int constraints = kConstraintsNone;
 
     // Forces wait for the next step. Kinematic bodies ignore them.
@@ -78,16 +78,16 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
-    Transform* tf_ = nullptr;   // cached: the hot loops touch it every step
+    Transform* tf_ = nullptr;  // cached: the hot loops touch it every step
     std::unique_ptr<btRigidBody> rb_;
-    std::unique_ptr<btCompoundShape> compound_;   // when the body has more than one solid, or an offset one
-    std::vector<Collider*> solids_;               // in the order of the compound's children
+    std::unique_ptr<btCompoundShape> compound_;  // when the body has more than one solid, or an offset one
+    std::vector<Collider*> solids_;              // in the order of the compound's children
     std::vector<Collider*> triggers_;
     int slot_ = -1;
     bool shapeDirty_ = true;
     bool inWorld_ = false;
-    Vec3 stepStartVelocity_{};   // before the last step's solve: the closing speed of its contacts
-    bool awake_ = true;      // awake after the last step: its final pose is still to be written
+    Vec3 stepStartVelocity_{};  // before the last step's solve: the closing speed of its contacts
+    bool awake_ = true;         // awake after the last step: its final pose is still to be written
     // Applied copies of the fields, to see what game code changed.
     float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedDt_ = 0;
     bool appliedGravity_ = true, appliedKinematic_ = false;

@@ -105,12 +105,15 @@ void Cap(Builder& b, float y, float radius, int segments, bool up) {
     const uint32_t first = uint32_t(b.mesh->vertices.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = Mathf::PI * 2 * s / segments;
-        b.Vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+        b.Vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n,
+                 {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t p = first + s, q = first + s + 1;
-        if (up) b.mesh->indices.insert(b.mesh->indices.end(), {center, q, p});
-        else b.mesh->indices.insert(b.mesh->indices.end(), {center, p, q});
+        if (up)
+            b.mesh->indices.insert(b.mesh->indices.end(), {center, q, p});
+        else
+            b.mesh->indices.insert(b.mesh->indices.end(), {center, p, q});
     }
 }
 

@@ -55,7 +55,8 @@ Bounds MeshRenderer::bounds() const {
     const Vec3 c = m.MultiplyPoint3x4(b.center);
     Vec3 e{};
     for (int row = 0; row < 3; ++row)
-        e[row] = std::abs(m(row, 0)) * b.extents.x + std::abs(m(row, 1)) * b.extents.y + std::abs(m(row, 2)) * b.extents.z;
+        e[row] =
+            std::abs(m(row, 0)) * b.extents.x + std::abs(m(row, 1)) * b.extents.y + std::abs(m(row, 2)) * b.extents.z;
     return Bounds{c, e};
 }
 

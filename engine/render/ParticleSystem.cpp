@@ -58,7 +58,8 @@ void ParticleSystem::Spawn(int count) {
                 offset = {std::cos(a) * rr, std::sin(a) * rr, 0};
                 break;
             }
-            case EmitShape::Point: break;
+            case EmitShape::Point:
+                break;
         }
         Particle p;
         p.position = origin + rot * offset;
@@ -107,8 +108,9 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
 }
 
 void ParticleSystem::Start() {

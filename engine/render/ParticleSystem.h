@@ -53,7 +53,7 @@ public:
     std::vector<ParticleBurst> bursts;
     // Shape.
     EmitShape shape = EmitShape::Cone;
-    float shapeAngle = 25;   // cone half-angle, degrees
+    float shapeAngle = 25;  // cone half-angle, degrees
     float shapeRadius = 0.1f;
     // Over life (curve and gradient sampled at age / lifetime; empty curve = constant 1).
     AnimationCurve sizeOverLifetime;

@@ -17,7 +17,8 @@ void CanvasDrawList::AddQuad(const Texture* texture, const Vec3 (&corners)[4], c
     commands.back().indexCount += 6;
 }
 
-void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts, const std::vector<uint32_t>& tris) {
+void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts,
+                                  const std::vector<uint32_t>& tris) {
     if (tris.empty()) return;
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, uint32_t(indices.size()), 0});

@@ -13,8 +13,8 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "engine/render/Texture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -42,7 +42,7 @@ struct UIDrawCommand {
 struct CanvasDrawList {
     bool worldSpace = false;
     int sortingOrder = 0;
-    Handle<Camera> camera;   // world canvases: which camera draws them; null = every camera
+    Handle<Camera> camera;  // world canvases: which camera draws them; null = every camera
     int layer = 5;
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
@@ -77,7 +77,9 @@ public:
     std::function<void()> buildCanvases;
 
     template <class T>
-    static void Add(std::vector<T*>& list, T* item) { list.push_back(item); }
+    static void Add(std::vector<T*>& list, T* item) {
+        list.push_back(item);
+    }
     template <class T>
     static void Remove(std::vector<T*>& list, T* item) {
         // Order kept: the first registered camera is the fallback main camera.
@@ -92,7 +94,7 @@ public:
     std::vector<Camera*> SortedCameras() const;
     Light* sun() const;
 
-    void Animate(float dt) override;   // particles
+    void Animate(float dt) override;  // particles
 
     // Frame statistics of the last drawn frame (set by the GL backend).
     struct Stats {

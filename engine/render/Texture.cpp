@@ -12,7 +12,8 @@
 
 namespace eng {
 
-Texture::Texture(int width, int height, Color32 fill) : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
+Texture::Texture(int width, int height, Color32 fill)
+    : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
 
 void Texture::SetPixels(int width, int height, std::vector<Color32> pixels) {
     width_ = width;

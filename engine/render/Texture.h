@@ -29,7 +29,10 @@ public:
     int height() const { return height_; }
     const std::vector<Color32>& pixels() const { return pixels_; }
     Color32 GetPixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
-    void SetPixel(int x, int y, Color32 c) { pixels_[size_t(y) * width_ + x] = c; ++version_; }
+    void SetPixel(int x, int y, Color32 c) {
+        pixels_[size_t(y) * width_ + x] = c;
+        ++version_;
+    }
     // Replaces the whole image (row 0 is the bottom row, as GL samples it).
     void SetPixels(int width, int height, std::vector<Color32> pixels);
     // Marks a direct edit through mutablePixels() for re-upload.

@@ -1,10 +1,10 @@
 #include "engine/render/VirtualDisplay.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
 namespace eng {
 

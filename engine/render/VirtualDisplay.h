@@ -1,8 +1,8 @@
 #pragma once
 // A private X display (Xvfb) for tests and benchmarks that draw with OpenGL on machines with
 // no screen: started on construction when DISPLAY is unset, stopped on destruction.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace eng {
 

@@ -16,11 +16,16 @@ float CameraBrain::blendProgress() const {
 
 float CameraBrain::Weight(float t) const {
     switch (blendStyle_) {
-        case BlendStyle::Cut: return 1;
-        case BlendStyle::Linear: return t;
-        case BlendStyle::EaseIn: return t * t;
-        case BlendStyle::EaseOut: return 1 - (1 - t) * (1 - t);
-        case BlendStyle::EaseInOut: return t * t * (3 - 2 * t);
+        case BlendStyle::Cut:
+            return 1;
+        case BlendStyle::Linear:
+            return t;
+        case BlendStyle::EaseIn:
+            return t * t;
+        case BlendStyle::EaseOut:
+            return 1 - (1 - t) * (1 - t);
+        case BlendStyle::EaseInOut:
+            return t * t * (3 - 2 * t);
     }
     return t;
 }

@@ -20,13 +20,15 @@ float VirtualCamera::NoiseAt(int channel) const {
 Vec3 VirtualCamera::NoisePositionOffset() const {
     if (noise.amplitudeGain == 0) return Vec3{};
     return Vec3{NoiseAt(0) * noise.positionAmplitude.x, NoiseAt(1) * noise.positionAmplitude.y,
-                NoiseAt(2) * noise.positionAmplitude.z} * noise.amplitudeGain;
+                NoiseAt(2) * noise.positionAmplitude.z} *
+           noise.amplitudeGain;
 }
 
 Vec3 VirtualCamera::NoiseRotationOffset() const {
     if (noise.amplitudeGain == 0) return Vec3{};
     return Vec3{NoiseAt(3) * noise.rotationAmplitude.x, NoiseAt(4) * noise.rotationAmplitude.y,
-                NoiseAt(5) * noise.rotationAmplitude.z} * noise.amplitudeGain;
+                NoiseAt(5) * noise.rotationAmplitude.z} *
+           noise.amplitudeGain;
 }
 
 CameraState VirtualCamera::State() const {

@@ -44,16 +44,20 @@ void PublisherSdk::AddReadyListener(std::function<void()> listener) {
     readyListeners_.emplace_back(Frame(), std::move(listener));
 }
 
-void PublisherSdk::Notify(const char* call, LevelType type, int level, const std::string& extra, std::function<void()> k) {
-    Write(json{{"frame", Frame()}, {"call", call}, {"levelType", TypeName(type)}, {"level", level}, {"extra", extra}}.dump());
+void PublisherSdk::Notify(const char* call, LevelType type, int level, const std::string& extra,
+                          std::function<void()> k) {
+    Write(json{{"frame", Frame()}, {"call", call}, {"levelType", TypeName(type)}, {"level", level}, {"extra", extra}}
+              .dump());
     pending_.push_back(Pending{Frame(), call, level, std::move(k)});
 }
 
-void PublisherSdk::NotifyLevelStarted(LevelType type, int levelNumber, const std::string& extra, std::function<void()> continuation) {
+void PublisherSdk::NotifyLevelStarted(LevelType type, int levelNumber, const std::string& extra,
+                                      std::function<void()> continuation) {
     Notify("LevelStarted", type, levelNumber, extra, std::move(continuation));
 }
 
-void PublisherSdk::NotifyLevelCompleted(LevelType type, int levelNumber, const std::string& extra, std::function<void()> continuation) {
+void PublisherSdk::NotifyLevelCompleted(LevelType type, int levelNumber, const std::string& extra,
+                                        std::function<void()> continuation) {
     Notify("LevelCompleted", type, levelNumber, extra, std::move(continuation));
 }
 

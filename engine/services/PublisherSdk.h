@@ -21,8 +21,10 @@ public:
     void Start();
     // Called once, when the SDK is ready (on the next frame if it is already).
     void AddReadyListener(std::function<void()> listener);
-    void NotifyLevelStarted(LevelType type, int levelNumber, const std::string& extra, std::function<void()> continuation);
-    void NotifyLevelCompleted(LevelType type, int levelNumber, const std::string& extra, std::function<void()> continuation);
+    void NotifyLevelStarted(LevelType type, int levelNumber, const std::string& extra,
+                            std::function<void()> continuation);
+    void NotifyLevelCompleted(LevelType type, int levelNumber, const std::string& extra,
+                              std::function<void()> continuation);
 
     bool started() const { return started_; }
     bool ready() const { return ready_; }

@@ -9,7 +9,6 @@
 
 namespace eng {
 
-
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {

@@ -10,8 +10,10 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             // Blend in log space so that a half-way match treats doubling and halving alike.

@@ -112,7 +112,8 @@ void Dropdown::Show() {
     const float width = bottomRight.x - bottomLeft.x;
     const float height = itemHeight * float(options.size());
     Object* list = engine.CreateObject("Dropdown List", &root);
-    AddRect(*list, {0.5f, 0.5f}, {0.5f, 0.5f}, {(bottomLeft.x + bottomRight.x) / 2, bottomLeft.y - height / 2}, {width, height});
+    AddRect(*list, {0.5f, 0.5f}, {0.5f, 0.5f}, {(bottomLeft.x + bottomRight.x) / 2, bottomLeft.y - height / 2},
+            {width, height});
     list->AddComponent<Image>()->color = Color{0.95f, 0.95f, 0.95f, 1};
     list_ = list;
     items_.clear();
@@ -162,8 +163,10 @@ void Dropdown::Start() { RefreshShownValue(); }
 void Dropdown::OnDisable() { Hide(); }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
-    if (expanded()) Hide();
-    else Show();
+    if (expanded())
+        Hide();
+    else
+        Show();
 }
 
 }  // namespace eng

@@ -115,7 +115,9 @@ Object* EventSystem::TopmostAt(Vec2 p) {
     return hits.empty() ? nullptr : &hits.front().graphic->object();
 }
 
-bool EventSystem::IsPointerOverGameObject() { return TopmostAt(Engine::Current().input().PointerPosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() {
+    return TopmostAt(Engine::Current().input().PointerPosition()) != nullptr;
+}
 
 void EventSystem::ProcessPointer() {
     const InputState& in = Engine::Current().input();
@@ -223,7 +225,8 @@ void EventSystem::BuildDrawLists() {
                     }
                 }
                 for (const UIDrawCommand& cmd : scratch.commands) {
-                    std::vector<uint32_t> tris(scratch.indices.begin() + cmd.firstIndex, scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
+                    std::vector<uint32_t> tris(scratch.indices.begin() + cmd.firstIndex,
+                                               scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
                     list.AddTriangles(cmd.texture, scratch.vertices, tris);
                 }
             }

@@ -48,7 +48,9 @@ std::shared_ptr<Font> Font::DefaultBold() { return Assets::Load<Font>("fonts/Dej
 
 float Font::Ascent(float size) const { return impl_->ascent * impl_->ScaleFor(size); }
 float Font::Descent(float size) const { return impl_->descent * impl_->ScaleFor(size); }
-float Font::LineHeight(float size) const { return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->ScaleFor(size); }
+float Font::LineHeight(float size) const {
+    return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->ScaleFor(size);
+}
 
 GlyphMetrics Font::Glyph(uint32_t cp, float size) const {
     const float s = impl_->ScaleFor(size);

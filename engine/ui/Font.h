@@ -12,7 +12,7 @@
 namespace eng {
 
 struct GlyphMetrics {
-    float advance = 0;            // pixels at the asked size
+    float advance = 0;                     // pixels at the asked size
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box relative to the pen, y up
 };
 

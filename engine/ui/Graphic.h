@@ -25,7 +25,6 @@ public:
     // transforms them. pixelScale is canvas-unit-to-pixel scale (text rasterises at it).
     virtual void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) {}
 
-
     void OnEnable() override;
     void OnDisable() override;
 };

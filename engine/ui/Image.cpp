@@ -36,12 +36,16 @@ std::vector<Vec2> Image::FilledTriangles(const Rect& r) const {
     if (f <= 0) return t;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) AddQuad(t, r.xMax() - r.width * f, r.yMin(), r.xMax(), r.yMax());
-            else AddQuad(t, r.xMin(), r.yMin(), r.xMin() + r.width * f, r.yMax());
+            if (fillOrigin == 1)
+                AddQuad(t, r.xMax() - r.width * f, r.yMin(), r.xMax(), r.yMax());
+            else
+                AddQuad(t, r.xMin(), r.yMin(), r.xMin() + r.width * f, r.yMax());
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) AddQuad(t, r.xMin(), r.yMax() - r.height * f, r.xMax(), r.yMax());
-            else AddQuad(t, r.xMin(), r.yMin(), r.xMax(), r.yMin() + r.height * f);
+            if (fillOrigin == 1)
+                AddQuad(t, r.xMin(), r.yMax() - r.height * f, r.xMax(), r.yMax());
+            else
+                AddQuad(t, r.xMin(), r.yMin(), r.xMax(), r.yMin() + r.height * f);
             break;
         case FillMethod::Radial360: {
             if (f >= 1) {
@@ -54,7 +58,8 @@ std::vector<Vec2> Image::FilledTriangles(const Rect& r) const {
             // Angles where the fan must bend: start, the rect corners crossed, end.
             std::vector<float> angles{0};
             const Vec2 c = r.center();
-            for (Vec2 corner : {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMax(), r.yMax()}, Vec2{r.xMin(), r.yMax()}}) {
+            for (Vec2 corner : {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMax(), r.yMax()},
+                                Vec2{r.xMin(), r.yMax()}}) {
                 float a = std::atan2(corner.y - c.y, corner.x - c.x) - start;
                 // Offset of the corner from the start in the sweep's direction, in [0, 2pi).
                 float along = fillClockwise ? -a : a;
@@ -96,8 +101,10 @@ void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
         // Rounded rect as a fan from the centre, eight segments per corner.
         const Vec2 c = r.center();
         std::vector<Vec2> ring;
-        const Vec2 centers[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.xMin() + radius, r.yMax() - radius},
-                                 {r.xMin() + radius, r.yMin() + radius}, {r.xMax() - radius, r.yMin() + radius}};
+        const Vec2 centers[4] = {{r.xMax() - radius, r.yMax() - radius},
+                                 {r.xMin() + radius, r.yMax() - radius},
+                                 {r.xMin() + radius, r.yMin() + radius},
+                                 {r.xMax() - radius, r.yMin() + radius}};
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i <= 8; ++i) {
                 const float a = (k * 90 + i * 90.0f / 8) * Mathf::Deg2Rad;

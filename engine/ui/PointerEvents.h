@@ -10,9 +10,9 @@ namespace eng {
 class Object;
 
 struct PointerEventData {
-    Vec2 position;        // pixels, origin bottom-left
-    Vec2 pressPosition;   // where the press began
-    Vec2 delta;           // movement since the last frame
+    Vec2 position;                // pixels, origin bottom-left
+    Vec2 pressPosition;           // where the press began
+    Vec2 delta;                   // movement since the last frame
     Handle<Object> pointerEnter;  // the topmost raycast target under the pointer
     Handle<Object> pointerPress;  // the object that received the down event
     int clickCount = 0;

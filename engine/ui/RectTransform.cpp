@@ -13,11 +13,13 @@ RectTransform* ParentRect(const Component& c) {
 void RectTransform::ApplyLayout(const Rect& parent) {
     const Vec2 span = anchorMax - anchorMin;
     const Vec2 size{parent.width * span.x + sizeDelta.x, parent.height * span.y + sizeDelta.y};
-    const Vec2 ref{parent.x + parent.width * (anchorMin.x + span.x * pivot.x), parent.y + parent.height * (anchorMin.y + span.y * pivot.y)};
+    const Vec2 ref{parent.x + parent.width * (anchorMin.x + span.x * pivot.x),
+                   parent.y + parent.height * (anchorMin.y + span.y * pivot.y)};
     Transform& t = transform();
     const Vec3 local = t.localPosition();
     // Someone moved the Transform since the last layout: keep that move as the new offset.
-    if (hasWritten_ && (local.x != written_.x || local.y != written_.y)) anchoredPosition += Vec2{local.x, local.y} - written_;
+    if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
+        anchoredPosition += Vec2{local.x, local.y} - written_;
     const Vec2 wanted = ref + anchoredPosition;
     if (local.x != wanted.x || local.y != wanted.y) t.SetLocalPosition({wanted.x, wanted.y, local.z});
     written_ = wanted;

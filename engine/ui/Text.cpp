@@ -39,7 +39,8 @@ public:
             // Bitmap rows run top to bottom; the page's row 0 is its bottom.
             for (int y = 0; y < e.h; ++y)
                 for (int x = 0; x < e.w; ++x)
-                    px_[size_t(placeY_ + e.h - 1 - y) * kSize + placeX_ + x] = Color32{255, 255, 255, bmp[size_t(y) * e.w + x]};
+                    px_[size_t(placeY_ + e.h - 1 - y) * kSize + placeX_ + x] =
+                        Color32{255, 255, 255, bmp[size_t(y) * e.w + x]};
             page.Apply();
             e.page = &page;
             e.uv0 = {float(placeX_) / kSize, float(placeY_) / kSize};

@@ -29,9 +29,10 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 bool NamedColor(std::string_view n, Color& c) {
     static const std::pair<const char*, Color> names[] = {
-        {"white", Color::white()}, {"black", Color::black()}, {"red", Color::red()}, {"green", Color::green()},
-        {"blue", Color::blue()}, {"yellow", Color::yellow()}, {"cyan", Color::cyan()}, {"magenta", Color::magenta()},
-        {"grey", Color::gray()}, {"gray", Color::gray()}, {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}}};
+        {"white", Color::white()}, {"black", Color::black()},     {"red", Color::red()},
+        {"green", Color::green()}, {"blue", Color::blue()},       {"yellow", Color::yellow()},
+        {"cyan", Color::cyan()},   {"magenta", Color::magenta()}, {"grey", Color::gray()},
+        {"gray", Color::gray()},   {"orange", {1, 0.5f, 0, 1}},   {"purple", {0.63f, 0.13f, 0.94f, 1}}};
     for (auto& [k, v] : names)
         if (n == k) {
             c = v;
@@ -54,12 +55,17 @@ std::vector<Styled> Parse(std::string_view text, const TextSettings& st) {
             if (end != std::string_view::npos) {
                 std::string tag(text.substr(i + 1, end - i - 1));
                 std::string lower = tag;
-                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return char(std::tolower(c)); });
                 bool known = true;
-                if (lower == "b") ++bold;
-                else if (lower == "/b") bold = std::max(0, bold - 1);
-                else if (lower == "i") ++italic;
-                else if (lower == "/i") italic = std::max(0, italic - 1);
+                if (lower == "b")
+                    ++bold;
+                else if (lower == "/b")
+                    bold = std::max(0, bold - 1);
+                else if (lower == "i")
+                    ++italic;
+                else if (lower == "/i")
+                    italic = std::max(0, italic - 1);
                 else if (lower == "/color") {
                     if (colors.size() > 1) colors.pop_back();
                 } else if (lower == "/size") {
@@ -68,16 +74,21 @@ std::vector<Styled> Parse(std::string_view text, const TextSettings& st) {
                     std::string v = tag.substr(6);
                     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
                     Color c;
-                    if (v.rfind("#", 0) == 0 ? Color::TryParseHex(v, c) : NamedColor(v, c)) colors.push_back(c);
-                    else known = false;
+                    if (v.rfind("#", 0) == 0 ? Color::TryParseHex(v, c) : NamedColor(v, c))
+                        colors.push_back(c);
+                    else
+                        known = false;
                 } else if (lower.rfind("size=", 0) == 0) {
                     std::string v = lower.substr(5);
                     char* endp = nullptr;
                     float n = std::strtof(v.c_str(), &endp);
-                    if (endp == v.c_str()) known = false;
+                    if (endp == v.c_str())
+                        known = false;
                     else {
-                        if (*endp == '%') n = sizes.back() * n / 100;
-                        else if (*endp == 'e' && endp[1] == 'm') n = st.fontSize * n;
+                        if (*endp == '%')
+                            n = sizes.back() * n / 100;
+                        else if (*endp == 'e' && endp[1] == 'm')
+                            n = st.fontSize * n;
                         sizes.push_back(n);
                     }
                 } else {
@@ -117,10 +128,15 @@ std::string StripRichText(std::string_view text) {
     std::string out;
     for (const Styled& c : Parse(text, st)) {
         const uint32_t cp = c.cp;
-        if (cp < 0x80) out += char(cp);
-        else if (cp < 0x800) out += {char(0xc0 | (cp >> 6)), char(0x80 | (cp & 0x3f))};
-        else if (cp < 0x10000) out += {char(0xe0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3f)), char(0x80 | (cp & 0x3f))};
-        else out += {char(0xf0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3f)), char(0x80 | ((cp >> 6) & 0x3f)), char(0x80 | (cp & 0x3f))};
+        if (cp < 0x80)
+            out += char(cp);
+        else if (cp < 0x800)
+            out += {char(0xc0 | (cp >> 6)), char(0x80 | (cp & 0x3f))};
+        else if (cp < 0x10000)
+            out += {char(0xe0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3f)), char(0x80 | (cp & 0x3f))};
+        else
+            out += {char(0xf0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3f)), char(0x80 | ((cp >> 6) & 0x3f)),
+                    char(0x80 | (cp & 0x3f))};
     }
     return out;
 }
@@ -198,7 +214,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st, const
         float x = col == 0 ? box.xMin() : col == 1 ? box.x + (box.width - l.width) / 2 : box.xMax() - l.width;
         for (size_t i = l.begin; i < l.end; ++i) {
             const Styled& c = chars[i];
-            if (c.cp != ' ' && c.cp != '\t') result.glyphs.push_back({c.cp, x, baseline, c.size, c.color, c.bold, c.italic});
+            if (c.cp != ' ' && c.cp != '\t')
+                result.glyphs.push_back({c.cp, x, baseline, c.size, c.color, c.bold, c.italic});
             x += Advance(st, c, i + 1 < l.end ? &chars[i + 1] : nullptr);
         }
         result.width = std::max(result.width, l.width);

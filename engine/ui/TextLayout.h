@@ -13,7 +13,17 @@ namespace eng {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -33,8 +43,8 @@ struct TextSettings {
 
 struct PlacedGlyph {
     uint32_t codepoint;
-    float x, y;       // pen position on the baseline, canvas units in the box's space
-    float size;       // font size of this glyph, canvas units
+    float x, y;  // pen position on the baseline, canvas units in the box's space
+    float size;  // font size of this glyph, canvas units
     Color color;
     bool bold, italic;
 };

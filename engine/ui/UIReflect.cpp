@@ -14,7 +14,8 @@ LL_ENUM(ScaleMode, "CanvasScaler.ScaleMode", ConstantPixelSize, ScaleWithScreenS
 LL_ENUM(ScreenMatchMode, "CanvasScaler.ScreenMatchMode", MatchWidthOrHeight, Expand, Shrink)
 LL_ENUM(ImageType, "Image.Type", Simple, Filled)
 LL_ENUM(FillMethod, "Image.FillMethod", Horizontal, Vertical, Radial360)
-LL_ENUM(TextAnchor, "TextAnchor", UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
+LL_ENUM(TextAnchor, "TextAnchor", UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+        LowerCenter, LowerRight)
 LL_ENUM(HorizontalWrapMode, "HorizontalWrapMode", Wrap, Overflow)
 LL_ENUM(VerticalWrapMode, "VerticalWrapMode", Truncate, Overflow)
 LL_ENUM(FontStyle, "FontStyle", Normal, Bold, Italic, BoldAndItalic)

@@ -9,16 +9,15 @@
 #include "game/frame/SaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> bytes(data, size);
-  try {
-    auto once = BaseAssets::SaveFile::Encode(BaseAssets::SaveFile::Decode(bytes));
-    if (BaseAssets::SaveFile::Encode(BaseAssets::SaveFile::Decode(once)) != once) std::abort();
-  } catch (const eng::nrbf::FormatError&) {
-  }
-  try {
-    auto once = Ardenvale::Saving::SiteSaveFile::Encode(Ardenvale::Saving::SiteSaveFile::Decode(bytes));
-    if (Ardenvale::Saving::SiteSaveFile::Encode(Ardenvale::Saving::SiteSaveFile::Decode(once)) != once) std::abort();
-  } catch (const eng::nrbf::FormatError&) {
-  }
-  return 0;
+    std::span<const std::uint8_t> bytes(data, size);
+    try {
+        auto once = BaseAssets::SaveFile::Encode(BaseAssets::SaveFile::Decode(bytes));
+        if (BaseAssets::SaveFile::Encode(BaseAssets::SaveFile::Decode(once)) != once) std::abort();
+    } catch (const eng::nrbf::FormatError&) {}
+    try {
+        auto once = Ardenvale::Saving::SiteSaveFile::Encode(Ardenvale::Saving::SiteSaveFile::Decode(bytes));
+        if (Ardenvale::Saving::SiteSaveFile::Encode(Ardenvale::Saving::SiteSaveFile::Decode(once)) != once)
+            std::abort();
+    } catch (const eng::nrbf::FormatError&) {}
+    return 0;
 }

@@ -58,8 +58,10 @@ void CurveMover::Update() {
     timer += eng::Time::deltaTime() * curveSpeed / d;
     pos = CurveManager::Curve(curveStart, curveMid, curveEnd, timer);
     if (eng::Transform* t = tr.get()) {
-        if (curveLocal) t->SetLocalPosition(pos);
-        else t->SetPosition(pos);
+        if (curveLocal)
+            t->SetLocalPosition(pos);
+        else
+            t->SetPosition(pos);
     }
     if (timer >= 1) {
         isMoving = false;

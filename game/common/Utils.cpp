@@ -140,10 +140,17 @@ eng::Vec3 Utils::MidPoint(const std::vector<eng::Vec3>& vectors) {
 
 eng::Vec3 Utils::SetAxis(eng::Vec3 vector, char axis, float value) {
     switch (axis) {
-        case 'x': vector.x = value; break;
-        case 'y': vector.y = value; break;
-        case 'z': vector.z = value; break;
-        default: break;
+        case 'x':
+            vector.x = value;
+            break;
+        case 'y':
+            vector.y = value;
+            break;
+        case 'z':
+            vector.z = value;
+            break;
+        default:
+            break;
     }
     return vector;
 }

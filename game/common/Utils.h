@@ -64,11 +64,11 @@ public:
         return ComponentsOf<T>(hits, n);
     }
     template <class T>
-    static std::vector<T*> GetObjectsBox(eng::Vec3 center, eng::Vec3 halfExtents, eng::Quat rotation,
-                                         int maxColliders, int layerMask) {
+    static std::vector<T*> GetObjectsBox(eng::Vec3 center, eng::Vec3 halfExtents, eng::Quat rotation, int maxColliders,
+                                         int layerMask) {
         std::vector<eng::Collider*> hits(BufferSize(maxColliders));
-        const int n = eng::Physics::OverlapBoxNonAlloc(center, halfExtents, hits.data(), int(hits.size()), rotation,
-                                                       layerMask);
+        const int n =
+            eng::Physics::OverlapBoxNonAlloc(center, halfExtents, hits.data(), int(hits.size()), rotation, layerMask);
         return ComponentsOf<T>(hits, n);
     }
 

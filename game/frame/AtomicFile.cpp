@@ -12,52 +12,52 @@ namespace BaseAssets {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& p) {
-  throw std::system_error(errno, std::generic_category(), what + " " + p.string());
+    throw std::system_error(errno, std::generic_category(), what + " " + p.string());
 }
 
 class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
- private:
-  int fd_;
+private:
+    int fd_;
 };
 
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()));
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) fail("cannot create", temp);
-  struct Cleanup {
-    const std::filesystem::path& p;
-    bool armed = true;
-    ~Cleanup() {
-      if (armed) ::unlink(p.c_str());
+    std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()));
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) fail("cannot create", temp);
+    struct Cleanup {
+        const std::filesystem::path& p;
+        bool armed = true;
+        ~Cleanup() {
+            if (armed) ::unlink(p.c_str());
+        }
+    } cleanup{temp};
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("cannot write", temp);
+        done += static_cast<std::size_t>(n);
     }
-  } cleanup{temp};
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot write", temp);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) fail("cannot flush", temp);
-  if (::close(fd.release()) != 0) fail("cannot close", temp);
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path);
-  cleanup.armed = false;
-  // The rename itself is durable once the folder is flushed.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+    if (::fsync(fd.get()) != 0) fail("cannot flush", temp);
+    if (::close(fd.release()) != 0) fail("cannot close", temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path);
+    cleanup.armed = false;
+    // The rename itself is durable once the folder is flushed.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace BaseAssets

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/frame/SaveJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "game/frame/Initialize.h"
 #include "game/frame/PanelManager.h"
 #include "game/frame/SaveFile.h"
+#include "game/frame/SaveJson.h"
 
 namespace BaseAssets {
 
@@ -34,11 +34,16 @@ eng::Handle<Initialize>& InitSlot() {
 
 const char* StatusName(BA::GameStatus s) {
     switch (s) {
-        case BA::GameStatus::Load: return "Load";
-        case BA::GameStatus::Start: return "Start";
-        case BA::GameStatus::Playing: return "Playing";
-        case BA::GameStatus::Win: return "Win";
-        case BA::GameStatus::Lose: return "Lose";
+        case BA::GameStatus::Load:
+            return "Load";
+        case BA::GameStatus::Start:
+            return "Start";
+        case BA::GameStatus::Playing:
+            return "Playing";
+        case BA::GameStatus::Win:
+            return "Win";
+        case BA::GameStatus::Lose:
+            return "Lose";
     }
     return "?";
 }
@@ -49,8 +54,10 @@ void ShowEndPanel(bool win) {
         eng::Log::Warning("No PanelManager in the scene for the end panel");
         return;
     }
-    if (win) panels->WinPanel();
-    else panels->LosePanel();
+    if (win)
+        panels->WinPanel();
+    else
+        panels->LosePanel();
 }
 
 // The hub's state in the dump: the status by name and the record in the save tool's JSON form.
@@ -84,8 +91,10 @@ void BA::GamePlay() {
     }
     Debugger::Log("GamePlay");
     gameStatus = GameStatus::Playing;
-    if (PanelManager* panels = PanelManager::manager()) panels->GamePanel();
-    else eng::Log::Warning("No PanelManager in the scene for the game panels");
+    if (PanelManager* panels = PanelManager::manager())
+        panels->GamePanel();
+    else
+        eng::Log::Warning("No PanelManager in the scene for the game panels");
     onPlay.Invoke();
 }
 
@@ -98,13 +107,17 @@ void BA::GameEnd(bool win, float panelDelay, bool saveAfterDelay) {
     gameStatus = win ? GameStatus::Win : GameStatus::Lose;
     SaveData.level += 1;  // a loss advances the level too
     if (panelDelay != 0) {
-        if (BA* self = instance()) self->StartRoutine(self->DelayedEnd(win, panelDelay, saveAfterDelay));
-        else eng::Log::Warning("No BA component to run the delayed end");
+        if (BA* self = instance())
+            self->StartRoutine(self->DelayedEnd(win, panelDelay, saveAfterDelay));
+        else
+            eng::Log::Warning("No BA component to run the delayed end");
     } else {
         ShowEndPanel(win);
     }
-    if (win) onWin.Invoke();
-    else onLose.Invoke();
+    if (win)
+        onWin.Invoke();
+    else
+        onLose.Invoke();
     onEnd.Invoke();
     Save();
 }
@@ -162,8 +175,12 @@ void BA::Load() {
         return;
     }
     switch (result.status) {
-        case SaveFile::LoadStatus::Loaded: SaveData = std::move(result.data); break;
-        case SaveFile::LoadStatus::Missing: SaveData = BaseAssets::SaveData{}; break;
+        case SaveFile::LoadStatus::Loaded:
+            SaveData = std::move(result.data);
+            break;
+        case SaveFile::LoadStatus::Missing:
+            SaveData = BaseAssets::SaveData{};
+            break;
         case SaveFile::LoadStatus::Damaged:
             // The record in memory stays in use; the damaged file was kept aside as save.data.bad.
             eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error);
@@ -193,10 +210,14 @@ void BA::Awake() {
 void BA::Update() {
     using eng::Input;
     using eng::Key;
-    if (Input::GetKeyUp(Key::F)) GamePlay();
-    else if (Input::GetKeyUp(Key::G)) GameEnd(true, 0, false);
-    else if (Input::GetKeyUp(Key::H)) GameEnd(false, 0, false);
-    else if (Input::GetKeyUp(Key::R)) ReloadScene(1);
+    if (Input::GetKeyUp(Key::F))
+        GamePlay();
+    else if (Input::GetKeyUp(Key::G))
+        GameEnd(true, 0, false);
+    else if (Input::GetKeyUp(Key::H))
+        GameEnd(false, 0, false);
+    else if (Input::GetKeyUp(Key::R))
+        ReloadScene(1);
 }
 
 void BA::OnDestroy() {

@@ -82,7 +82,8 @@ public:
     }
     template <class T>
     static T* GetPoolObjectSafe(T* item, eng::Transform* parent, Pool<T>& pool,
-                                const std::function<void(T*)>& onCreate = {}, const std::function<void(T*)>& onGet = {}) {
+                                const std::function<void(T*)>& onCreate = {},
+                                const std::function<void(T*)>& onGet = {}) {
         if (pool.empty()) CreatePool(item, 1, parent, pool, onCreate);
         return GetPoolObject(pool, onGet);
     }

@@ -49,7 +49,8 @@ void ButtonScript::LateUpdate() {
     // Real time, so buttons still answer while the game is paused.
     if (!startAnimate) return;
     const eng::Vec3 target = animateUp ? currentScale : currentScale * 0.875f;
-    const eng::Vec3 scale = eng::Vec3::MoveTowards(transform().localScale(), target, 3 * eng::Time::unscaledDeltaTime());
+    const eng::Vec3 scale =
+        eng::Vec3::MoveTowards(transform().localScale(), target, 3 * eng::Time::unscaledDeltaTime());
     transform().SetLocalScale(scale);
     if (animateUp && (scale - currentScale).SqrMagnitude() < 1e-10f) {
         startAnimate = false;

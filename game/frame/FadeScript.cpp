@@ -12,7 +12,9 @@ eng::Handle<FadeScript>& Slot() {
     static eng::Handle<FadeScript> h;
     return h;
 }
-float FadeTime() { return BA::Settings ? BA::Settings->otherSettings.fadeTime : SettingsData::OtherSettings{}.fadeTime; }
+float FadeTime() {
+    return BA::Settings ? BA::Settings->otherSettings.fadeTime : SettingsData::OtherSettings{}.fadeTime;
+}
 }  // namespace
 
 FadeScript* FadeScript::fadeScript() { return Slot().get(); }

@@ -22,14 +22,22 @@ eng::Handle<PanelManager>& Slot() {
 
 const char* PanelTypeName(PanelType type) {
     switch (type) {
-        case PanelType::menu: return "menu";
-        case PanelType::game: return "game";
-        case PanelType::win: return "win";
-        case PanelType::lose: return "lose";
-        case PanelType::settings: return "settings";
-        case PanelType::stats: return "stats";
-        case PanelType::dev: return "dev";
-        case PanelType::alwaysOpen: return "alwaysOpen";
+        case PanelType::menu:
+            return "menu";
+        case PanelType::game:
+            return "game";
+        case PanelType::win:
+            return "win";
+        case PanelType::lose:
+            return "lose";
+        case PanelType::settings:
+            return "settings";
+        case PanelType::stats:
+            return "stats";
+        case PanelType::dev:
+            return "dev";
+        case PanelType::alwaysOpen:
+            return "alwaysOpen";
     }
     return "?";
 }

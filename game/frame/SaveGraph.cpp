@@ -14,201 +14,225 @@ using eng::nrbf::Value;
 namespace BaseAssets::SaveGraph {
 
 std::string Kind::fullName() const {
-  switch (tag) {
-    case Tag::String: return "System.String";
-    case Tag::Int32: return "System.Int32";
-    case Tag::Boolean: return "System.Boolean";
-    case Tag::Single: return "System.Single";
-    case Tag::Object: return "System.Object";
-    default: return name;
-  }
+    switch (tag) {
+        case Tag::String:
+            return "System.String";
+        case Tag::Int32:
+            return "System.Int32";
+        case Tag::Boolean:
+            return "System.Boolean";
+        case Tag::Single:
+            return "System.Single";
+        case Tag::Object:
+            return "System.Object";
+        default:
+            return name;
+    }
 }
 
 std::string Kind::qualifiedName() const {
-  bool game = tag == Tag::Enum || tag == Tag::Class;
-  return fullName() + ", " + (game ? GameLibrary : StandardLibrary);
+    bool game = tag == Tag::Enum || tag == Tag::Class;
+    return fullName() + ", " + (game ? GameLibrary : StandardLibrary);
 }
 
 MemberType Kind::memberType() const {
-  MemberType m;
-  switch (tag) {
-    case Tag::String: m.binary = BinaryType::String; break;
-    case Tag::Int32: m.binary = BinaryType::Primitive; m.primitive = PrimitiveType::Int32; break;
-    case Tag::Boolean: m.binary = BinaryType::Primitive; m.primitive = PrimitiveType::Boolean; break;
-    case Tag::Single: m.binary = BinaryType::Primitive; m.primitive = PrimitiveType::Single; break;
-    case Tag::Object: m.binary = BinaryType::Object; break;
-    case Tag::Enum:
-    case Tag::Class:
-      m.binary = BinaryType::Class;
-      m.className = name;
-      m.library = GameLibrary;
-      break;
-  }
-  return m;
+    MemberType m;
+    switch (tag) {
+        case Tag::String:
+            m.binary = BinaryType::String;
+            break;
+        case Tag::Int32:
+            m.binary = BinaryType::Primitive;
+            m.primitive = PrimitiveType::Int32;
+            break;
+        case Tag::Boolean:
+            m.binary = BinaryType::Primitive;
+            m.primitive = PrimitiveType::Boolean;
+            break;
+        case Tag::Single:
+            m.binary = BinaryType::Primitive;
+            m.primitive = PrimitiveType::Single;
+            break;
+        case Tag::Object:
+            m.binary = BinaryType::Object;
+            break;
+        case Tag::Enum:
+        case Tag::Class:
+            m.binary = BinaryType::Class;
+            m.className = name;
+            m.library = GameLibrary;
+            break;
+    }
+    return m;
 }
 
 namespace {
 
 bool isPrime(std::int64_t n) {
-  if (n % 2 == 0) return n == 2;
-  for (std::int64_t d = 3; d * d <= n; d += 2)
-    if (n % d == 0) return false;
-  return true;
+    if (n % 2 == 0) return n == 2;
+    for (std::int64_t d = 3; d * d <= n; d += 2)
+        if (n % d == 0) return false;
+    return true;
 }
 
 // The standard dictionary's table of bucket counts, and its rule past the table.
 std::int64_t primeAtLeast(std::int64_t min) {
-  static constexpr std::int64_t primes[] = {
-      3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
-      131,     163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
-      1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
-      12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
-      108631,  130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-      968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
-  for (std::int64_t p : primes)
-    if (p >= min) return p;
-  for (std::int64_t i = min | 1; i < 0x7FFFFFFF; i += 2)
-    if (isPrime(i) && (i - 1) % 101 != 0) return i;
-  return min;
+    static constexpr std::int64_t primes[] = {
+        3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+        131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+        1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+        12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+        108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+        968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    for (std::int64_t p : primes)
+        if (p >= min) return p;
+    for (std::int64_t i = min | 1; i < 0x7FFFFFFF; i += 2)
+        if (isPrime(i) && (i - 1) % 101 != 0) return i;
+    return min;
 }
 
 std::string generic(const char* base, const std::vector<std::string>& args) {
-  std::string s = std::string("System.Collections.Generic.") + base + "[";
-  for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ",[" : "[") + args[i] + "]";
-  return s + "]";
+    std::string s = std::string("System.Collections.Generic.") + base + "[";
+    for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ",[" : "[") + args[i] + "]";
+    return s + "]";
 }
 
 }  // namespace
 
 std::int32_t hashSize(std::size_t count) {
-  if (count == 0) return 0;
-  std::int64_t size = primeAtLeast(0);
-  while (static_cast<std::int64_t>(count) > size) {
-    std::int64_t doubled = 2 * size;
-    size = doubled > 0x7FEFFFFD ? 0x7FEFFFFD : primeAtLeast(doubled);
-  }
-  return static_cast<std::int32_t>(size);
+    if (count == 0) return 0;
+    std::int64_t size = primeAtLeast(0);
+    while (static_cast<std::int64_t>(count) > size) {
+        std::int64_t doubled = 2 * size;
+        size = doubled > 0x7FEFFFFD ? 0x7FEFFFFD : primeAtLeast(doubled);
+    }
+    return static_cast<std::int32_t>(size);
 }
 
 std::string dictionaryName(const Kind& k, const Kind& v) {
-  return generic("Dictionary`2", {k.qualifiedName(), v.qualifiedName()});
+    return generic("Dictionary`2", {k.qualifiedName(), v.qualifiedName()});
 }
 std::string pairName(const Kind& k, const Kind& v) {
-  return generic("KeyValuePair`2", {k.qualifiedName(), v.qualifiedName()});
+    return generic("KeyValuePair`2", {k.qualifiedName(), v.qualifiedName()});
 }
 std::string comparerName(const Kind& k) {
-  return generic(k.tag == Kind::Tag::Enum ? "EnumEqualityComparer`1" : "GenericEqualityComparer`1", {k.qualifiedName()});
+    return generic(k.tag == Kind::Tag::Enum ? "EnumEqualityComparer`1" : "GenericEqualityComparer`1",
+                   {k.qualifiedName()});
 }
 
 ClassRef Builder::gameClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                             bool valueType) {
-  auto& c = classes_[name];
-  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, GameLibrary, std::move(members), std::move(types), valueType, {}});
-  return c;
+    auto& c = classes_[name];
+    if (!c)
+        c = std::make_shared<const ClassInfo>(
+            ClassInfo{name, GameLibrary, std::move(members), std::move(types), valueType, {}});
+    return c;
 }
 
 ClassRef Builder::systemClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                               bool valueType) {
-  auto& c = classes_[name + "/" + std::to_string(members.size())];
-  if (!c) c = std::make_shared<const ClassInfo>(ClassInfo{name, "", std::move(members), std::move(types), valueType, {}});
-  return c;
+    auto& c = classes_[name + "/" + std::to_string(members.size())];
+    if (!c)
+        c = std::make_shared<const ClassInfo>(ClassInfo{name, "", std::move(members), std::move(types), valueType, {}});
+    return c;
 }
 
 Value Builder::enumeration(const std::string& name, std::int32_t v) {
-  MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
-  return Value::of(graph.addClass(gameClass(name, {"value__"}, {i32}, true), {Value::int32(v)}));
+    MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
+    return Value::of(graph.addClass(gameClass(name, {"value__"}, {i32}, true), {Value::int32(v)}));
 }
 
 Value Builder::dictionary(const Kind& key, const Kind& value, const std::vector<std::pair<Value, Value>>& entries) {
-  MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
-  std::string comparer = comparerName(key);
-  // The default comparer of a key type is one object, shared by every dictionary with that key.
-  auto found = comparers_.find(comparer);
-  if (found == comparers_.end())
-    found = comparers_.emplace(comparer, graph.addClass(systemClass(comparer, {}, {}, false), {})).first;
-  MemberType comparerType{BinaryType::SystemClass, PrimitiveType::None, comparer, {}};
-  std::string pair = pairName(key, value);
-  std::vector<Value> members{Value::int32(std::int32_t(entries.size())), Value::of(found->second),
-                             Value::int32(hashSize(entries.size()))};
-  std::vector<std::string> names{"Version", "Comparer", "HashSize"};
-  std::vector<MemberType> types{i32, comparerType, i32};
-  if (!entries.empty()) {
-    auto pairClass = systemClass(pair, {"key", "value"}, {key.memberType(), value.memberType()}, true);
-    MemberType element{BinaryType::SystemClass, PrimitiveType::None, pair, {}};
-    auto array = graph.addArray(eng::nrbf::ArrayKind::Binary, element, std::uint32_t(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      graph.at(array, std::uint32_t(i)) = Value::of(graph.addClass(pairClass, {entries[i].first, entries[i].second}));
-    members.push_back(Value::of(array));
-    names.push_back("KeyValuePairs");
-    types.push_back({BinaryType::SystemClass, PrimitiveType::None, pair + "[]", {}});
-  }
-  auto dict = systemClass(dictionaryName(key, value), std::move(names), std::move(types), false);
-  return Value::of(graph.addClass(dict, members));
+    MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
+    std::string comparer = comparerName(key);
+    // The default comparer of a key type is one object, shared by every dictionary with that key.
+    auto found = comparers_.find(comparer);
+    if (found == comparers_.end())
+        found = comparers_.emplace(comparer, graph.addClass(systemClass(comparer, {}, {}, false), {})).first;
+    MemberType comparerType{BinaryType::SystemClass, PrimitiveType::None, comparer, {}};
+    std::string pair = pairName(key, value);
+    std::vector<Value> members{Value::int32(std::int32_t(entries.size())), Value::of(found->second),
+                               Value::int32(hashSize(entries.size()))};
+    std::vector<std::string> names{"Version", "Comparer", "HashSize"};
+    std::vector<MemberType> types{i32, comparerType, i32};
+    if (!entries.empty()) {
+        auto pairClass = systemClass(pair, {"key", "value"}, {key.memberType(), value.memberType()}, true);
+        MemberType element{BinaryType::SystemClass, PrimitiveType::None, pair, {}};
+        auto array = graph.addArray(eng::nrbf::ArrayKind::Binary, element, std::uint32_t(entries.size()));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            graph.at(array, std::uint32_t(i)) =
+                Value::of(graph.addClass(pairClass, {entries[i].first, entries[i].second}));
+        members.push_back(Value::of(array));
+        names.push_back("KeyValuePairs");
+        types.push_back({BinaryType::SystemClass, PrimitiveType::None, pair + "[]", {}});
+    }
+    auto dict = systemClass(dictionaryName(key, value), std::move(names), std::move(types), false);
+    return Value::of(graph.addClass(dict, members));
 }
 
 void permitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind& value) {
-  policy.classes.insert(eng::nrbf::withoutLibraries(dictionaryName(key, value)));
-  policy.classes.insert(eng::nrbf::withoutLibraries(pairName(key, value)));
-  policy.classes.insert(eng::nrbf::withoutLibraries(comparerName(key)));
-  // Older runtimes write the comparer of an enumeration key as the general object comparer.
-  policy.classes.insert(eng::nrbf::withoutLibraries(generic("ObjectEqualityComparer`1", {key.qualifiedName()})));
-  if (key.tag == Kind::Tag::Enum) policy.classes.insert(key.name);
-  if (value.tag == Kind::Tag::Enum || value.tag == Kind::Tag::Class) policy.classes.insert(value.name);
+    policy.classes.insert(eng::nrbf::withoutLibraries(dictionaryName(key, value)));
+    policy.classes.insert(eng::nrbf::withoutLibraries(pairName(key, value)));
+    policy.classes.insert(eng::nrbf::withoutLibraries(comparerName(key)));
+    // Older runtimes write the comparer of an enumeration key as the general object comparer.
+    policy.classes.insert(eng::nrbf::withoutLibraries(generic("ObjectEqualityComparer`1", {key.qualifiedName()})));
+    if (key.tag == Kind::Tag::Enum) policy.classes.insert(key.name);
+    if (value.tag == Kind::Tag::Enum || value.tag == Kind::Tag::Class) policy.classes.insert(value.name);
 }
 
 const Node& Reader::classNode(const Value& v, const std::string& name, std::size_t at) const {
-  if (v.kind != Value::Kind::Node) throw FormatError(at, "expected an object of class " + name);
-  const Node& n = g.node(v.node);
-  if (n.kind != Node::Kind::Class ||
-      (n.cls->plainName.empty() ? eng::nrbf::withoutLibraries(n.cls->name) : n.cls->plainName) != name)
-    throw FormatError(n.offset, "expected an object of class " + name);
-  return n;
+    if (v.kind != Value::Kind::Node) throw FormatError(at, "expected an object of class " + name);
+    const Node& n = g.node(v.node);
+    if (n.kind != Node::Kind::Class ||
+        (n.cls->plainName.empty() ? eng::nrbf::withoutLibraries(n.cls->name) : n.cls->plainName) != name)
+        throw FormatError(n.offset, "expected an object of class " + name);
+    return n;
 }
 
 const Value& Reader::member(const Node& n, const char* name) const {
-  const Value* v = g.member(n, name);
-  if (!v) throw FormatError(n.offset, "class " + n.cls->name + " has no member " + name);
-  return *v;
+    const Value* v = g.member(n, name);
+    if (!v) throw FormatError(n.offset, "class " + n.cls->name + " has no member " + name);
+    return *v;
 }
 
 std::int32_t Reader::int32(const Value& v, std::size_t at) const {
-  if (!v.isPrimitive(PrimitiveType::Int32)) throw FormatError(at, "expected a 32-bit integer");
-  return v.asInt32();
+    if (!v.isPrimitive(PrimitiveType::Int32)) throw FormatError(at, "expected a 32-bit integer");
+    return v.asInt32();
 }
 bool Reader::boolean(const Value& v, std::size_t at) const {
-  if (!v.isPrimitive(PrimitiveType::Boolean)) throw FormatError(at, "expected a boolean");
-  return v.asBoolean();
+    if (!v.isPrimitive(PrimitiveType::Boolean)) throw FormatError(at, "expected a boolean");
+    return v.asBoolean();
 }
 float Reader::single(const Value& v, std::size_t at) const {
-  if (!v.isPrimitive(PrimitiveType::Single)) throw FormatError(at, "expected a 32-bit float");
-  return v.asSingle();
+    if (!v.isPrimitive(PrimitiveType::Single)) throw FormatError(at, "expected a 32-bit float");
+    return v.asSingle();
 }
 const std::string& Reader::text(const Value& v, std::size_t at) const {
-  if (v.kind != Value::Kind::Node || g.node(v.node).kind != Node::Kind::String)
-    throw FormatError(at, "expected a string");
-  return g.node(v.node).text;
+    if (v.kind != Value::Kind::Node || g.node(v.node).kind != Node::Kind::String)
+        throw FormatError(at, "expected a string");
+    return g.node(v.node).text;
 }
 std::int32_t Reader::enumeration(const Value& v, const std::string& name, std::size_t at) const {
-  const Node& n = classNode(v, name, at);
-  return int32(member(n, "value__"), n.offset);
+    const Node& n = classNode(v, name, at);
+    return int32(member(n, "value__"), n.offset);
 }
 
 void Reader::dictionary(const Value& v, const Kind& key, const Kind& value, std::size_t at,
                         const std::function<void(const Value&, const Value&, std::size_t)>& each) const {
-  std::string name = eng::nrbf::withoutLibraries(dictionaryName(key, value));
-  const Node& d = classNode(v, name, at);
-  int32(member(d, "Version"), d.offset);
-  int32(member(d, "HashSize"), d.offset);
-  const Value* pairs = g.member(d, "KeyValuePairs");
-  if (!pairs || pairs->isNull()) return;  // a dictionary that never had storage
-  if (pairs->kind != Value::Kind::Node || g.node(pairs->node).kind != Node::Kind::Array)
-    throw FormatError(d.offset, "KeyValuePairs is not an array");
-  const Node& array = g.node(pairs->node);
-  std::string pair = eng::nrbf::withoutLibraries(pairName(key, value));
-  for (std::uint32_t i = 0; i < array.count; ++i) {
-    const Node& kv = classNode(g.value(array, i), pair, array.offset);
-    each(member(kv, "key"), member(kv, "value"), kv.offset);
-  }
+    std::string name = eng::nrbf::withoutLibraries(dictionaryName(key, value));
+    const Node& d = classNode(v, name, at);
+    int32(member(d, "Version"), d.offset);
+    int32(member(d, "HashSize"), d.offset);
+    const Value* pairs = g.member(d, "KeyValuePairs");
+    if (!pairs || pairs->isNull()) return;  // a dictionary that never had storage
+    if (pairs->kind != Value::Kind::Node || g.node(pairs->node).kind != Node::Kind::Array)
+        throw FormatError(d.offset, "KeyValuePairs is not an array");
+    const Node& array = g.node(pairs->node);
+    std::string pair = eng::nrbf::withoutLibraries(pairName(key, value));
+    for (std::uint32_t i = 0; i < array.count; ++i) {
+        const Node& kv = classNode(g.value(array, i), pair, array.offset);
+        each(member(kv, "key"), member(kv, "value"), kv.offset);
+    }
 }
 
 }  // namespace BaseAssets::SaveGraph

@@ -16,24 +16,25 @@ namespace BaseAssets::SaveGraph {
 
 // The game's own classes are written as from this library; a reader takes any library name.
 inline constexpr const char* GameLibrary = "Lumberlane, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline constexpr const char* StandardLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr const char* StandardLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // The declared type of a dictionary key or value, or of a class member.
 struct Kind {
-  enum class Tag { String, Int32, Boolean, Single, Object, Enum, Class } tag;
-  std::string name;  // Enum and Class: the game's full type name, e.g. "Value+Type"
+    enum class Tag { String, Int32, Boolean, Single, Object, Enum, Class } tag;
+    std::string name;  // Enum and Class: the game's full type name, e.g. "Value+Type"
 
-  static Kind string() { return {Tag::String, {}}; }
-  static Kind int32() { return {Tag::Int32, {}}; }
-  static Kind boolean() { return {Tag::Boolean, {}}; }
-  static Kind single() { return {Tag::Single, {}}; }
-  static Kind object() { return {Tag::Object, {}}; }
-  static Kind enumeration(std::string n) { return {Tag::Enum, std::move(n)}; }
-  static Kind gameClass(std::string n) { return {Tag::Class, std::move(n)}; }
+    static Kind string() { return {Tag::String, {}}; }
+    static Kind int32() { return {Tag::Int32, {}}; }
+    static Kind boolean() { return {Tag::Boolean, {}}; }
+    static Kind single() { return {Tag::Single, {}}; }
+    static Kind object() { return {Tag::Object, {}}; }
+    static Kind enumeration(std::string n) { return {Tag::Enum, std::move(n)}; }
+    static Kind gameClass(std::string n) { return {Tag::Class, std::move(n)}; }
 
-  std::string fullName() const;       // "System.Int32", "Value+Type"
-  std::string qualifiedName() const;  // with its library, as inside generic arguments
-  eng::nrbf::MemberType memberType() const;
+    std::string fullName() const;       // "System.Int32", "Value+Type"
+    std::string qualifiedName() const;  // with its library, as inside generic arguments
+    eng::nrbf::MemberType memberType() const;
 };
 
 // Bucket count of a dictionary filled with `count` additions: 0 without storage, otherwise the size
@@ -46,23 +47,23 @@ std::string comparerName(const Kind& key);
 
 // Builds a graph for the writer; classes and comparers are made once and shared.
 class Builder {
- public:
-  eng::nrbf::Graph graph;
+public:
+    eng::nrbf::Graph graph;
 
-  eng::nrbf::ClassRef gameClass(const std::string& name, std::vector<std::string> members,
-                                std::vector<eng::nrbf::MemberType> types, bool valueType);
-  eng::nrbf::Value text(const std::string& s) { return eng::nrbf::Value::of(graph.addString(s)); }
-  // An enumeration value, written inline as its class with the one member value__.
-  eng::nrbf::Value enumeration(const std::string& name, std::int32_t v);
-  // A dictionary built by adding `entries` in order.
-  eng::nrbf::Value dictionary(const Kind& key, const Kind& value,
-                              const std::vector<std::pair<eng::nrbf::Value, eng::nrbf::Value>>& entries);
-
- private:
-  eng::nrbf::ClassRef systemClass(const std::string& name, std::vector<std::string> members,
+    eng::nrbf::ClassRef gameClass(const std::string& name, std::vector<std::string> members,
                                   std::vector<eng::nrbf::MemberType> types, bool valueType);
-  std::unordered_map<std::string, eng::nrbf::ClassRef> classes_;
-  std::unordered_map<std::string, eng::nrbf::NodeIndex> comparers_;
+    eng::nrbf::Value text(const std::string& s) { return eng::nrbf::Value::of(graph.addString(s)); }
+    // An enumeration value, written inline as its class with the one member value__.
+    eng::nrbf::Value enumeration(const std::string& name, std::int32_t v);
+    // A dictionary built by adding `entries` in order.
+    eng::nrbf::Value dictionary(const Kind& key, const Kind& value,
+                                const std::vector<std::pair<eng::nrbf::Value, eng::nrbf::Value>>& entries);
+
+private:
+    eng::nrbf::ClassRef systemClass(const std::string& name, std::vector<std::string> members,
+                                    std::vector<eng::nrbf::MemberType> types, bool valueType);
+    std::unordered_map<std::string, eng::nrbf::ClassRef> classes_;
+    std::unordered_map<std::string, eng::nrbf::NodeIndex> comparers_;
 };
 
 // Names (without libraries) that a reader must permit for dictionaries of these kinds.
@@ -70,20 +71,21 @@ void permitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind
 
 // Checks on a read graph; each failure throws eng::nrbf::FormatError at the offending record.
 class Reader {
- public:
-  explicit Reader(const eng::nrbf::Graph& g) : g(g) {}
-  const eng::nrbf::Graph& g;
+public:
+    explicit Reader(const eng::nrbf::Graph& g) : g(g) {}
+    const eng::nrbf::Graph& g;
 
-  const eng::nrbf::Node& classNode(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
-  const eng::nrbf::Value& member(const eng::nrbf::Node& n, const char* name) const;
-  std::int32_t int32(const eng::nrbf::Value& v, std::size_t at) const;
-  bool boolean(const eng::nrbf::Value& v, std::size_t at) const;
-  float single(const eng::nrbf::Value& v, std::size_t at) const;
-  const std::string& text(const eng::nrbf::Value& v, std::size_t at) const;
-  std::int32_t enumeration(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
-  // Calls `each(key, value, offset)` for every entry of the dictionary `v` in file order.
-  void dictionary(const eng::nrbf::Value& v, const Kind& key, const Kind& value, std::size_t at,
-                  const std::function<void(const eng::nrbf::Value&, const eng::nrbf::Value&, std::size_t)>& each) const;
+    const eng::nrbf::Node& classNode(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
+    const eng::nrbf::Value& member(const eng::nrbf::Node& n, const char* name) const;
+    std::int32_t int32(const eng::nrbf::Value& v, std::size_t at) const;
+    bool boolean(const eng::nrbf::Value& v, std::size_t at) const;
+    float single(const eng::nrbf::Value& v, std::size_t at) const;
+    const std::string& text(const eng::nrbf::Value& v, std::size_t at) const;
+    std::int32_t enumeration(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
+    // Calls `each(key, value, offset)` for every entry of the dictionary `v` in file order.
+    void dictionary(
+        const eng::nrbf::Value& v, const Kind& key, const Kind& value, std::size_t at,
+        const std::function<void(const eng::nrbf::Value&, const eng::nrbf::Value&, std::size_t)>& each) const;
 };
 
 }  // namespace BaseAssets::SaveGraph

@@ -16,35 +16,38 @@ constexpr const char* ResourceTypeNames[] = {"Brick", "Paint", "Wood", "Metal", 
 
 template <std::size_t N>
 std::string enumName(const char* const (&names)[N], std::int32_t v) {
-  return v >= 0 && std::size_t(v) < N ? names[v] : std::to_string(v);
+    return v >= 0 && std::size_t(v) < N ? names[v] : std::to_string(v);
 }
 
 void quote(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else out += char(c);
-  }
-  out += '"';
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else
+            out += char(c);
+    }
+    out += '"';
 }
 
 template <class Map, class Key, class Val>
 void map(std::string& out, const Map& m, Key key, Val val) {
-  out += '{';
-  bool first = true;
-  for (const auto& [k, v] : m) {
-    if (!first) out += ',';
-    first = false;
-    quote(out, key(k));
-    out += ':';
-    val(out, v);
-  }
-  out += '}';
+    out += '{';
+    bool first = true;
+    for (const auto& [k, v] : m) {
+        if (!first) out += ',';
+        first = false;
+        quote(out, key(k));
+        out += ':';
+        val(out, v);
+    }
+    out += '}';
 }
 
 void boolean(std::string& out, bool b) { out += b ? "true" : "false"; }
@@ -54,219 +57,253 @@ void single(std::string& out, float f) { out += FloatText(f); }
 std::string where(const std::string& path) { return path.empty() ? "the document" : path; }
 
 std::int32_t toInt(const json& j, const std::string& path) {
-  if (!j.is_number_integer()) throw JsonError(where(path) + ": expected an integer");
-  auto v = j.get<std::int64_t>();
-  if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-    throw JsonError(where(path) + ": out of the 32-bit range");
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw JsonError(where(path) + ": out of the 32-bit range");
-  return std::int32_t(v);
+    if (!j.is_number_integer()) throw JsonError(where(path) + ": expected an integer");
+    auto v = j.get<std::int64_t>();
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+        throw JsonError(where(path) + ": out of the 32-bit range");
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw JsonError(where(path) + ": out of the 32-bit range");
+    return std::int32_t(v);
 }
 
 std::int32_t intKey(const std::string& s, const std::string& path) {
-  std::int32_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-    throw JsonError(path + ": key \"" + s + "\" is not a 32-bit integer");
-  return v;
+    std::int32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+        throw JsonError(path + ": key \"" + s + "\" is not a 32-bit integer");
+    return v;
 }
 
 bool toBool(const json& j, const std::string& path) {
-  if (!j.is_boolean()) throw JsonError(where(path) + ": expected true or false");
-  return j.get<bool>();
+    if (!j.is_boolean()) throw JsonError(where(path) + ": expected true or false");
+    return j.get<bool>();
 }
 
 float toFloat(const json& j, const std::string& path) {
-  if (j.is_string()) {
-    auto s = j.get<std::string>();
-    // The standard runtime's own NaN, so that a record written from JSON matches its files.
-    if (s == "NaN") return std::bit_cast<float>(0xFFC00000u);
-    if (s == "Infinity") return std::numeric_limits<float>::infinity();
-    if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
-  }
-  if (!j.is_number()) throw JsonError(where(path) + ": expected a number");
-  double d = j.get<double>();
-  if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()) * (1 + 0x1p-25))
-    throw JsonError(where(path) + ": out of the 32-bit float range");
-  return float(d);
+    if (j.is_string()) {
+        auto s = j.get<std::string>();
+        // The standard runtime's own NaN, so that a record written from JSON matches its files.
+        if (s == "NaN") return std::bit_cast<float>(0xFFC00000u);
+        if (s == "Infinity") return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+    }
+    if (!j.is_number()) throw JsonError(where(path) + ": expected a number");
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()) * (1 + 0x1p-25))
+        throw JsonError(where(path) + ": out of the 32-bit float range");
+    return float(d);
 }
 
 template <std::size_t N>
 std::int32_t enumFromText(const char* const (&names)[N], const std::string& s, const std::string& path) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (s == names[i]) return std::int32_t(i);
-  std::int32_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-    throw JsonError(path + ": \"" + s + "\" is not a name of this enumeration");
-  return v;
+    for (std::size_t i = 0; i < N; ++i)
+        if (s == names[i]) return std::int32_t(i);
+    std::int32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+        throw JsonError(path + ": \"" + s + "\" is not a name of this enumeration");
+    return v;
 }
 
 template <std::size_t N>
 std::int32_t enumFromJson(const char* const (&names)[N], const json& j, const std::string& path) {
-  if (j.is_number_integer()) return toInt(j, path);
-  if (!j.is_string()) throw JsonError(path + ": expected an enumeration name");
-  return enumFromText(names, j.get<std::string>(), path);
+    if (j.is_number_integer()) return toInt(j, path);
+    if (!j.is_string()) throw JsonError(path + ": expected an enumeration name");
+    return enumFromText(names, j.get<std::string>(), path);
 }
 
 const json& object(const json& j, const std::string& path) {
-  if (!j.is_object()) throw JsonError(where(path) + ": expected an object");
-  return j;
+    if (!j.is_object()) throw JsonError(where(path) + ": expected an object");
+    return j;
 }
 
 template <class Map, class Key, class Val>
 void readMap(const json& j, const std::string& path, Map& out, Key key, Val val) {
-  for (const auto& [k, v] : object(j, path).items()) {
-    std::string p = path.empty() ? k : path + "." + k;
-    if (!out.Add(key(k, p), val(v, p))) throw JsonError(p + ": duplicate key");
-  }
+    for (const auto& [k, v] : object(j, path).items()) {
+        std::string p = path.empty() ? k : path + "." + k;
+        if (!out.Add(key(k, p), val(v, p))) throw JsonError(p + ": duplicate key");
+    }
 }
 
 template <class T, class Get>
 std::optional<OrderedMap<ResourceType, T>> resourceMap(const json& j, const std::string& path, Get get) {
-  if (j.is_null()) return std::nullopt;
-  OrderedMap<ResourceType, T> m;
-  readMap(j, path, m, [](const std::string& k, const std::string& p) {
-    return ResourceType(enumFromText(ResourceTypeNames, k, p));
-  }, get);
-  return m;
+    if (j.is_null()) return std::nullopt;
+    OrderedMap<ResourceType, T> m;
+    readMap(
+        j, path, m,
+        [](const std::string& k, const std::string& p) { return ResourceType(enumFromText(ResourceTypeNames, k, p)); },
+        get);
+    return m;
 }
 
 }  // namespace
 
 std::string FloatText(float f) {
-  if (std::isnan(f)) return "\"NaN\"";
-  if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  if (f == 0 && std::signbit(f)) return "-0.0";  // "-0" would read back as the integer 0
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, end);
+    if (std::isnan(f)) return "\"NaN\"";
+    if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    if (f == 0 && std::signbit(f)) return "-0.0";  // "-0" would read back as the integer 0
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, end);
 }
 
 std::string ToJson(const BaseAssets::SaveData& s) {
-  std::string o = "{\"level\":";
-  integer(o, s.level);
-  o += ",\"sounds\":";
-  boolean(o, s.sounds);
-  o += ",\"haptics\":";
-  boolean(o, s.haptics);
-  o += ",\"upgradeData\":";
-  map(o, s.upgradeData, [](const std::string& k) { return k; }, integer);
-  o += ",\"gameValues\":";
-  map(o, s.gameValues, [](Value::Type k) { return enumName(ValueTypeNames, std::int32_t(k)); },
-      [](std::string& out, const Value::Data& d) {
-        out += "{\"type\":";
-        if (std::int32_t(d.type) >= 0 && std::int32_t(d.type) < 6) quote(out, enumName(ValueTypeNames, std::int32_t(d.type)));
-        else integer(out, std::int32_t(d.type));
-        out += ",\"current\":" + FloatText(d.current) + ",\"earned\":" + FloatText(d.earned) +
-               ",\"spend\":" + FloatText(d.spend) + "}";
-      });
-  o += ",\"houseIndex\":";
-  integer(o, s.houseIndex);
-  o += ",\"houseRepeatCounter\":";
-  integer(o, s.houseRepeatCounter);
-  o += ",\"houseSceneIndex\":";
-  integer(o, s.houseSceneIndex);
-  o += ",\"houseBuildDataSequential\":";
-  map(o, s.houseBuildDataSequential, [](std::int32_t k) { return std::to_string(k); }, integer);
-  o += ",\"houseBuildData\":";
-  map(o, s.houseBuildData, [](std::int32_t k) { return std::to_string(k); }, boolean);
-  o += ",\"firstLoopCompleted\":";
-  boolean(o, s.firstLoopCompleted);
-  return o + "}";
+    std::string o = "{\"level\":";
+    integer(o, s.level);
+    o += ",\"sounds\":";
+    boolean(o, s.sounds);
+    o += ",\"haptics\":";
+    boolean(o, s.haptics);
+    o += ",\"upgradeData\":";
+    map(
+        o, s.upgradeData, [](const std::string& k) { return k; }, integer);
+    o += ",\"gameValues\":";
+    map(
+        o, s.gameValues, [](Value::Type k) { return enumName(ValueTypeNames, std::int32_t(k)); },
+        [](std::string& out, const Value::Data& d) {
+            out += "{\"type\":";
+            if (std::int32_t(d.type) >= 0 && std::int32_t(d.type) < 6)
+                quote(out, enumName(ValueTypeNames, std::int32_t(d.type)));
+            else
+                integer(out, std::int32_t(d.type));
+            out += ",\"current\":" + FloatText(d.current) + ",\"earned\":" + FloatText(d.earned) +
+                   ",\"spend\":" + FloatText(d.spend) + "}";
+        });
+    o += ",\"houseIndex\":";
+    integer(o, s.houseIndex);
+    o += ",\"houseRepeatCounter\":";
+    integer(o, s.houseRepeatCounter);
+    o += ",\"houseSceneIndex\":";
+    integer(o, s.houseSceneIndex);
+    o += ",\"houseBuildDataSequential\":";
+    map(
+        o, s.houseBuildDataSequential, [](std::int32_t k) { return std::to_string(k); }, integer);
+    o += ",\"houseBuildData\":";
+    map(
+        o, s.houseBuildData, [](std::int32_t k) { return std::to_string(k); }, boolean);
+    o += ",\"firstLoopCompleted\":";
+    boolean(o, s.firstLoopCompleted);
+    return o + "}";
 }
 
 std::string ToJson(const Ardenvale::Saving::SiteState& state) {
-  using namespace Ardenvale::Saving;
-  auto resource = [](ResourceType k) { return enumName(ResourceTypeNames, std::int32_t(k)); };
-  std::string o;
-  map(o, state, [](const std::string& k) { return k; }, [&](std::string& out, const RootValue& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) return integer(out, *i);
-    if (std::holds_alternative<std::monostate>(v)) {
-      out += "null";
-      return;
-    }
-    map(out, std::get<EntityState>(v), [](const std::string& k) { return k; },
-        [&](std::string& o2, const ComponentState& c) {
-          if (auto* s = std::get_if<ConstructorSaveData>(&c)) {
-            o2 += "{\"PlacedResourceCount\":";
-            if (s->PlacedResourceCount) map(o2, *s->PlacedResourceCount, resource, integer);
-            else o2 += "null";
-            o2 += "}";
-          } else if (auto* h = std::get_if<ConstructionDataHolderSaveData>(&c)) {
-            o2 += "{\"requiredResourcesDict\":";
-            if (h->requiredResourcesDict) map(o2, *h->requiredResourcesDict, resource, single);
-            else o2 += "null";
-            o2 += "}";
-          } else {
-            o2 += "null";
-          }
+    using namespace Ardenvale::Saving;
+    auto resource = [](ResourceType k) { return enumName(ResourceTypeNames, std::int32_t(k)); };
+    std::string o;
+    map(
+        o, state, [](const std::string& k) { return k; },
+        [&](std::string& out, const RootValue& v) {
+            if (auto* i = std::get_if<std::int32_t>(&v)) return integer(out, *i);
+            if (std::holds_alternative<std::monostate>(v)) {
+                out += "null";
+                return;
+            }
+            map(
+                out, std::get<EntityState>(v), [](const std::string& k) { return k; },
+                [&](std::string& o2, const ComponentState& c) {
+                    if (auto* s = std::get_if<ConstructorSaveData>(&c)) {
+                        o2 += "{\"PlacedResourceCount\":";
+                        if (s->PlacedResourceCount)
+                            map(o2, *s->PlacedResourceCount, resource, integer);
+                        else
+                            o2 += "null";
+                        o2 += "}";
+                    } else if (auto* h = std::get_if<ConstructionDataHolderSaveData>(&c)) {
+                        o2 += "{\"requiredResourcesDict\":";
+                        if (h->requiredResourcesDict)
+                            map(o2, *h->requiredResourcesDict, resource, single);
+                        else
+                            o2 += "null";
+                        o2 += "}";
+                    } else {
+                        o2 += "null";
+                    }
+                });
         });
-  });
-  return o;
+    return o;
 }
 
 bool IsProgressRecord(const json& j) { return j.is_object() && j.contains("level"); }
 
 BaseAssets::SaveData SaveDataFromJson(const json& j) {
-  BaseAssets::SaveData s;
-  for (const auto& [k, v] : object(j, "").items()) {
-    if (k == "level") s.level = toInt(v, k);
-    else if (k == "sounds") s.sounds = toBool(v, k);
-    else if (k == "haptics") s.haptics = toBool(v, k);
-    else if (k == "houseIndex") s.houseIndex = toInt(v, k);
-    else if (k == "houseRepeatCounter") s.houseRepeatCounter = toInt(v, k);
-    else if (k == "houseSceneIndex") s.houseSceneIndex = toInt(v, k);
-    else if (k == "firstLoopCompleted") s.firstLoopCompleted = toBool(v, k);
-    else if (k == "upgradeData")
-      readMap(v, k, s.upgradeData, [](const std::string& key, const std::string&) { return key; }, toInt);
-    else if (k == "gameValues")
-      readMap(v, k, s.gameValues,
-              [](const std::string& key, const std::string& p) { return Value::Type(enumFromText(ValueTypeNames, key, p)); },
-              [](const json& d, const std::string& p) {
-                Value::Data data;
-                for (const auto& [f, x] : object(d, p).items()) {
-                  std::string q = p + "." + f;
-                  if (f == "type") data.type = Value::Type(enumFromJson(ValueTypeNames, x, q));
-                  else if (f == "current") data.current = toFloat(x, q);
-                  else if (f == "earned") data.earned = toFloat(x, q);
-                  else if (f == "spend") data.spend = toFloat(x, q);
-                  else throw JsonError(q + ": not a member of Value.Data");
-                }
-                return data;
-              });
-    else if (k == "houseBuildDataSequential")
-      readMap(v, k, s.houseBuildDataSequential, intKey, toInt);
-    else if (k == "houseBuildData")
-      readMap(v, k, s.houseBuildData, intKey, toBool);
-    else throw JsonError(k + ": not a member of the progress record");
-  }
-  return s;
+    BaseAssets::SaveData s;
+    for (const auto& [k, v] : object(j, "").items()) {
+        if (k == "level")
+            s.level = toInt(v, k);
+        else if (k == "sounds")
+            s.sounds = toBool(v, k);
+        else if (k == "haptics")
+            s.haptics = toBool(v, k);
+        else if (k == "houseIndex")
+            s.houseIndex = toInt(v, k);
+        else if (k == "houseRepeatCounter")
+            s.houseRepeatCounter = toInt(v, k);
+        else if (k == "houseSceneIndex")
+            s.houseSceneIndex = toInt(v, k);
+        else if (k == "firstLoopCompleted")
+            s.firstLoopCompleted = toBool(v, k);
+        else if (k == "upgradeData")
+            readMap(
+                v, k, s.upgradeData, [](const std::string& key, const std::string&) { return key; }, toInt);
+        else if (k == "gameValues")
+            readMap(
+                v, k, s.gameValues,
+                [](const std::string& key, const std::string& p) {
+                    return Value::Type(enumFromText(ValueTypeNames, key, p));
+                },
+                [](const json& d, const std::string& p) {
+                    Value::Data data;
+                    for (const auto& [f, x] : object(d, p).items()) {
+                        std::string q = p + "." + f;
+                        if (f == "type")
+                            data.type = Value::Type(enumFromJson(ValueTypeNames, x, q));
+                        else if (f == "current")
+                            data.current = toFloat(x, q);
+                        else if (f == "earned")
+                            data.earned = toFloat(x, q);
+                        else if (f == "spend")
+                            data.spend = toFloat(x, q);
+                        else
+                            throw JsonError(q + ": not a member of Value.Data");
+                    }
+                    return data;
+                });
+        else if (k == "houseBuildDataSequential")
+            readMap(v, k, s.houseBuildDataSequential, intKey, toInt);
+        else if (k == "houseBuildData")
+            readMap(v, k, s.houseBuildData, intKey, toBool);
+        else
+            throw JsonError(k + ": not a member of the progress record");
+    }
+    return s;
 }
 
 Ardenvale::Saving::SiteState SiteStateFromJson(const json& j) {
-  using namespace Ardenvale::Saving;
-  SiteState state;
-  readMap(j, "", state, [](const std::string& k, const std::string&) { return k; },
-          [](const json& v, const std::string& p) -> RootValue {
+    using namespace Ardenvale::Saving;
+    SiteState state;
+    readMap(
+        j, "", state, [](const std::string& k, const std::string&) { return k; },
+        [](const json& v, const std::string& p) -> RootValue {
             if (v.is_null()) return std::monostate{};
             if (v.is_number_integer()) return toInt(v, p);
             EntityState e;
-            readMap(v, p, e, [](const std::string& k, const std::string&) { return k; },
-                    [](const json& c, const std::string& q) -> ComponentState {
-                      if (c.is_null()) return std::monostate{};
-                      const json& o = object(c, q);
-                      if (o.size() == 1 && o.contains("PlacedResourceCount"))
-                        return ConstructorSaveData{resourceMap<std::int32_t>(o["PlacedResourceCount"],
-                                                                             q + ".PlacedResourceCount", toInt)};
-                      if (o.size() == 1 && o.contains("requiredResourcesDict"))
-                        return ConstructionDataHolderSaveData{resourceMap<float>(o["requiredResourcesDict"],
-                                                                                 q + ".requiredResourcesDict", toFloat)};
-                      throw JsonError(q + ": expected null, {\"PlacedResourceCount\":...} or {\"requiredResourcesDict\":...}");
-                    });
+            readMap(
+                v, p, e, [](const std::string& k, const std::string&) { return k; },
+                [](const json& c, const std::string& q) -> ComponentState {
+                    if (c.is_null()) return std::monostate{};
+                    const json& o = object(c, q);
+                    if (o.size() == 1 && o.contains("PlacedResourceCount"))
+                        return ConstructorSaveData{
+                            resourceMap<std::int32_t>(o["PlacedResourceCount"], q + ".PlacedResourceCount", toInt)};
+                    if (o.size() == 1 && o.contains("requiredResourcesDict"))
+                        return ConstructionDataHolderSaveData{
+                            resourceMap<float>(o["requiredResourcesDict"], q + ".requiredResourcesDict", toFloat)};
+                    throw JsonError(
+                        q + ": expected null, {\"PlacedResourceCount\":...} or {\"requiredResourcesDict\":...}");
+                });
             return e;
-          });
-  return state;
+        });
+    return state;
 }
 
 }  // namespace savejson

@@ -17,7 +17,7 @@ std::string ToJson(const Ardenvale::Saving::SiteState& state);
 
 // A document that is not such a record; the message names the place in it.
 struct JsonError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 // A progress record has "level"; anything else is a construction site file.

@@ -9,8 +9,10 @@ namespace BaseAssets {
 bool SettingSwitch::isOn() const { return setting == Setting::Sounds ? BA::Sounds() : BA::Haptics(); }
 
 void SettingSwitch::Toggle() {
-    if (setting == Setting::Sounds) BA::SetSounds(!BA::Sounds());
-    else BA::SetHaptics(!BA::Haptics());
+    if (setting == Setting::Sounds)
+        BA::SetSounds(!BA::Sounds());
+    else
+        BA::SetHaptics(!BA::Haptics());
     Show();
 }
 

@@ -10,8 +10,8 @@ public:
 
     struct OtherSettings {
         float fadeTime = 0.375f;
-        float timeDistance = 0.5f;     // kept in the asset; nothing reads it
-        float imageFadeInTime = 0.25f; // kept in the asset; nothing reads it
+        float timeDistance = 0.5f;      // kept in the asset; nothing reads it
+        float imageFadeInTime = 0.25f;  // kept in the asset; nothing reads it
     };
 
     LevelSystem levelSystem = LevelSystem::Scenes;

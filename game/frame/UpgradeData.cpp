@@ -15,7 +15,8 @@ float UpgradeData::value() const {
 
 std::int32_t UpgradeData::cost() const {
     std::int32_t p = startCost;
-    for (int i = 0; i < level; ++i) p += std::int32_t(costIncrement * costIncrementCurve.Evaluate(float(i) / float(maxLevel)));
+    for (int i = 0; i < level; ++i)
+        p += std::int32_t(costIncrement * costIncrementCurve.Evaluate(float(i) / float(maxLevel)));
     if (zeroDigits > 0) {
         const std::int32_t m = 10 * zeroDigits;
         p = (p / m) * m;

@@ -48,7 +48,8 @@ void UpgradeManager::AddUpgrade(UpgradeData& data) {
     data.Init();
     upgradeDatas.push_back(&data);
     if (data.levelReference.empty() && buttonTemplate) {
-        eng::Transform* container = object().children().empty() ? &transform() : &object().children().front()->transform();
+        eng::Transform* container =
+            object().children().empty() ? &transform() : &object().children().front()->transform();
         eng::Object* clone = eng::Instantiate(buttonTemplate->root(), container);
         if (UpgradeButton* button = clone->GetComponent<UpgradeButton>()) {
             button->Init(data);

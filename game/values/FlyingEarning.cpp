@@ -4,7 +4,8 @@
 #include "game/values/ValueManager.h"
 
 void FlyingEarning::Fly() {
-    if (ValueManager* m = ValueManager::Instance()) m->UpdateValue(valueType, amount, screenPosition, false, visualCount);
+    if (ValueManager* m = ValueManager::Instance())
+        m->UpdateValue(valueType, amount, screenPosition, false, visualCount);
 }
 
 LL_REFLECT_NAMED(FlyingEarning, "FlyingEarning") {

@@ -48,8 +48,10 @@ void UIMoveManager::Update() {
 
 void UIMoveManager::StartMove(eng::Vec3 start, eng::Vec3 end, float duration, float delay,
                               std::shared_ptr<eng::Sprite> icon, std::function<void()> onReached) {
-    if (delay == 0) StartOnPool(start, end, duration, std::move(icon), std::move(onReached));
-    else StartRoutine(DelayedStart(start, end, duration, delay, std::move(icon), std::move(onReached)));
+    if (delay == 0)
+        StartOnPool(start, end, duration, std::move(icon), std::move(onReached));
+    else
+        StartRoutine(DelayedStart(start, end, duration, delay, std::move(icon), std::move(onReached)));
 }
 
 eng::Routine UIMoveManager::DelayedStart(eng::Vec3 start, eng::Vec3 end, float duration, float delay,

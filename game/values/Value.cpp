@@ -5,8 +5,10 @@
 
 void Value::Add(float value) {
     data.current += value;
-    if (value > 0) data.earned += value;
-    else data.spend += value;
+    if (value > 0)
+        data.earned += value;
+    else
+        data.spend += value;
 }
 
 void Value::Init(const Data* valueData) {

@@ -12,23 +12,23 @@ class Sprite;
 }  // namespace eng
 
 class Value {
- public:
-  enum class Type : std::int32_t { Money = 0, Tree = 1, Stone = 2, Glass = 3, Metal = 4, Brick = 5 };
+public:
+    enum class Type : std::int32_t { Money = 0, Tree = 1, Stone = 2, Glass = 3, Metal = 4, Brick = 5 };
 
-  struct Data {
-    Type type = Type::Money;
-    float current = 0;
-    float earned = 0;
-    float spend = 0;
-  };
+    struct Data {
+        Type type = Type::Money;
+        float current = 0;
+        float earned = 0;
+        float spend = 0;
+    };
 
-  Data data;
-  bool save = false;                    // written into the save record when the run ends
-  eng::Handle<eng::Transform> target;   // the on-screen counter that reward icons fly to
-  std::shared_ptr<eng::Sprite> icon;    // the kind's picture
+    Data data;
+    bool save = false;                   // written into the save record when the run ends
+    eng::Handle<eng::Transform> target;  // the on-screen counter that reward icons fly to
+    std::shared_ptr<eng::Sprite> icon;   // the kind's picture
 
-  // current += value; positive changes count as earned, the rest (0 included) as spend.
-  void Add(float value);
-  // current from the stored record (0 when absent); earned and spend start at 0.
-  void Init(const Data* valueData);
+    // current += value; positive changes count as earned, the rest (0 included) as spend.
+    void Add(float value);
+    // current from the stored record (0 when absent); earned and spend start at 0.
+    void Init(const Data* valueData);
 };

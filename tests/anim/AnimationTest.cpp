@@ -40,7 +40,7 @@ struct LegacySpeedCase {
 TEST_F(LegacyAnimationTest, EachStatePlaysAtItsOwnSpeed) {
     const LegacySpeedCase cases[] = {
         {"Spin", 1, 0.5f, true}, {"Spin", 0.5f, 0.25f, true}, {"Spin", 3, 1.5f, true},
-        {"Once", 1, 0.5f, true}, {"Once", 2, 1.0f, false}, {"Once", 4, 1.0f, false}  /* holds at its end */,
+        {"Once", 1, 0.5f, true}, {"Once", 2, 1.0f, false},    {"Once", 4, 1.0f, false} /* holds at its end */,
     };
     // The animation drives the root's "Arm": it sits on the root itself.
     anim = root->AddComponent<Animation>();

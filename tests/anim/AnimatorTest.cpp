@@ -94,8 +94,8 @@ struct PlaybackCase {
 
 TEST_F(AnimatorTest, PlaysTheDefaultStateAndLoopsOrHolds) {
     const PlaybackCase cases[] = {
-        {true, 1, 2.5f, 0.25f}, {true, 5, 2.5f, 1.25f}, {true, 8, 0, 2.0f},
-        {false, 1, 2.5f, 0.25f}, {false, 5, 10, 1.25f}, {false, 8, 10, 2.0f},
+        {true, 1, 2.5f, 0.25f},  {true, 5, 2.5f, 1.25f}, {true, 8, 0, 2.0f},
+        {false, 1, 2.5f, 0.25f}, {false, 5, 10, 1.25f},  {false, 8, 10, 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << " steps " << c.steps);
@@ -122,7 +122,7 @@ TEST_F(AnimatorTest, StateSpeedTimesSpeedParameterTimesAnimatorSpeed) {
     const float none = std::numeric_limits<float>::quiet_NaN();
     const SpeedCase cases[] = {
         {1, none, 1, 0.5f}, {2, none, 1, 1.0f}, {1, 3, 1, 1.5f}, {0.5f, 3, 1, 0.75f},
-        {1, 0, 1, 0}, {2, 2, 0.5f, 1.0f}, {1, 1, 0, 0},
+        {1, 0, 1, 0},       {2, 2, 0.5f, 1.0f}, {1, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stateSpeed << " x " << c.parameter << " x " << c.animatorSpeed);
@@ -163,7 +163,10 @@ TEST_F(AnimatorTest, NumberConditionsCompareWithTheThreshold) {
     low.transitions.push_back(To("High", 0, {When("Level", AnimatorConditionMode::Greater, 2)}));
     high.transitions.push_back(To("Low", 0, {When("Level", AnimatorConditionMode::Less, 1)}));
     Use({low, high}, {Param("Level", AnimatorParameterType::Int)});
-    const struct { int level; const char* state; } steps[] = {{2, "Low"}, {3, "High"}, {1, "High"}, {0, "Low"}};
+    const struct {
+        int level;
+        const char* state;
+    } steps[] = {{2, "Low"}, {3, "High"}, {1, "High"}, {0, "Low"}};
     for (const auto& s : steps) {
         animator->SetInteger("Level", s.level);
         Steps(1, 0.1f);
@@ -252,9 +255,9 @@ TEST_P(ThrowEvents, ReleaseThenReloadOncePerLoopAtAnySpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ThrowEvents,
                          testing::Values(EventCase{0.5f}, EventCase{1}, EventCase{2.5f}, EventCase{7},
-                                         EventCase{64},    // a whole loop every frame
-                                         EventCase{160},   // two and a half loops a frame
-                                         EventCase{640})); // ten loops a frame
+                                         EventCase{64},     // a whole loop every frame
+                                         EventCase{160},    // two and a half loops a frame
+                                         EventCase{640}));  // ten loops a frame
 
 TEST_F(AnimatorTest, ALoopPerFrameGivesEachFrameOneReleaseThenOneReload) {
     Use({State("Throw", ThrowClip(), 1, "ThrowSpeed")}, {Param("ThrowSpeed", AnimatorParameterType::Float, 1)});
@@ -341,7 +344,10 @@ TEST_F(AnimatorTest, UpperLayerOverridesByItsWeight) {
     controller->layers.push_back(top);
     animator->SetController(controller);
     EXPECT_EQ(animator->GetLayerIndex("Top"), 1);
-    const struct { float weight; float x; } cases[] = {{0, 0}, {0.5f, 5}, {1, 10}, {3, 10}};
+    const struct {
+        float weight;
+        float x;
+    } cases[] = {{0, 0}, {0.5f, 5}, {1, 10}, {3, 10}};
     for (const auto& c : cases) {
         animator->SetLayerWeight(1, c.weight);
         Steps(1, 0.1f);

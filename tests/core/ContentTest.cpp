@@ -190,19 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"syntax", "{\"objects\": [", "byte 14", "valid JSON"},
         BrokenCase{"no objects", "{\"things\": []}", "", "a scene {\"objects\""},
-        BrokenCase{"unknown type", "{\"objects\": [{\"components\": [{\"type\": \"Nope\"}]}]}", "objects[0]/components[0]/type",
-                   "a component type such as"},
-        BrokenCase{"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"Recorder\", \"fields\": {\"lable\": \"x\"}}]}]}",
+        BrokenCase{"unknown type", "{\"objects\": [{\"components\": [{\"type\": \"Nope\"}]}]}",
+                   "objects[0]/components[0]/type", "a component type such as"},
+        BrokenCase{"unknown field",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Recorder\", \"fields\": {\"lable\": \"x\"}}]}]}",
                    "objects[0]/components[0]/fields/lable", "a field of Recorder (one of: label)"},
-        BrokenCase{"wrong value", "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"weight\": \"heavy\"}}]}]}",
+        BrokenCase{"wrong value",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"weight\": \"heavy\"}}]}]}",
                    "objects[0]/components[0]/fields/weight", "a number"},
-        BrokenCase{"dangling ref", "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"other\": {\"ref\": 9}}}]}]}",
+        BrokenCase{"dangling ref",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"other\": {\"ref\": 9}}}]}]}",
                    "objects[0]/components[0]/fields/other", "no object or component has id 9"},
         BrokenCase{"bad layer", "{\"objects\": [{\"layer\": 40}]}", "objects[0]/layer", "a layer from 0 to 31"},
-        BrokenCase{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "objects[1]/id", "an id not used before"},
+        BrokenCase{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "objects[1]/id",
+                   "an id not used before"},
         BrokenCase{"missing template", "{\"objects\": [{\"template\": \"Templates/Missing\"}]}", "objects[0]/template",
                    "a template that loads"},
-        BrokenCase{"bad override path", "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Nope\", \"type\": \"Recorder\", \"fields\": {}}]}]}",
+        BrokenCase{"bad override path",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Nope\", \"type\": "
+                   "\"Recorder\", \"fields\": {}}]}]}",
                    "objects[0]/overrides[0]/path", "a path to an object inside the template"},
         BrokenCase{"bad rotation", "{\"objects\": [{\"rotation\": [1, 2]}]}", "objects[0]/rotation", "Euler angles"}),
     [](const auto& info) {
@@ -234,9 +240,11 @@ TEST_F(Content, EventsCallReflectedMethodsWithArguments) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"ev.Count 7", "ev.Ping"}));
     EXPECT_FALSE(o->FindChild("kid")->activeSelf());
     EXPECT_EQ(listened, 1);
-    EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Count", "arg": "x"}])"), ev, cx),
+    EXPECT_THROW(
+        Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Count", "arg": "x"}])"), ev, cx),
+        ContentError);
+    EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Fly"}])"), ev, cx),
                  ContentError);
-    EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Fly"}])"), ev, cx), ContentError);
 }
 
 }  // namespace

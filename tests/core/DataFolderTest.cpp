@@ -1,10 +1,10 @@
 // The persistent data folder: an explicit folder, else XDG_DATA_HOME, else ~/.local/share; made on first use.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/DataFolder.h"
 

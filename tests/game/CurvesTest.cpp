@@ -69,11 +69,10 @@ TEST_F(CurveMoverTest, DurationWithAndWithoutConstantSpeed) {
         auto* mover = o->AddComponent<CurveMover>();
         int endedAt = 0, frame = 0;
         eng::Object* reported = nullptr;
-        mover->StartCurve(&o->transform(), {0, 0, 0}, 1, {c.length, 0, 0}, 1, c.constant, false,
-                          [&](eng::Object* who) {
-                              endedAt = frame;
-                              reported = who;
-                          });
+        mover->StartCurve(&o->transform(), {0, 0, 0}, 1, {c.length, 0, 0}, 1, c.constant, false, [&](eng::Object* who) {
+            endedAt = frame;
+            reported = who;
+        });
         while (mover->IsMoving() && frame < 100) {
             ++frame;
             engine.Step(0.1f);
@@ -129,7 +128,8 @@ TEST_F(LerpTest, DeliversStartAtOnceAndNeverTheEnd) {
     std::vector<float> values;
     int endedInFrame = -1;
     long frame = 0;
-    lerps->StartLerp(0, 10, 4, [&](float v) { values.push_back(v); }, [&] { endedInFrame = int(frame); });
+    lerps->StartLerp(
+        0, 10, 4, [&](float v) { values.push_back(v); }, [&] { endedInFrame = int(frame); });
     ASSERT_EQ(values, std::vector<float>{0});
     for (frame = 1; frame <= 4; ++frame) engine.Step(0.125f);
     EXPECT_EQ(values, (std::vector<float>{0, 5}));

@@ -3,11 +3,11 @@
 // folder and assets folder, and the publisher's call log at hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
@@ -56,7 +56,8 @@ protected:
         std::filesystem::remove(TestRoot() / "data" / "save.data.bad");
         using BaseAssets::BA;
         BA::gameStatus = BA::GameStatus::Load;
-        for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload}) list->Clear();
+        for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload})
+            list->Clear();
         BA::SaveData = BaseAssets::SaveData{};
         BA::Settings = std::make_shared<BaseAssets::SettingsData>();
         BA::Settings->debugs = true;

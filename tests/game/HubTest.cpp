@@ -204,7 +204,11 @@ TEST_F(HubTest, SafeGetOnAnEmptyPoolMakesExactlyOne) {
     std::vector<std::string> calls;
     Piece* made = nullptr;
     Piece* got = BA::GetPoolObjectSafe<Piece>(
-        item, nullptr, pool, [&](Piece* p) { calls.push_back("create"); made = p; },
+        item, nullptr, pool,
+        [&](Piece* p) {
+            calls.push_back("create");
+            made = p;
+        },
         [&](Piece* p) { calls.push_back(p == made ? "get made" : "get other"); });
     EXPECT_EQ(got, made);
     EXPECT_NE(got, item);

@@ -110,7 +110,7 @@ TEST_F(FadeTest, FinishesOnTheNineteenthStepOfTwoHundredths) {
     EXPECT_FALSE(fade->animate);
     EXPECT_FALSE(fade->blocking);
     EXPECT_EQ(fade->shownColor.a, 1);  // stays black until the scene is replaced
-    engine.time().timeScale = 0;  // a fade stalls while the game is paused
+    engine.time().timeScale = 0;       // a fade stalls while the game is paused
     BaseAssets::FadeScript::StartFade(false, nullptr);
     for (int i = 0; i < 30; ++i) engine.Step(0.02f);
     engine.time().timeScale = 1;
@@ -134,8 +134,8 @@ TEST(UpgradePrice, RoundsDownByZeroDigits) {
     u.costIncrementCurve = eng::AnimationCurve::Constant(0, 1, 1);
     struct Case {
         int zeroDigits, level, cost;
-    } cases[] = {{1, 0, 100}, {1, 1, 150}, {1, 2, 210}, {1, 3, 260}, {0, 1, 155}, {0, 3, 265},
-                 {-2, 3, 265}, {3, 3, 240}, {2, 1, 140}, {10, 3, 200}};
+    } cases[] = {{1, 0, 100}, {1, 1, 150},  {1, 2, 210}, {1, 3, 260}, {0, 1, 155},
+                 {0, 3, 265}, {-2, 3, 265}, {3, 3, 240}, {2, 1, 140}, {10, 3, 200}};
     for (const auto& c : cases) {
         u.zeroDigits = c.zeroDigits;
         u.level = c.level;
@@ -167,7 +167,8 @@ protected:
         BaseAssets::Economy::Set(&wallet);
         gametest::WriteFile(gametest::TestRoot() / "assets/UI/TestUpgradeButton.json",
                             R"({"template": {"name": "Upgrade", "components": [{"type": "UpgradeButton"}]}})");
-        gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json", R"({"type": "UpgradeSettings", "fields": {"upgrades": [
+        gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                            R"({"type": "UpgradeSettings", "fields": {"upgrades": [
             {"saveName": "Power", "header": "POWER", "levelHeader": "LVL ", "maxLevel": 10, "startValue": 1,
              "valueIncrement": 1, "valueIncrementCurve": [[0, 1], [1, 1]], "startCost": 100, "costIncrement": 50,
              "zeroDigits": 1, "costIncrementCurve": [[0, 1], [1, 1]]},
@@ -182,7 +183,8 @@ protected:
     }
     void TearDown() override { BaseAssets::Economy::Clear(&wallet); }
     BaseAssets::UpgradeManager* MakeManager() {
-        Build(R"({"name": "Upgrades", "components": [{"type": "UpgradeManager", "fields": {"buttonTemplate": "UI/TestUpgradeButton"}}],
+        Build(
+            R"({"name": "Upgrades", "components": [{"type": "UpgradeManager", "fields": {"buttonTemplate": "UI/TestUpgradeButton"}}],
                   "children": [{"name": "Buttons"}]})");
         return BaseAssets::UpgradeManager::Instance();
     }
@@ -205,9 +207,8 @@ TEST_F(UpgradesTest, FollowersHaveNoButtonPayNothingAndRiseWithTheirLeader) {
     std::vector<std::string> order;
     BaseAssets::UpgradeData* power = nullptr;
     m->GetUpgrade("Power", power);
-    power->OnUpgradeData.Add([&](BaseAssets::UpgradeData& d) {
-        order.push_back("power data, year at " + std::to_string(year->level));
-    });
+    power->OnUpgradeData.Add(
+        [&](BaseAssets::UpgradeData& d) { order.push_back("power data, year at " + std::to_string(year->level)); });
     m->OnUpgrade.Add([&] { order.push_back("manager, button shows " + m->GetButton("Power")->shownLevel); });
     wallet.money = 500;
     const int price = power->cost();

@@ -132,7 +132,7 @@ TEST_F(LevelChoiceTest, TutorialsArePlayedOnlyInTheFirstPass) {
     struct Case {
         int level, template_;
         bool looped;
-    } cases[] = {{0, 1, false}, {2, 3, false}, {19, 20, false}, {20, 4, true},
+    } cases[] = {{0, 1, false},  {2, 3, false}, {19, 20, false},    {20, 4, true},
                  {36, 20, true}, {37, 4, true}, {53, 3 + 17, true}, {54, 4, true}};
     for (const auto& c : cases) {
         eng::Object* o = engine.CreateObject("Levels");
@@ -156,8 +156,7 @@ TEST_F(LevelChoiceTest, LoopsCountsPassesAndMissingTutorialsChangeNothing) {
 }
 
 TEST_F(LevelChoiceTest, SpawnsTheNamedTemplate) {
-    gametest::WriteFile(gametest::TestRoot() / "assets/Levels/Level 2.json",
-                        R"({"template": {"name": "Road two"}})");
+    gametest::WriteFile(gametest::TestRoot() / "assets/Levels/Level 2.json", R"({"template": {"name": "Road two"}})");
     BA::SetLevel(1);
     eng::Object* o = engine.CreateObject("Levels");
     auto* m = o->AddComponent<BaseAssets::LevelManager>();

@@ -80,14 +80,16 @@ TEST(CanvasMatch, PortraitMatchesWidthWiderMatchesHeight) {
     struct Case {
         float w, h, match;
     } cases[] = {{1080, 2400, 0}, {720, 1280, 0}, {1536, 2048, 1}, {600, 1000, 1}, {1080, 1920, 0}, {1000, 1000, 1}};
-    for (const auto& c : cases) EXPECT_EQ(BaseAssets::CanvasModifier::MatchFor(c.w / c.h), c.match) << c.w << "x" << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(BaseAssets::CanvasModifier::MatchFor(c.w / c.h), c.match) << c.w << "x" << c.h;
 }
 
 TEST_F(FrameTest, CanvasModifierSetsTheScalerFromTheMainCamera) {
     engine.screenWidth = 1536;
     engine.screenHeight = 2048;
     Build(R"({"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
-    eng::Object* o = Build(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "CanvasModifier"}]})");
+    eng::Object* o = Build(
+        R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "CanvasModifier"}]})");
     auto* scaler = o->GetComponent<eng::CanvasScaler>();
     EXPECT_EQ(scaler->uiScaleMode, eng::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution, eng::Vec2(720, 1280));
@@ -109,13 +111,16 @@ class FlightTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        gametest::WriteFile(gametest::TestRoot() / "assets/UI/TestIcon.json",
-                            R"({"template": {"name": "Icon", "components": [{"type": "Image"}, {"type": "UIMover"}]}})");
+        gametest::WriteFile(
+            gametest::TestRoot() / "assets/UI/TestIcon.json",
+            R"({"template": {"name": "Icon", "components": [{"type": "Image"}, {"type": "UIMover"}]}})");
         Build(R"({"name": "Values", "components": [{"type": "ValueManager", "fields": {"MoveDuration": 1, "ValueList": [
                  {"data": {"type": "Money"}, "save": true, "target": {"ref": 5}}]}}],
                  "children": [{"id": 5, "name": "Counter", "position": [600, 1200, 0]}]})");
-        icons = Build(R"({"name": "Icons", "components": [{"type": "UIMoveManager", "fields": {"prefObject": "UI/TestIcon", "count": 5}}]})")
-                    ->GetComponent<UIMoveManager>();
+        icons =
+            Build(
+                R"({"name": "Icons", "components": [{"type": "UIMoveManager", "fields": {"prefObject": "UI/TestIcon", "count": 5}}]})")
+                ->GetComponent<UIMoveManager>();
         engine.Step(0.02f);  // the pool is made on the first tick
         values = ValueManager::Instance();
         values->OnUpdated.Add([this] { ++updates; });

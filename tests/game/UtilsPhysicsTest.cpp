@@ -128,8 +128,9 @@ TEST_F(ObjectsQuery, BoxHonoursItsRotation) {
     const std::string n = "<none>";
     // A thin box along z around x = 3 holds only S3; turned a quarter about y it lies along the row.
     const Vec3 half{0.1f, 0.1f, 10};
-    EXPECT_EQ(Owners(Utils::GetObjectsBox<Marker>({3, 0, 0}, half, eng::Quat::Identity(), 10, eng::Physics::kAllLayers)),
-              (Names_t{"S3"}));
+    EXPECT_EQ(
+        Owners(Utils::GetObjectsBox<Marker>({3, 0, 0}, half, eng::Quat::Identity(), 10, eng::Physics::kAllLayers)),
+        (Names_t{"S3"}));
     EXPECT_EQ(Owners(Utils::GetObjectsBox<Marker>({3, 0, 0}, half, eng::Quat::Euler({0, 90, 0}), 10,
                                                   eng::Physics::kAllLayers)),
               (Names_t{n, "S1", n, "S3", n, "S5"}));

@@ -117,7 +117,7 @@ TEST_F(PhysicsTest, ReparentingAColliderMovesItBetweenStaticAndABody) {
 TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
     eng::Object* box = DynamicBox("Box", {0, 1, 0});
     auto* collider = box->GetComponent<eng::BoxCollider>();
-    box->GetComponent<eng::Rigidbody>()->useGravity = false;   // still for the frame the body lives
+    box->GetComponent<eng::Rigidbody>()->useGravity = false;  // still for the frame the body lives
     engine.Destroy(box->GetComponent<eng::Rigidbody>());
     Steps(1);
     EXPECT_EQ(collider->attachedRigidbody(), nullptr);
@@ -150,13 +150,14 @@ TEST_P(LeaveWorldTest, GroundOutOfTheWorldLetsBoxesFallAndBackCatchesThem) {
     EXPECT_NEAR(second->transform().position().y, 0.5f, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeaveWorldTest,
-                         ::testing::Values(LeaveCase{"DisableCollider",
-                                                     [](eng::Object* g) { g->GetComponent<eng::BoxCollider>()->SetEnabled(false); },
-                                                     [](eng::Object* g) { g->GetComponent<eng::BoxCollider>()->SetEnabled(true); }},
-                                           LeaveCase{"DeactivateObject", [](eng::Object* g) { g->SetActive(false); },
-                                                     [](eng::Object* g) { g->SetActive(true); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeaveWorldTest,
+    ::testing::Values(LeaveCase{"DisableCollider",
+                                [](eng::Object* g) { g->GetComponent<eng::BoxCollider>()->SetEnabled(false); },
+                                [](eng::Object* g) { g->GetComponent<eng::BoxCollider>()->SetEnabled(true); }},
+                      LeaveCase{"DeactivateObject", [](eng::Object* g) { g->SetActive(false); },
+                                [](eng::Object* g) { g->SetActive(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ShapeFollowsScaleAndSizeChanges) {
     Ground();

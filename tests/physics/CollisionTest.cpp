@@ -55,7 +55,7 @@ TEST_F(PhysicsTest, TheFirstImpactCarriesTheImpulseAndClosingSpeed) {
     auto* c = box->AddComponent<Catch>();
     Steps(60);
     ASSERT_TRUE(c->got);
-    EXPECT_GT(c->first.relativeVelocity.y, 3.0f);   // the ground rushes up at the box
+    EXPECT_GT(c->first.relativeVelocity.y, 3.0f);  // the ground rushes up at the box
     EXPECT_GT(c->first.impulse.y, 0.0f);
     EXPECT_EQ(log->Count("CollisionEnter Ground"), 1);
 }
@@ -124,7 +124,8 @@ TEST_F(PhysicsTest, MatrixAndLayerChangesApplyToObjectsAlreadyInTheWorld) {
 
 TEST(PhysicsSettingsTest, ReadsGravityTriggersAndIgnoredPairs) {
     const auto s = eng::PhysicsSettings::FromJson(
-        nlohmann::json::parse(R"({"gravity": [0, -20, 1], "queriesHitTriggers": false, "ignore": [[3, 8], [15, 15]]})"), "physics.json");
+        nlohmann::json::parse(R"({"gravity": [0, -20, 1], "queriesHitTriggers": false, "ignore": [[3, 8], [15, 15]]})"),
+        "physics.json");
     EXPECT_EQ(s.gravity, (eng::Vec3{0, -20, 1}));
     EXPECT_FALSE(s.queriesHitTriggers);
     EXPECT_FALSE(s.Meet(3, 8));

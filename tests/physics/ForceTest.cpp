@@ -30,7 +30,7 @@ protected:
 
 struct ModeCase {
     eng::ForceMode mode;
-    float expectedSpeed;   // after one 0.02 s step of (10, 0, 0) on mass 2
+    float expectedSpeed;  // after one 0.02 s step of (10, 0, 0) on mass 2
 };
 class ForceModeTest : public ForceTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -38,7 +38,7 @@ TEST_P(ForceModeTest, OneStepOfForceChangesVelocityByItsMode) {
     eng::Rigidbody* b = Floating({0, 0, 0});
     Steps(1);
     b->AddForce({10, 0, 0}, GetParam().mode);
-    EXPECT_EQ(b->velocity, Vec3{});   // nothing until the step
+    EXPECT_EQ(b->velocity, Vec3{});  // nothing until the step
     Steps(1);
     EXPECT_NEAR(b->velocity.x, GetParam().expectedSpeed, 1e-4f);
     Steps(1);
@@ -71,7 +71,7 @@ TEST_F(ForceTest, TorqueSpinsAboutItsAxisAndKinematicBodiesIgnoreForces) {
 // An impulse explosion of 100 with radius 10 at the origin, on a body at distance d along +x.
 struct ExplosionCase {
     float distance;
-    float expectedSpeed;   // 100 * (1 - d / 10) / mass 2
+    float expectedSpeed;  // 100 * (1 - d / 10) / mass 2
 };
 class ExplosionTest : public ForceTest, public ::testing::WithParamInterface<ExplosionCase> {};
 

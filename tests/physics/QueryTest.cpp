@@ -28,7 +28,7 @@ struct RayCase {
     float maxDistance;
     int mask;
     eng::QueryTriggerInteraction triggers;
-    const char* nearest;   // null: no hit
+    const char* nearest;  // null: no hit
     std::vector<std::string> all;
 };
 class RayCaseTest : public RayTest, public ::testing::WithParamInterface<RayCase> {};
@@ -50,12 +50,22 @@ TEST_P(RayCaseTest, HitsMatchMaskDistanceAndTriggerRule) {
 using Q = eng::QueryTriggerInteraction;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RayCaseTest,
-    ::testing::Values(RayCase{"Default", eng::Physics::kInfinity, eng::Physics::kDefaultRaycastLayers, Q::UseGlobal, "Near",
+    ::testing::Values(RayCase{"Default",
+                              eng::Physics::kInfinity,
+                              eng::Physics::kDefaultRaycastLayers,
+                              Q::UseGlobal,
+                              "Near",
                               {"Near", "Trigger", "Far"}},
-                      RayCase{"AllLayers", eng::Physics::kInfinity, eng::Physics::kAllLayers, Q::Ignore, "Near", {"Near", "Far", "Hidden"}},
+                      RayCase{"AllLayers",
+                              eng::Physics::kInfinity,
+                              eng::Physics::kAllLayers,
+                              Q::Ignore,
+                              "Near",
+                              {"Near", "Far", "Hidden"}},
                       RayCase{"OnlyLayer3", eng::Physics::kInfinity, 1 << 3, Q::Collide, "Far", {"Far"}},
                       RayCase{"NoTriggers", eng::Physics::kInfinity, 1 << 0, Q::Ignore, "Near", {"Near"}},
-                      RayCase{"TriggersOnLayer0", eng::Physics::kInfinity, 1 << 0, Q::Collide, "Near", {"Near", "Trigger"}},
+                      RayCase{
+                          "TriggersOnLayer0", eng::Physics::kInfinity, 1 << 0, Q::Collide, "Near", {"Near", "Trigger"}},
                       RayCase{"ShortOfNear", 4.4f, eng::Physics::kAllLayers, Q::Collide, nullptr, {}},
                       RayCase{"ReachesNear", 4.6f, eng::Physics::kAllLayers, Q::Collide, "Near", {"Near"}},
                       RayCase{"EmptyMask", eng::Physics::kInfinity, 0, Q::Collide, nullptr, {}}),
@@ -84,7 +94,8 @@ TEST_F(RayTest, RaysSeeMovedAndDisabledCollidersAtOnce) {
     ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
     near_->GetComponent<eng::BoxCollider>()->SetEnabled(false);
-    ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, eng::Physics::kInfinity, eng::Physics::kDefaultRaycastLayers, Q::Ignore));
+    ASSERT_TRUE(eng::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, eng::Physics::kInfinity,
+                                      eng::Physics::kDefaultRaycastLayers, Q::Ignore));
     EXPECT_EQ(hit.collider->object().name, "Far");
 }
 
@@ -125,14 +136,15 @@ TEST_F(OverlapTest, SphereFindsOverlappingCollidersByMaskAndTriggerRule) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Names(eng::Physics::OverlapSphere({2, 0, 0}, 1.2f)), (V{"S1", "S2", "S3"}));
     EXPECT_EQ(Names(eng::Physics::OverlapSphere({2, 0, 0}, 1.2f, 1 << 1)), (V{"S1", "S3"}));
-    EXPECT_EQ(Names(eng::Physics::OverlapSphere({2, 0, 0}, 1.2f, eng::Physics::kAllLayers, Q::Ignore)), (V{"S1", "S3"}));
+    EXPECT_EQ(Names(eng::Physics::OverlapSphere({2, 0, 0}, 1.2f, eng::Physics::kAllLayers, Q::Ignore)),
+              (V{"S1", "S3"}));
     EXPECT_EQ(Names(eng::Physics::OverlapSphere({2, 0, 0}, 100)), (V{"S0", "S1", "S2", "S3", "S4"}));
     EXPECT_TRUE(eng::Physics::OverlapSphere({2, 5, 0}, 1).empty());
 }
 
 TEST_F(OverlapTest, NonAllocFillsAtMostTheCapacity) {
     eng::Collider* buffer[8] = {};
-    buffer[3] = reinterpret_cast<eng::Collider*>(this);   // must stay untouched
+    buffer[3] = reinterpret_cast<eng::Collider*>(this);  // must stay untouched
     EXPECT_EQ(eng::Physics::OverlapSphereNonAlloc({2, 0, 0}, 100, buffer, 3), 3);
     EXPECT_EQ(Names({buffer[0], buffer[1], buffer[2]}), (std::vector<std::string>{"S0", "S1", "S2"}));
     EXPECT_EQ(buffer[3], reinterpret_cast<eng::Collider*>(this));
@@ -147,14 +159,15 @@ TEST_F(OverlapTest, BoxQueriesHonourTheirOrientation) {
     // Long along x: covers the row. Turned a quarter about y: only the sphere at its centre.
     EXPECT_EQ(Names(eng::Physics::OverlapBox({2, 0, 0}, {2.2f, 0.2f, 0.2f})), (V{"S0", "S1", "S2", "S3", "S4"}));
     EXPECT_EQ(Names(eng::Physics::OverlapBox({2, 0, 0}, {2.2f, 0.2f, 0.2f}, eng::Quat::Euler(0, 90, 0))), (V{"S2"}));
-    EXPECT_EQ(Names(eng::Physics::OverlapBox({2, 0, 0}, {2.2f, 0.2f, 0.2f}, eng::Quat::Euler(0, 90, 0), eng::Physics::kAllLayers, Q::Ignore)),
+    EXPECT_EQ(Names(eng::Physics::OverlapBox({2, 0, 0}, {2.2f, 0.2f, 0.2f}, eng::Quat::Euler(0, 90, 0),
+                                             eng::Physics::kAllLayers, Q::Ignore)),
               (V{}));
 }
 
 TEST_F(OverlapTest, CollidersOnBodiesAndOtherShapesAreFound) {
     eng::Object* capsule = Make("Capsule", {10, 0, 0});
     auto* cap = capsule->AddComponent<eng::CapsuleCollider>();
-    cap->direction = 0;   // lying along x: reaches from 9 to 11
+    cap->direction = 0;  // lying along x: reaches from 9 to 11
     AddBody(capsule, true);
     eng::Object* hull = Make("Hull", {20, 0, 0});
     auto* mesh = hull->AddComponent<eng::MeshCollider>();

@@ -28,7 +28,7 @@ protected:
 TEST_F(TriggerTest, EnterOnceStayWhileOverlappingExitOnSeparation) {
     Steps(2);
     EXPECT_TRUE(zoneLog->events.empty());
-    MoveBall(-1.2f);   // overlaps the zone's face at x = -1
+    MoveBall(-1.2f);  // overlaps the zone's face at x = -1
     Steps(1);
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"TriggerEnter Ball"}));
     EXPECT_EQ(ballLog->events, (std::vector<std::string>{"TriggerEnter Zone"}));
@@ -73,13 +73,15 @@ TEST_P(TriggerLeaveTest, ExitIsReportedOnceAndEnterAgainOnReturn) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerLeaveTest,
     ::testing::Values(
-        LeaveCase{"DisableCollider", [](PhysicsTest&, eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(false); },
-                  true, [](eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(true); }},
+        LeaveCase{"DisableCollider",
+                  [](PhysicsTest&, eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(false); }, true,
+                  [](eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(true); }},
         LeaveCase{"DeactivateObject", [](PhysicsTest&, eng::Object* b) { b->SetActive(false); }, true,
                   [](eng::Object* b) { b->SetActive(true); }},
         LeaveCase{"DestroyObject", [](PhysicsTest&, eng::Object* b) { eng::Destroy(b); }, false, nullptr},
-        LeaveCase{"DestroyCollider", [](PhysicsTest&, eng::Object* b) { eng::Destroy(b->GetComponent<eng::SphereCollider>()); },
-                  false, nullptr}),
+        LeaveCase{"DestroyCollider",
+                  [](PhysicsTest&, eng::Object* b) { eng::Destroy(b->GetComponent<eng::SphereCollider>()); }, false,
+                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, TheSideThatIsDisabledHearsItsExitToo) {
@@ -154,7 +156,8 @@ TEST_F(PhysicsTest, MessagesFollowRegistrationOrder) {
     AddBody(ball, true);
     auto* log = ball->AddComponent<ContactLog>();
     Steps(1);
-    EXPECT_EQ(log->With("TriggerEnter"), (std::vector<std::string>{"TriggerEnter Z1", "TriggerEnter Z2", "TriggerEnter Z3"}));
+    EXPECT_EQ(log->With("TriggerEnter"),
+              (std::vector<std::string>{"TriggerEnter Z1", "TriggerEnter Z2", "TriggerEnter Z3"}));
     zones[0]->GetComponent<eng::BoxCollider>()->SetEnabled(false);
     zones[0]->GetComponent<eng::BoxCollider>()->SetEnabled(true);
     log->events.clear();
@@ -170,7 +173,7 @@ TEST_F(PhysicsTest, TurningATriggerSolidSwitchesMessageKinds) {
     auto* log = box->AddComponent<ContactLog>();
     Steps(3);
     EXPECT_EQ(log->Count("TriggerEnter Ground"), 1);
-    EXPECT_LT(box->transform().position().y, 0.5f);   // a trigger falls through
+    EXPECT_LT(box->transform().position().y, 0.5f);  // a trigger falls through
     box->transform().SetPosition({0, 0.5f, 0});
     collider->isTrigger = false;
     Steps(3);

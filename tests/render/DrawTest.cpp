@@ -99,7 +99,8 @@ TEST_F(Draw, LitSceneWithShadowImageAndLabel) {
         engine.Step(1.0f / 60);
         window->Present(engine);
     }
-    const auto file = std::filesystem::temp_directory_path() / ("ll_render_test_" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ll_render_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(window->Screenshot(file));
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

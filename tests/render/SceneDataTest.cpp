@@ -62,15 +62,18 @@ TEST_F(SceneData, MainCameraIsTheTaggedOne) {
 }
 
 TEST(Meshes, BuiltInShapesAreClosedAndFaceOutwards) {
-    const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {
-        {"cube", Mesh::Cube()}, {"sphere", Mesh::Sphere()}, {"cylinder", Mesh::Cylinder()}, {"capsule", Mesh::Capsule()},
-        {"slab", Mesh::Slab(4, 30, 0.5f)}};
+    const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {{"cube", Mesh::Cube()},
+                                                                    {"sphere", Mesh::Sphere()},
+                                                                    {"cylinder", Mesh::Cylinder()},
+                                                                    {"capsule", Mesh::Capsule()},
+                                                                    {"slab", Mesh::Slab(4, 30, 0.5f)}};
     for (const auto& [name, m] : shapes) {
         ASSERT_EQ(m->indices.size() % 3, 0u) << name;
         const Vec3 c = m->bounds().center;
         int inward = 0;
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            const Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], d = m->vertices[m->indices[i + 2]];
+            const Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                       d = m->vertices[m->indices[i + 2]];
             const Vec3 n = Vec3::Cross(b - a, d - a);
             if (n.SqrMagnitude() < 1e-12f) continue;  // degenerate pole triangles
             if (Vec3::Dot(n, (a + b + d) / 3 - c) <= 0) ++inward;
@@ -206,12 +209,23 @@ TEST(AudioClipWav, DecodesPcmToStereoFloat) {
     // A 16-bit mono WAV of 4800 frames at 24 kHz: 0.2 s.
     const int frames = 4800, rate = 24000;
     std::vector<uint8_t> wav;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { wav.push_back(uint8_t(v)); wav.push_back(uint8_t(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        wav.push_back(uint8_t(v));
+        wav.push_back(uint8_t(v >> 8));
+    };
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
     u32(36 + frames * 2);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     u32(frames * 2);
     for (int i = 0; i < frames; ++i) u16(uint16_t(int16_t(16384)));
@@ -227,8 +241,9 @@ TEST(AudioClipWav, DecodesPcmToStereoFloat) {
 TEST(HapticsLog, EachTypeIsNamedAndDistinct) {
     Log::SetEcho(false);
     Log::Clear();
-    const HapticType all[] = {HapticType::Selection, HapticType::Success, HapticType::Warning, HapticType::Failure,
-                              HapticType::LightImpact, HapticType::MediumImpact, HapticType::HeavyImpact};
+    const HapticType all[] = {HapticType::Selection,  HapticType::Success,     HapticType::Warning,
+                              HapticType::Failure,    HapticType::LightImpact, HapticType::MediumImpact,
+                              HapticType::HeavyImpact};
     for (HapticType t : all) Haptics::Play(t);
     Haptics::Play(HapticType::None);
     ASSERT_EQ(Log::Entries().size(), 7u);

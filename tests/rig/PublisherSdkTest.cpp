@@ -74,9 +74,11 @@ TEST_F(PublisherSdkTest, ContinuationsComeOnTheNextFrameInCallOrderAndEverything
 
     const auto lines = Lines();
     std::vector<std::string> kinds;
-    for (const auto& l : lines) kinds.push_back(l.contains("call") && !l.contains("event") ? l["call"].get<std::string>()
-                                                                                              : "=" + l["event"].get<std::string>());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Start", "=Ready", "LevelStarted", "LevelCompleted", "=Continue", "=Continue"}));
+    for (const auto& l : lines)
+        kinds.push_back(l.contains("call") && !l.contains("event") ? l["call"].get<std::string>()
+                                                                   : "=" + l["event"].get<std::string>());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Start", "=Ready", "LevelStarted", "LevelCompleted", "=Continue",
+                                               "=Continue"}));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2]["levelType"], "Regular");
     EXPECT_EQ(lines[2]["level"], 3);

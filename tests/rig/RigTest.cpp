@@ -66,7 +66,7 @@ struct BlendCase {
 
 TEST_F(RigTest, BlendsPositionRotationAndFieldOfViewOverTheDefaultBlend) {
     const BlendCase cases[] = {
-        {BlendStyle::Linear, 1, 8, 5}, {BlendStyle::EaseInOut, 1, 8, 5}, {BlendStyle::EaseIn, 0.5f, 4, 2.5f},
+        {BlendStyle::Linear, 1, 8, 5},     {BlendStyle::EaseInOut, 1, 8, 5}, {BlendStyle::EaseIn, 0.5f, 4, 2.5f},
         {BlendStyle::Linear, 0.25f, 2, 5}, {BlendStyle::Cut, 1, 0, 10},
     };
     b->transform().SetEulerAngles({0, 90, 0});
@@ -144,7 +144,8 @@ TEST_F(RigTest, NoiseShakesTheLiveCameraAndStopsAtAmplitudeZero) {
     for (int i = 0; i < 20; ++i) {
         Steps(1, 1.0f / 60);
         const CameraState s = brain->output();
-        if (Vec3::Distance(s.position, Vec3{10, 0, 0}) > 1e-4f || Quat::Angle(s.rotation, Quat::Identity()) > 1e-3f) ++moved;
+        if (Vec3::Distance(s.position, Vec3{10, 0, 0}) > 1e-4f || Quat::Angle(s.rotation, Quat::Identity()) > 1e-3f)
+            ++moved;
         EXPECT_LE(Vec3::Distance(s.position, Vec3{10, 0, 0}), 2 * 0.05f * std::sqrt(3.0f) + 1e-5f);
     }
     EXPECT_GE(moved, 18);

@@ -36,9 +36,10 @@ protected:
 TEST_F(Pointer, TapReachesTheTopmostOfOverlappingButtons) {
     Button("Below", canvasObject, {0, 0}, {200, 200});
     Button("Above", canvasObject, {50, 0}, {200, 200});  // later sibling: drawn on top
-    Tap({360 + 100, 640});                                  // in both
-    Tap({360 - 90, 640});                                   // only in Below
-    EXPECT_EQ(log, (std::vector<std::string>{"Above:down", "Above:up", "Above:click", "Below:down", "Below:up", "Below:click"}));
+    Tap({360 + 100, 640});                               // in both
+    Tap({360 - 90, 640});                                // only in Below
+    EXPECT_EQ(log, (std::vector<std::string>{"Above:down", "Above:up", "Above:click", "Below:down", "Below:up",
+                                             "Below:click"}));
 }
 
 TEST_F(Pointer, FullScreenImageBlocksWhatLiesBelowUntilItStopsTargeting) {

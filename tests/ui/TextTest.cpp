@@ -47,7 +47,8 @@ struct AlignCase {
 };
 class Align : public TextLayoutTest, public ::testing::WithParamInterface<AlignCase> {};
 INSTANTIATE_TEST_SUITE_P(Anchors, Align,
-                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0}, AlignCase{TextAnchor::MiddleCenter, 0.5f},
+                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0},
+                                           AlignCase{TextAnchor::MiddleCenter, 0.5f},
                                            AlignCase{TextAnchor::LowerRight, 1}));
 TEST_P(Align, PlacesTheLineInTheBox) {
     TextSettings s = Settings();

@@ -14,8 +14,17 @@ namespace eng::gl {
 GLuint BuildProgram(const char* name, const std::string& vertex, const std::string& fragment);
 // Attribute locations bound before linking, shared by every program.
 enum Attrib : GLuint {
-    kPosition = 0, kNormal = 1, kUV = 2, kColor = 3,
-    kModel0 = 4, kModel1 = 5, kModel2 = 6, kModel3 = 7, kInstColor = 8, kInstUV = 9, kInstEmission = 10
+    kPosition = 0,
+    kNormal = 1,
+    kUV = 2,
+    kColor = 3,
+    kModel0 = 4,
+    kModel1 = 5,
+    kModel2 = 6,
+    kModel3 = 7,
+    kInstColor = 8,
+    kInstUV = 9,
+    kInstEmission = 10
 };
 
 extern const char* const kLitVS;
@@ -26,10 +35,11 @@ extern const char* const kOutlineVS;
 extern const char* const kOutlineFS;
 extern const char* const kSkyVS;
 extern const char* const kSkyFS;
-extern const char* const kSpriteVS;   // UI and particles: position, uv, colour
+extern const char* const kSpriteVS;  // UI and particles: position, uv, colour
 extern const char* const kSpriteFS;
 
 // RGBA8 rows bottom to top, as glReadPixels gives them.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& error);
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgbaBottomUp,
+              std::string& error);
 
 }  // namespace eng::gl

@@ -17,7 +17,8 @@ GLuint Compile(const char* name, GLenum kind, const std::string& source) {
         char log[4096];
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log);
+        throw std::runtime_error(std::string("shader ") + name +
+                                 (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log);
     }
     return s;
 }
@@ -29,10 +30,17 @@ GLuint BuildProgram(const char* name, const std::string& vertex, const std::stri
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
-    const std::pair<GLuint, const char*> attribs[] = {
-        {kPosition, "aPosition"}, {kNormal, "aNormal"}, {kUV, "aUV"}, {kColor, "aColor"},
-        {kModel0, "aModel0"}, {kModel1, "aModel1"}, {kModel2, "aModel2"}, {kModel3, "aModel3"},
-        {kInstColor, "aInstColor"}, {kInstUV, "aInstUV"}, {kInstEmission, "aInstEmission"}};
+    const std::pair<GLuint, const char*> attribs[] = {{kPosition, "aPosition"},
+                                                      {kNormal, "aNormal"},
+                                                      {kUV, "aUV"},
+                                                      {kColor, "aColor"},
+                                                      {kModel0, "aModel0"},
+                                                      {kModel1, "aModel1"},
+                                                      {kModel2, "aModel2"},
+                                                      {kModel3, "aModel3"},
+                                                      {kInstColor, "aInstColor"},
+                                                      {kInstUV, "aInstUV"},
+                                                      {kInstEmission, "aInstEmission"}};
     for (auto [loc, n] : attribs) glBindAttribLocation(p, loc, n);
     glLinkProgram(p);
     glDeleteShader(vs);

@@ -50,13 +50,15 @@ void SetInstanceAttribs(size_t offsetBytes) {
     const GLsizei stride = sizeof(float) * 28;
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(gl::kModel0 + i);
-        glVertexAttribPointer(gl::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride, (const void*)(offsetBytes + sizeof(float) * 4 * i));
+        glVertexAttribPointer(gl::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              (const void*)(offsetBytes + sizeof(float) * 4 * i));
         glVertexAttribDivisor(gl::kModel0 + i, 1);
     }
     const GLuint extra[3] = {gl::kInstColor, gl::kInstUV, gl::kInstEmission};
     for (int i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(extra[i]);
-        glVertexAttribPointer(extra[i], 4, GL_FLOAT, GL_FALSE, stride, (const void*)(offsetBytes + sizeof(float) * (16 + 4 * i)));
+        glVertexAttribPointer(extra[i], 4, GL_FLOAT, GL_FALSE, stride,
+                              (const void*)(offsetBytes + sizeof(float) * (16 + 4 * i)));
         glVertexAttribDivisor(extra[i], 1);
     }
 }
@@ -110,7 +112,8 @@ GlRenderer::GlRenderer() {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -223,7 +226,8 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
+                     GL_STREAM_DRAW);
         SetInstanceAttribs(0);
         if (!depthOnly) {
             glActiveTexture(GL_TEXTURE0);
@@ -329,8 +333,11 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
             clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
             break;
         }
-        case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
@@ -427,15 +434,18 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     DrawOutlines(world, camera, vp, width, height);
     DrawParticles(world, camera, vp);
 
-    std::sort(transparent.begin(), transparent.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
     glUseProgram(lit_);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     for (Batch& t : transparent) {
-        if (t.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (t.blend == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         std::vector<Batch> one;
         one.push_back(std::move(t));
         DrawBatches(one, lit_, false);
@@ -514,7 +524,8 @@ void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& v
         CanvasDrawList list;
         for (const Particle& p : ps->particles()) {
             const float t = p.age / p.lifetime;
-            const float size = p.size * (ps->sizeOverLifetime.keys.empty() ? 1.0f : ps->sizeOverLifetime.Evaluate(t)) * 0.5f;
+            const float size =
+                p.size * (ps->sizeOverLifetime.keys.empty() ? 1.0f : ps->sizeOverLifetime.Evaluate(t)) * 0.5f;
             Color c = p.color * tint;
             if (ps->useColorOverLifetime) c = c * ps->colorOverLifetime.Evaluate(t);
             const Vec3 center = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
@@ -523,8 +534,10 @@ void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& v
             const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             list.AddQuad(tex, corners, uvs, c.ToRGBA8());
         }
-        if (m && m->blendMode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (m && m->blendMode == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(U(sprite_, "uRound"), tex ? 0 : 1);
         DrawCanvas(list, vp);
     }
@@ -540,14 +553,16 @@ void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj) {
     glEnable(GL_BLEND);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UIDrawCommand& c : list.commands) {
         if (!c.indexCount) continue;
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
-        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (const void*)(uintptr_t(c.firstIndex) * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                       (const void*)(uintptr_t(c.firstIndex) * 4));
         ++stats_.drawCalls;
         stats_.triangles += int(c.indexCount / 3);
     }

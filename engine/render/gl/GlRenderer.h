@@ -28,7 +28,6 @@ public:
     // Draws into the currently bound framebuffer of the given size.
     void Draw(Engine& engine, int width, int height);
 
-
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;

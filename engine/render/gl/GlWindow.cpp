@@ -24,29 +24,46 @@ std::optional<Key> MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return std::nullopt;
     }
 }
 
 class GlWindow final : public WindowBackend {
 public:
     explicit GlWindow(const WindowOptions& o) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -80,7 +97,9 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize();
@@ -89,18 +108,21 @@ public:
                 case SDL_KEYUP:
                     if (e.key.repeat) break;
                     if (auto k = MapKey(e.key.keysym.sym))
-                        input.Push({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, *k, {}});
+                        input.Push(
+                            {e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, *k, {}});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     // Touches also arrive as synthetic mouse events; the finger events handle them.
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    input.Push({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
-                                Key::None, FromWindow(float(e.button.x), float(e.button.y))});
+                    input.Push(
+                        {e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                         Key::None, FromWindow(float(e.button.x), float(e.button.y))});
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    input.Push({InputEvent::Kind::PointerMove, Key::None, FromWindow(float(e.motion.x), float(e.motion.y))});
+                    input.Push(
+                        {InputEvent::Kind::PointerMove, Key::None, FromWindow(float(e.motion.x), float(e.motion.y))});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
@@ -116,7 +138,8 @@ public:
                     if (e.type == SDL_FINGERUP) finger_ = -1;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         return open;
@@ -185,7 +208,8 @@ private:
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("offscreen framebuffer incomplete");
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("offscreen framebuffer incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 

@@ -5,7 +5,8 @@
 
 namespace eng::gl {
 
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& error) {
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgbaBottomUp,
+              std::string& error) {
     if (width <= 0 || height <= 0 || rgbaBottomUp.size() < size_t(width) * height * 4) {
         error = "no frame to write";
         return false;

@@ -12,14 +12,14 @@
 // The saved form of the constructor, written as the value type "Constructor+SaveData"; the
 // component uses it as its nested SaveData.
 struct ConstructorSaveData {
-  std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> PlacedResourceCount;
-  bool operator==(const ConstructorSaveData&) const = default;
+    std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> PlacedResourceCount;
+    bool operator==(const ConstructorSaveData&) const = default;
 };
 
 // The saved form of the construction data holder, written as "ConstructionDataHolder+SaveData".
 struct ConstructionDataHolderSaveData {
-  std::optional<OrderedMap<Pellwick::ResourceType, float>> requiredResourcesDict;
-  bool operator==(const ConstructionDataHolderSaveData&) const = default;
+    std::optional<OrderedMap<Pellwick::ResourceType, float>> requiredResourcesDict;
+    bool operator==(const ConstructionDataHolderSaveData&) const = default;
 };
 
 namespace Ardenvale::Saving {
