@@ -8,9 +8,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeName.h"
 #include "engine/nrbf/Writer.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveGraph.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveGraph.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 
 #include <cerrno>
 #include <fstream>
@@ -6,8 +6,8 @@
 
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveGraph.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveGraph.h"
 
 using eng::nrbf::FormatError;
 using NV = eng::nrbf::Value;

@@ -1,4 +1,4 @@
-#include "game/frame/SaveGraph.h"
+#include "game/saves/SaveGraph.h"
 
 #include "engine/nrbf/TypeName.h"
 

@@ -1,4 +1,4 @@
-#include "game/construction/saving/SiteSaveFile.h"
+#include "game/saves/SiteSaveFile.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -6,9 +6,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeName.h"
 #include "engine/nrbf/Writer.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveGraph.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveGraph.h"
 
 using BaseAssets::SaveGraph::Kind;
 using eng::nrbf::FormatError;

@@ -1,4 +1,4 @@
-#include "game/frame/SaveJson.h"
+#include "game/saves/SaveJson.h"
 
 #include <bit>
 #include <charconv>
