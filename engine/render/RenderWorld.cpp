@@ -28,6 +28,18 @@ void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVe
     commands.back().indexCount += uint32_t(tris.size());
 }
 
+void CanvasDrawList::Append(const CanvasDrawList& part) {
+    const uint32_t base = uint32_t(vertices.size()), firstIndex = uint32_t(indices.size());
+    vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (uint32_t i : part.indices) indices.push_back(base + i);
+    for (const UIDrawCommand& cmd : part.commands) {
+        if (cmd.indexCount == 0) continue;
+        if (commands.empty() || commands.back().texture != cmd.texture)
+            commands.push_back({cmd.texture, firstIndex + cmd.firstIndex, 0});
+        commands.back().indexCount += cmd.indexCount;
+    }
+}
+
 std::vector<Camera*> RenderWorld::SortedCameras() const {
     std::vector<Camera*> out;
     for (Camera* c : cameras)
