@@ -288,7 +288,7 @@ void EventSystem::Render() {
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
 }
 
-bool EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace) {
+EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace) {
     const Mat4& m = node.object->transform().localToWorldMatrix();
     std::string& key = keyScratch_;
     key.clear();
@@ -296,13 +296,17 @@ bool EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace)
     AppendKey(key, worldSpace);
     if (node.rect) AppendKey(key, node.rect->rect());
     for (const Shadow* sh : node.shadows) sh->AppendDrawKey(key);
-    if (keyed && g.hasGeometry_ && g.drawMatrix_ == m && g.drawKey_ == key) return false;
+    if (keyed && g.hasGeometry_ && g.drawMatrix_ == m && g.drawKey_ == key) return Refresh::Kept;
 
     ++stats_.graphicBuilds;
+    const bool hadGeometry = g.hasGeometry_;
     g.drawKey_.swap(key);
     g.drawMatrix_ = m;
     g.hasGeometry_ = true;
     CanvasDrawList& out = g.geometry_;
+    std::swap(out.vertices, previous_.vertices);
+    std::swap(out.indices, previous_.indices);
+    std::swap(out.commands, previous_.commands);
     out.Clear();
     const float pixelScale = worldSpace ? 2.0f : std::abs(node.object->transform().lossyScale().y);
     CanvasDrawList& scratch = scratch_;
@@ -333,7 +337,15 @@ bool EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace)
                     scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
         out.AddTriangles(cmd.texture, scratch.vertices, tris);
     }
-    return true;
+    // Moved or recoloured without changing shape: the canvas list can take the new vertices in place.
+    const auto sameCommand = [](const UIDrawCommand& a, const UIDrawCommand& b) {
+        return a.texture == b.texture && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    };
+    const bool sameShape = hadGeometry && out.vertices.size() == previous_.vertices.size() &&
+                           out.indices == previous_.indices &&
+                           std::equal(out.commands.begin(), out.commands.end(), previous_.commands.begin(),
+                                      previous_.commands.end(), sameCommand);
+    return sameShape ? Refresh::Moved : Refresh::Reshaped;
 }
 
 void EventSystem::BuildDrawLists() {
@@ -358,7 +370,7 @@ void EventSystem::BuildDrawLists() {
             s->drawn.clear();
         }
     }
-    std::vector<const Graphic*> drawn;
+    std::vector<Graphic*> drawn;
     for (size_t i = 0; i < order.size(); ++i) {
         CanvasState& state = *order[i];
         Canvas* c = state.canvas;
@@ -367,19 +379,40 @@ void EventSystem::BuildDrawLists() {
         list.sortingOrder = c->sortingOrder;
         list.camera = c->worldCamera;
         list.layer = c->object().layer;
-        bool changed = !sameRoots;
+        bool reshaped = !sameRoots;
         drawn.clear();
+        moved_.clear();
         for (const Node& n : state.nodes)
             for (Graphic* g : n.graphics) {
                 if (!g->enabled() || g->color.a <= 0) continue;
-                if (RefreshGeometry(*g, n, list.worldSpace)) changed = true;
+                switch (RefreshGeometry(*g, n, list.worldSpace)) {
+                    case Refresh::Kept:
+                        break;
+                    case Refresh::Moved:
+                        moved_.push_back(g);
+                        break;
+                    case Refresh::Reshaped:
+                        reshaped = true;
+                        break;
+                }
                 drawn.push_back(g);
             }
-        if (!changed && drawn == state.drawn) continue;
+        if (!reshaped && drawn == state.drawn) {
+            // Same graphics, same triangles: only the vertices of the moved ones are written over.
+            if (moved_.empty()) continue;
+            ++stats_.canvasListBuilds;
+            for (const Graphic* g : moved_)
+                std::copy(g->geometry_.vertices.begin(), g->geometry_.vertices.end(),
+                          list.vertices.begin() + g->listVertex_);
+            continue;
+        }
         ++stats_.canvasListBuilds;
         state.drawn = drawn;
         list.Clear();
-        for (const Graphic* g : drawn) list.Append(g->geometry_);
+        for (Graphic* g : drawn) {
+            g->listVertex_ = uint32_t(list.vertices.size());
+            list.Append(g->geometry_);
+        }
     }
 }
 

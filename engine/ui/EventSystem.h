@@ -100,14 +100,16 @@ private:
         int sortingOrder = 0;
         const Camera* camera = nullptr;  // world canvases: the camera hits were tested through
         Mat4 cameraViewProjection;
-        std::vector<const Graphic*> drawn;  // what the canvas's draw list holds, in order
+        std::vector<Graphic*> drawn;  // what the canvas's draw list holds, in order
     };
 
     void RebuildStructure();
     bool StructureStale() const;
     void LayoutCanvas(CanvasState& state, Vec2 screen);
     void CheckHitInputs(CanvasState& state);
-    bool RefreshGeometry(Graphic& g, const Node& node, bool worldSpace);
+    // How a graphic's triangles came out of a refresh.
+    enum class Refresh { Kept, Moved, Reshaped };  // Moved: same triangles and textures, new vertices
+    Refresh RefreshGeometry(Graphic& g, const Node& node, bool worldSpace);
     void BuildDrawLists();
 
     inline static uint64_t structureVersion_ = 1;
@@ -118,7 +120,8 @@ private:
     uint64_t revision_ = 0;        // moves whenever a pointer hit may have changed
     std::vector<const Canvas*> drawnRoots_;
     std::string keyScratch_;
-    CanvasDrawList scratch_;
+    CanvasDrawList scratch_, previous_;
+    std::vector<Graphic*> moved_;
     UIStats stats_;
 
     // The last hit test of the frame's pointer.

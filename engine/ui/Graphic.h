@@ -55,6 +55,7 @@ private:
     std::string drawKey_;
     Mat4 drawMatrix_;
     bool hasGeometry_ = false;
+    uint32_t listVertex_ = 0;  // where its vertices start in its canvas's draw list
 };
 
 // Appends the bytes of a plain value to a draw key.
