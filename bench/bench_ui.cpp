@@ -16,6 +16,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -78,11 +79,22 @@ struct CanvasScene {
     }
 };
 
+// What the UI redid per frame over the timed loop.
+void CountWork(benchmark::State& state, const EventSystem& ui, const UIStats& before) {
+    const double frames = double(state.iterations());
+    const UIStats& after = ui.stats();
+    state.counters["layouts"] = double(after.layouts - before.layouts) / frames;
+    state.counters["graphicBuilds"] = double(after.graphicBuilds - before.graphicBuilds) / frames;
+    state.counters["hitTests"] = double(after.pointerHitTests - before.pointerHitTests) / frames;
+    state.counters["structureBuilds"] = double(after.structureBuilds - before.structureBuilds) / frames;
+}
+
 void BM_UiCanvas500(benchmark::State& state) {
     CanvasScene scene(int(state.range(0)));
     int frame = 0;
+    const UIStats before = EventSystem::Of(scene.engine).stats();
     for (auto _ : state) scene.Frame(++frame);
-    state.counters["moving"] = double(scene.movers.size());
+    CountWork(state, EventSystem::Of(scene.engine), before);
 }
 BENCHMARK(BM_UiCanvas500)->ArgName("moving")->Arg(0)->Arg(20);
 
@@ -106,7 +118,9 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+    const UIStats before = EventSystem::Of(engine).stats();
     for (auto _ : state) engine.Step(1.0f / 60);
+    CountWork(state, EventSystem::Of(engine), before);
 }
 BENCHMARK(BM_LevelFrame);
 

@@ -183,10 +183,7 @@ void EventSystem::UpdateLayout() {
     Engine& engine = Engine::Current();
     const Vec2 screen{float(engine.screenWidth), float(engine.screenHeight)};
     if (StructureStale()) RebuildStructure();
-    for (CanvasState& state : roots_) {
-        LayoutCanvas(state, screen);
-        CheckHitInputs(state);
-    }
+    for (CanvasState& state : roots_) LayoutCanvas(state, screen);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) {
@@ -223,8 +220,12 @@ void EventSystem::ProcessPointer() {
     lastPosition_ = pos;
     // The last frame's answer holds while the pointer stays put and nothing under it changed
     // (structure, layout, placement, raycast flags, sorting, camera: all move the revision).
-    const bool fresh =
-        hitValid_ && pos == hitPoint_ && hitRevision_ == revision_ && !StructureStale() && (hitTop_.get() || !hitTop_);
+    // A top object that went away took its graphic with it, which makes the structure stale.
+    bool fresh = false;
+    if (!StructureStale()) {
+        for (CanvasState& state : roots_) CheckHitInputs(state);
+        fresh = hitValid_ && pos == hitPoint_ && hitRevision_ == revision_;
+    }
     Object* top = nullptr;
     if (fresh) {
         top = hitTop_.get();

@@ -89,6 +89,7 @@ protected:
     }
 
 public:
+    using UiFixture::engine;
     Object *panel = nullptr, *other = nullptr;
     Image *bar = nullptr, *cover = nullptr, *below = nullptr;
     Text* label = nullptr;
@@ -183,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                    t.label->GetComponent<Outline>()->effectColor = Color{0, 0, 1, 1};
                },
                0, 1, false},
+        Change{"FadedOut", [](UiChanges& t) { t.bar->color.a = 0; }, 0, 0, false},
+        Change{"ScreenResized",
+               [](UiChanges& t) {
+                   t.engine.screenWidth = 1080;
+                   t.engine.screenHeight = 1920;
+               },
+               1, 3, true},
         Change{"CoverShown", [](UiChanges& t) { t.cover->object().SetActive(true); }, 1, 1, true},
         Change{"BarHidden", [](UiChanges& t) { t.bar->object().SetActive(false); }, 0, 0, true},
         Change{"BarDisabled", [](UiChanges& t) { t.bar->SetEnabled(false); }, 1, 0, true},
