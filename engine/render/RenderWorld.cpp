@@ -9,6 +9,7 @@
 namespace eng {
 
 void CanvasDrawList::AddQuad(const Texture* texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color32 color) {
+    revision = 0;
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, uint32_t(indices.size()), 0});
     const uint32_t base = uint32_t(vertices.size());
@@ -20,6 +21,7 @@ void CanvasDrawList::AddQuad(const Texture* texture, const Vec3 (&corners)[4], c
 void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts,
                                   const std::vector<uint32_t>& tris) {
     if (tris.empty()) return;
+    revision = 0;
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, uint32_t(indices.size()), 0});
     const uint32_t base = uint32_t(vertices.size());
@@ -29,6 +31,7 @@ void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVe
 }
 
 void CanvasDrawList::Append(const CanvasDrawList& part) {
+    revision = 0;
     const uint32_t base = uint32_t(vertices.size()), firstIndex = uint32_t(indices.size());
     vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
     for (uint32_t i : part.indices) indices.push_back(base + i);

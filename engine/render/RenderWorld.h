@@ -48,11 +48,17 @@ struct CanvasDrawList {
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIDrawCommand> commands;
+    // Names these contents, so that a window uploads them once: 0 = unnamed (upload every time
+    // it is drawn); any other value is never given to other contents. Every change through the
+    // methods below resets it; whoever fills a list names it when done (NewRevision).
+    uint64_t revision = 0;
 
+    void NewRevision() { revision = ++lastRevision_; }
     void Clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
+        revision = 0;
     }
     // Appends a quad (corners counter-clockwise from bottom-left) with the given texture.
     void AddQuad(const Texture* texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color32 color);
@@ -60,6 +66,9 @@ struct CanvasDrawList {
     void AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts, const std::vector<uint32_t>& tris);
     // Appends another list's triangles, as if they had been added here one command at a time.
     void Append(const CanvasDrawList& part);
+
+private:
+    inline static uint64_t lastRevision_ = 0;
 };
 
 class RenderWorld : public System {

@@ -405,6 +405,7 @@ void EventSystem::BuildDrawLists() {
             for (const Graphic* g : moved_)
                 std::copy(g->geometry_.vertices.begin(), g->geometry_.vertices.end(),
                           list.vertices.begin() + g->listVertex_);
+            list.NewRevision();
             continue;
         }
         ++stats_.canvasListBuilds;
@@ -414,6 +415,7 @@ void EventSystem::BuildDrawLists() {
             g->listVertex_ = uint32_t(list.vertices.size());
             list.Append(g->geometry_);
         }
+        list.NewRevision();
     }
 }
 
