@@ -23,6 +23,15 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
         for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>()) f(*p);
 }
 
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (playing_ || !particles_.empty()) return true;
+    if (!withChildren) return false;
+    for (const auto& child : object().children())
+        for (const ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>())
+            if (p->playing_ || !p->particles_.empty()) return true;
+    return false;
+}
+
 void ParticleSystem::PlayOne() {
     if (playing_) return;
     playing_ = true;

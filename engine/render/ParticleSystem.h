@@ -80,8 +80,10 @@ public:
     void Emit(int count);
 
     bool isPlaying() const { return playing_; }
-    // Playing or still showing particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Playing or still showing particles; with children, any system of the effect is (a pooled
+    // effect goes back to its pool once the whole effect has died out).
+    bool IsAlive(bool withChildren) const;
+    bool IsAlive() const { return IsAlive(true); }
     int particleCount() const { return int(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     float time() const { return time_; }

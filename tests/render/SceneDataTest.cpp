@@ -260,6 +260,19 @@ TEST_F(ParticleEffect, RestartOfAPlayingEffectStartsEverySystemFromTheStart) {
     for (ParticleSystem* p : {root, child, grandchild}) EXPECT_EQ(p->particleCount(), 12) << p->object().name;
 }
 
+TEST_F(ParticleEffect, EffectIsAliveUntilItsLastSystemDiesOut) {
+    grandchild->startLifetime = {2.5f, 2.5f};
+    root->Play();
+    Run(1.5f);  // the root and the child are done; the grandchild's particles still show
+    ASSERT_FALSE(root->IsAlive(false));
+    ASSERT_FALSE(child->IsAlive(false));
+    EXPECT_TRUE(child->IsAlive());
+    EXPECT_TRUE(grandchild->IsAlive());
+    EXPECT_TRUE(root->IsAlive());
+    Run(2);
+    EXPECT_FALSE(root->IsAlive());
+}
+
 TEST_F(ParticleEffect, ReflectedMethodsActOnTheWholeEffect) {
     const MethodInfo* play = root->GetClass()->FindMethod("Play");
     ASSERT_NE(play, nullptr);
