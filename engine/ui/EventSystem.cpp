@@ -99,6 +99,8 @@ void EventSystem::RebuildStructure() {
 }
 
 void EventSystem::DiscardCaches() {
+    // Gathered afresh first, so that no element that has gone is touched.
+    if (StructureStale()) RebuildStructure();
     for (CanvasState& state : roots_)
         for (Node& n : state.nodes) {
             if (n.rect) n.rect->SetLayoutDirty();

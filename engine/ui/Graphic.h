@@ -27,7 +27,9 @@ public:
     // The canvas this graphic is drawn on (the outermost in the parents), or null. Cached until the
     // hierarchy or the set of UI components changes.
     Canvas* canvas() const;
-    // Whether a screen point (pixels) falls on this graphic.
+    // Whether a screen point (pixels) falls on this graphic. The frame's pointer is tested again
+    // only when the pointer, the hierarchy, a placement, a rect, a raycast flag, a canvas's
+    // sorting or a world canvas's camera changed: an override must depend on nothing else.
     virtual bool Raycast(Vec2 screenPoint) const;
     // Adds this graphic's triangles, in its own local space's canvas coordinates; the UI
     // transforms them. pixelScale is canvas-unit-to-pixel scale (text rasterises at it).

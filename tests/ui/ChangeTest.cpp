@@ -200,6 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"LowerCanvasSortsAbove", [](UiChanges& t) { t.below->canvas()->sortingOrder = 5; }, 1, 0, true}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.what); });
 
+// Kept lists hold raw element pointers: whatever is destroyed must drop out before anything reads
+// them again (the sanitizer build catches a read of a freed element).
+TEST_F(UiChanges, DestroyedElementsDropOutOfEveryKeptList) {
+    const std::vector<CanvasDrawList> before = lists();
+    engine.Destroy(panel);
+    engine.Destroy(below);
+    Frame();  // destruction happens at the end of this frame
+    ui().DiscardCaches();
+    Frame();
+    // Both canvases are left with nothing to draw (the cover is still hidden).
+    ASSERT_EQ(lists().size(), 2u);
+    ASSERT_FALSE(before.at(0).vertices.empty());
+    ASSERT_FALSE(before.at(1).vertices.empty());
+    EXPECT_TRUE(lists().at(0).vertices.empty());
+    EXPECT_TRUE(lists().at(1).vertices.empty());
+    EXPECT_TRUE(SameLists(lists(), FromScratch()));
+    EXPECT_EQ(ui().TopmostAt({440, 840}), nullptr);
+}
+
 TEST_F(UiChanges, RaycastFlagChangeIsSeenByTheNextHitTest) {
     const uint64_t tests = ui().stats().pointerHitTests;
     bar->raycastTarget = false;
