@@ -74,7 +74,7 @@ struct CanvasScene {
         for (size_t i = 0; i < movers.size(); ++i)
             movers[i]->anchoredPosition.x = float((frame * 3 + int(i) * 37) % 600) - 300;
         engine.Step(1.0f / 60);
-        RenderWorld& world = RenderWorld::Of(engine);
+        RenderWorld& world = engine.GetSystem<RenderWorld>();
         if (world.buildCanvases) world.buildCanvases();
     }
 };
@@ -92,9 +92,9 @@ void CountWork(benchmark::State& state, const EventSystem& ui, const UIStats& be
 void BM_UiCanvas500(benchmark::State& state) {
     CanvasScene scene(int(state.range(0)));
     int frame = 0;
-    const UIStats before = EventSystem::Of(scene.engine).stats();
+    const UIStats before = scene.engine.GetSystem<EventSystem>().stats();
     for (auto _ : state) scene.Frame(++frame);
-    CountWork(state, EventSystem::Of(scene.engine), before);
+    CountWork(state, scene.engine.GetSystem<EventSystem>(), before);
 }
 BENCHMARK(BM_UiCanvas500)->ArgName("moving")->Arg(0)->Arg(20);
 
@@ -118,9 +118,9 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
-    const UIStats before = EventSystem::Of(engine).stats();
+    const UIStats before = engine.GetSystem<EventSystem>().stats();
     for (auto _ : state) engine.Step(1.0f / 60);
-    CountWork(state, EventSystem::Of(engine), before);
+    CountWork(state, engine.GetSystem<EventSystem>(), before);
 }
 BENCHMARK(BM_LevelFrame);
 

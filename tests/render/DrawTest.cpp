@@ -174,12 +174,12 @@ TEST_F(Draw, KeptCanvasBuffersShowEachChangeAndHoldBetweenChanges) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 255);
     EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 255);
-    const uint64_t revision = RenderWorld::Of(engine).canvasLists.at(0).revision;
+    const uint64_t revision = engine.GetSystem<RenderWorld>().canvasLists.at(0).revision;
     EXPECT_NE(revision, 0u);
 
     shot = Frames(engine, 3);  // nothing changed: the same list, drawn from the kept buffers
     ASSERT_TRUE(shot);
-    EXPECT_EQ(RenderWorld::Of(engine).canvasLists.at(0).revision, revision);
+    EXPECT_EQ(engine.GetSystem<RenderWorld>().canvasLists.at(0).revision, revision);
     EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 255);
     EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 255);
 
@@ -187,7 +187,7 @@ TEST_F(Draw, KeptCanvasBuffersShowEachChangeAndHoldBetweenChanges) {
     mover->anchoredPosition = {200, 300};
     shot = Frames(engine, 1);
     ASSERT_TRUE(shot);
-    EXPECT_NE(RenderWorld::Of(engine).canvasLists.at(0).revision, revision);
+    EXPECT_NE(engine.GetSystem<RenderWorld>().canvasLists.at(0).revision, revision);
     EXPECT_EQ(Pixel(*shot, {50, 50, 0}).r, 255);
     EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 0);
     EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 0);

@@ -72,19 +72,19 @@ protected:
     }
     void Frame() {
         engine.Step(1.0f / 60);
-        RenderWorld& world = RenderWorld::Of(engine);
+        RenderWorld& world = engine.GetSystem<RenderWorld>();
         ASSERT_TRUE(world.buildCanvases);
         world.buildCanvases();
     }
-    EventSystem& ui() { return EventSystem::Of(engine); }
-    const std::vector<CanvasDrawList>& lists() { return RenderWorld::Of(engine).canvasLists; }
+    EventSystem& ui() { return engine.GetSystem<EventSystem>(); }
+    const std::vector<CanvasDrawList>& lists() { return engine.GetSystem<RenderWorld>().canvasLists; }
     // The lists a layout from scratch gives now; the kept ones are left as they were.
     std::vector<CanvasDrawList> FromScratch() {
         const std::vector<CanvasDrawList> kept = lists();
         ui().DiscardCaches();
-        RenderWorld::Of(engine).buildCanvases();
+        engine.GetSystem<RenderWorld>().buildCanvases();
         std::vector<CanvasDrawList> fresh = lists();
-        RenderWorld::Of(engine).canvasLists = kept;
+        engine.GetSystem<RenderWorld>().canvasLists = kept;
         return fresh;
     }
 
