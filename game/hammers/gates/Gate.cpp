@@ -7,14 +7,14 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "game/cameras/CameraShakeRig.h"
 #include "game/common/CurveMover.h"
 #include "game/common/ScaleAnimation.h"
 #include "game/frame/BA.h"
+#include "game/hammers/HammerManager.h"
 #include "game/hammers/gates/IGateInfo.h"
 #include "game/hammers/gates/PlankManager.h"
 #include "game/values/ValueManager.h"
-#include "GATES_HAMMERMANAGER_H"
-#include "GATES_CAMERASHAKE_H"
 
 namespace {
 constexpr int kMoneyIcons = 5;
@@ -71,7 +71,8 @@ int Gate::StrikeChange(float damage) const {
         // Truncated towards zero; a damage beyond the integers counts as the nearest one.
         if (!std::isfinite(damage)) return 0;
         const double d = std::trunc(double(damage));
-        times = int64_t(std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+        times =
+            int64_t(std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
     }
     return ClampToInt(int64_t(addition) * times);
 }
@@ -86,7 +87,7 @@ void Gate::OnHit(float damage) {
     reactionCounter += 1;
     if (reactionCounter <= maxReactionCount) React();
     CheckChanges.Invoke(*this);
-    CameraShakeRig::Shake(CameraShakeRig::ShakeTypes::Light);
+    CameraShakeRig::ShakeCurrent(CameraShakeRig::ShakeTypes::Light);
     BaseAssets::BA::PlayHaptic(BaseAssets::HapticTypes::LightImpact);
 }
 

@@ -7,9 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec3.h"
+#include "game/common/IHitable.h"
 #include "game/frame/CallbackList.h"
-#include "GATES_IHITABLE_H"
-#include "GATES_ICOLLECTABLE_H"
+#include "game/runner/ICollectable.h"
 
 class CurveMover;
 class PlankManager;
@@ -66,6 +66,7 @@ public:
     void OnHit(float damage) override;
     void OnHit(float damage, eng::Vec3 hitPosition) override;
     void Collect() override;
+    bool IsGate() const override { return true; }
 
     // The number a strike of this damage adds.
     int StrikeChange(float damage) const;

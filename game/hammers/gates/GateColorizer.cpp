@@ -1,8 +1,8 @@
 #include "game/hammers/gates/GateColorizer.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hammers/gates/Gate.h"

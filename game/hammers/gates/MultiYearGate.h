@@ -15,8 +15,8 @@ class MultiYearPart;
 class MultiYearGate : public eng::Component {
 public:
     float totalWeightNeed = 1;
-    float animationSpeed = 1;  // greatest change of the door's normalised time per second
-    std::vector<int> values;   // years of each lane
+    float animationSpeed = 1;                                // greatest change of the door's normalised time per second
+    std::vector<int> values;                                 // years of each lane
     std::vector<eng::Handle<MultiYearPart>> multiYearParts;  // in lighting order
     eng::Handle<Garbage> garbage;
     eng::Handle<eng::Animator> animator;

@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/hammers/HammerManager.h"
 #include "game/hammers/gates/MultiYearGate.h"
-#include "GATES_HAMMERMANAGER_H"
 
 void MultiYearPart::Start() { FindParts(); }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "GATES_ICOLLECTABLE_H"
+#include "game/runner/ICollectable.h"
 
 namespace eng {
 class Collider;

@@ -2,8 +2,8 @@
 // One plank guarding a gate: breaks into bodies that fly apart and then disappear.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
 
