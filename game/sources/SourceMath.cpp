@@ -12,8 +12,6 @@ std::optional<Value::Type> ValueOf(int material) {
     return Value::Type(material + 1);
 }
 
-int GibletParticleOf(int material) { return material >= 1 && material <= 4 ? material + 2 : 2; }
-
 float TakeVolume(float& currentVolume, float multiplier, float damage) {
     float r = multiplier * damage;
     if (r > currentVolume) r = currentVolume;

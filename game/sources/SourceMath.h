@@ -15,8 +15,6 @@ inline constexpr int kMaterialCount = 5;
 
 // The economy kind a material earns: its number + 1; none for a number outside the five.
 std::optional<Value::Type> ValueOf(int material);
-// The giblet particle a hit on a material plays: number + 2 for 1 to 4, the tree's (2) otherwise.
-int GibletParticleOf(int material);
 
 // Takes multiplier * damage out of the volume left, never below zero; returns what was taken.
 float TakeVolume(float& currentVolume, float multiplier, float damage);

@@ -2,26 +2,21 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "game/common/SingleInstance.h"
 #include "game/sources/SourcePiece.h"
 
 namespace {
-eng::Handle<SourceUIHandler>& Slot() {
-    static eng::Handle<SourceUIHandler> h;
-    return h;
-}
 SourceUIHandler::NeedsQuery& Needs() {
     static SourceUIHandler::NeedsQuery q;
     return q;
 }
 }  // namespace
 
-SourceUIHandler* SourceUIHandler::Instance() { return Slot().get(); }
+SourceUIHandler* SourceUIHandler::Instance() { return SingleInstance<SourceUIHandler>::Get(); }
 
-void SourceUIHandler::Awake() { Slot() = this; }
+void SourceUIHandler::Awake() { SingleInstance<SourceUIHandler>::Set(this); }
 
-void SourceUIHandler::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void SourceUIHandler::OnDestroy() { SingleInstance<SourceUIHandler>::Clear(this); }
 
 void SourceUIHandler::SetNeeds(NeedsQuery query) { Needs() = std::move(query); }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/common/ParticleManager.h"
 #include "game/sources/SourceMath.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST(SourceKinds, ValueAndGibletOfEachMaterial) {
         if (v) {
             EXPECT_EQ(*v, c.value) << c.material;
         }
-        EXPECT_EQ(sources::GibletParticleOf(c.material), c.giblet) << c.material;
+        EXPECT_EQ(int(ParticleManager::GibletOf(c.material)), c.giblet) << c.material;
     }
 }
 
