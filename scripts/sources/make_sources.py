@@ -153,35 +153,38 @@ def fractured_crown():
     parts = []
     for i, (name, pos, r, m) in enumerate(CROWN):
         for k in range(2):
-            p = [pos[0] + (k - 0.5) * 0.45, pos[1] + 5 + 0.2 * k, pos[2] + (0.5 - k) * 0.3]
+            p = [pos[0] + (k - 0.5) * 0.45, pos[1] + LOG_HEIGHT + 0.2 * k, pos[2] + (0.5 - k) * 0.3]
             parts.append(mesh("Sphere", M[m], name=f"{name}{k}", position=vec(p), scale=vec([r * 0.62] * 3),
                               layer=DEBRIS_LAYER,
                               **{"components": mesh("Sphere", M[m])["components"] + [
                                   {"type": "Rigidbody", "fields": {"mass": 0.6, "drag": 0.4}},
                                   {"type": "SphereCollider", "fields": {}},
-                                  {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 1.4,
-                                                                        "shrinkTime": 0.45}}]}))
+                                  {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 1.0,
+                                                                        "shrinkTime": 0.4}}]}))
     return {"id": 30, "name": "FracturedBranches", "active": False, "components": [
+        # Pushed out and down from above the crown's middle, so the leaves tumble beside the road
+        # instead of flying up into the camera.
         {"type": "Explosive", "fields": {"explodeAtStart": True, "getChildren": True, "randomize": True,
-                                         "_explosionForce": [150, 260], "explosionRadius": 8,
-                                         "explosionCenter": [0, 4.2, 0]}}],
+                                         "_explosionForce": [40, 80], "explosionRadius": 8,
+                                         "explosionCenter": [0, LOG_HEIGHT + 2.5, 0]}}],
         "children": parts}
 
 
 # A hammer of the first generation strikes for 10: a tree falls to one strike in five slices (the
 # player meets a source about once a throw).
-TREE_MULTIPLIER = 0.5
+TREE_MULTIPLIER = 0.35
+LOG_HEIGHT = 3.5  # low enough that the run camera passes over the crowns; one strike fells it
 tree = {"template": {"name": "Tree", "layer": SOURCE_LAYER, "components": [
-    {"type": "Tree", "fields": {"pieceType": "Tree", "multiplier": TREE_MULTIPLIER, "logHeight": 5, "logWidth": 1,
+    {"type": "Tree", "fields": {"pieceType": "Tree", "multiplier": TREE_MULTIPLIER, "logHeight": LOG_HEIGHT, "logWidth": 1,
                                 "log": {"ref": 20}, "branches": {"ref": 21}, "fracturedBranches": {"ref": 30},
                                 "poolCount": 8}},
     {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [1, 2, 1]}}],
     "children": [
         # The trunk's pivot is its top: scaling its height shortens it from below, where it is chopped.
-        {"id": 20, "name": "Log", "position": [0, 5, 0], "scale": [1, 5, 1], "children": [
+        {"id": 20, "name": "Log", "position": [0, LOG_HEIGHT, 0], "scale": [1, LOG_HEIGHT, 1], "children": [
             mesh("Cylinder", M["Bark"], name="Bark", position=[0, -0.5, 0], scale=[0.92, 0.5, 0.92]),
             mesh("Cylinder", M["BarkDark"], name="Stripe", position=[0.2, -0.5, -0.3], scale=[0.3, 0.48, 0.5])]},
-        {"id": 21, "name": "Branches", "position": [0, 5, 0],
+        {"id": 21, "name": "Branches", "position": [0, LOG_HEIGHT, 0],
          "children": [crown_ball(n, p, r, M[m]) for n, p, r, m in CROWN]},
         mesh("Cylinder", M["BarkDark"], name="Roots", position=[0, 0.06, 0], scale=[1.25, 0.06, 1.25]),
         fractured_crown()]}}
@@ -192,10 +195,11 @@ write("Templates/Sources/Tree.json", tree)
 # A tower object: its whole body, the cracks the "Break" state grows, and its fractured version.
 # Flying fragments carry a band locator (they land on the band on layer 8); the others shrink away.
 KINDS = {
-    "Stone": {"source": "Stone", "piece": "Stone", "step": 1.0, "size": 1.5},
-    "Glass": {"source": "Glass", "piece": "Glass", "step": 1.05, "size": 1.4},
-    "Metal": {"source": "Metal", "piece": "Metal", "step": 0.9, "size": 1.3},
-    "Brick": {"source": "Stone", "piece": "Brick", "step": 0.75, "size": 1.6},  # a stone-like source of bricks
+    "Stone": {"source": "Stone", "piece": "Stone", "step": 1.0, "size": 1.5, "outline": [0.2, 0.2, 0.25, 1]},
+    "Glass": {"source": "Glass", "piece": "Glass", "step": 1.05, "size": 1.4, "outline": [0.9, 1, 1, 1]},
+    "Metal": {"source": "Metal", "piece": "Metal", "step": 0.9, "size": 1.3, "outline": [1, 0.8, 0.3, 1]},
+    # A stone-like source that gives bricks.
+    "Brick": {"source": "Stone", "piece": "Brick", "step": 0.75, "size": 1.6, "outline": [0.45, 0.12, 0.08, 1]},
 }
 
 
@@ -236,6 +240,7 @@ def cracks(s):
 
 
 def fragments(kind, s):
+    outline = KINDS[kind]["outline"]
     main = {"Stone": "Stone", "Glass": "Glass", "Metal": "Metal", "Brick": "Brick"}[kind]
     alt = {"Stone": "StoneDark", "Glass": "GlassRim", "Metal": "MetalBand", "Brick": "Mortar"}[kind]
     shape = {"Metal": "Cylinder"}.get(kind, "Cube")
@@ -247,7 +252,10 @@ def fragments(kind, s):
                 flies = (ix + iz + iy) % 2 == 0  # four of the eight fly to the band
                 pos = [(ix - 0.5) * s * 0.5, 0.25 + iy * 0.45, (iz - 0.5) * s * 0.5]
                 sc = [s * 0.46, 0.42, s * 0.46] if shape == "Cube" else [s * 0.46, 0.21, s * 0.46]
-                comps = mesh(shape, M[main] if (n % 3) else M[alt])["components"] + [
+                look = mesh(shape, M[main] if (n % 3) else M[alt])["components"]
+                # The outline switched on when the object breaks.
+                look[1]["fields"].update({"highlightColor": outline, "highlightWidth": 2})
+                comps = look + [
                     {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.5, "drag": 0.1}},
                     {"type": "BoxCollider", "fields": {"size": [1, 2, 1] if shape == "Cylinder" else [1, 1, 1]}}]
                 if flies:
