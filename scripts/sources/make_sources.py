@@ -107,7 +107,7 @@ giblet("GibletBrick", [0.9, 0.42, 0.25, 1], 0.24, 5, 16, 2)
 def splinter(i, n):
     a = 2 * math.pi * i / n
     return mesh("Cube", M["CutWood"] if i % 2 else M["Bark"], name=f"Splinter{i}", layer=DEBRIS_LAYER,
-                position=vec([0.18 * math.cos(a), 0.05 * (i % 3), 0.18 * math.sin(a)]),
+                position=vec([0.18 * math.cos(a), 0.25 + 0.05 * (i % 3), 0.18 * math.sin(a)]),
                 rotation=vec([random.uniform(-30, 30), math.degrees(a), random.uniform(-30, 30)]),
                 scale=vec([0.08, 0.07, 0.26]),
                 **{"components": mesh("Cube", M["CutWood"] if i % 2 else M["Bark"])["components"] + [
@@ -116,21 +116,22 @@ def splinter(i, n):
                     {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 2.2, "shrinkTime": 0.35}}]})
 
 
-tree_slice = {"template": {"name": "TreeSlice", "layer": BAND_LAYER, "position": [0, 0.5, 0], "components": [
+# The slice's pivot is its bottom, so that it stands on the band where the band carries it.
+tree_slice = {"template": {"name": "TreeSlice", "layer": BAND_LAYER, "position": [0, 0, 0], "components": [
     {"id": 1, "type": "TreePiece", "fields": {"type": "Tree", "locateDelay": 1.1, "pushDistance": 1.4, "pushSpeed": 2.2,
                                              "parts": {"ref": 10}}},
-    {"type": "BandLocator", "fields": {"flyHeight": 3, "flySpeed": 1.6, "offset": [0, 0.32, 0]}},
+    {"type": "BandLocator", "fields": {"flyHeight": 3, "flySpeed": 1.6, "offset": [0, 0, 0]}},
     {"type": "BandMover", "fields": {}},
     {"type": "CurveMover", "fields": {}},
     {"type": "GarbageCollector", "fields": {"pipeScale": [0.8, 0.8, 0.8]}},
     {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1, 0, 0], [0.3, 0, 0, 0]]}},
     {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-    {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.5, 0.5, 0.5]}}],
+    {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.25, 0], "size": [0.5, 0.5, 0.5]}}],
     "children": [
-        mesh("Cylinder", M["Bark"], name="Log", scale=[0.5, 0.25, 0.5]),
-        mesh("Cylinder", M["CutWood"], name="CutTop", position=[0, 0.252, 0], scale=[0.44, 0.005, 0.44]),
-        mesh("Cylinder", M["CutWood"], name="CutBottom", position=[0, -0.252, 0], scale=[0.44, 0.005, 0.44]),
-        mesh("Cylinder", M["BarkDark"], name="Ring", position=[0, 0.256, 0], scale=[0.16, 0.004, 0.16]),
+        mesh("Cylinder", M["Bark"], name="Log", position=[0, 0.25, 0], scale=[0.5, 0.25, 0.5]),
+        mesh("Cylinder", M["CutWood"], name="CutTop", position=[0, 0.502, 0], scale=[0.44, 0.005, 0.44]),
+        mesh("Cylinder", M["CutWood"], name="CutBottom", position=[0, -0.002, 0], scale=[0.44, 0.005, 0.44]),
+        mesh("Cylinder", M["BarkDark"], name="Ring", position=[0, 0.506, 0], scale=[0.16, 0.004, 0.16]),
         {"id": 10, "name": "Parts", "components": [
             {"type": "ForceScript", "fields": {"forceType": "Explosion", "randomForce": True,
                                                "forceRange": [40, 70], "centerTransform": {"ref": 10},
@@ -250,24 +251,26 @@ def fragments(kind, s):
         for iz in range(2):
             for iy in range(2):
                 flies = (ix + iz + iy) % 2 == 0  # four of the eight fly to the band
-                pos = [(ix - 0.5) * s * 0.5, 0.25 + iy * 0.45, (iz - 0.5) * s * 0.5]
-                sc = [s * 0.46, 0.42, s * 0.46] if shape == "Cube" else [s * 0.46, 0.21, s * 0.46]
-                look = mesh(shape, M[main] if (n % 3) else M[alt])["components"]
+                # Pivot at the fragment's bottom, so the band carries it standing on its surface.
+                pos = [(ix - 0.5) * s * 0.5, 0.04 + iy * 0.45, (iz - 0.5) * s * 0.5]
+                sc = [s * 0.46, 0.42, s * 0.46]
+                look = mesh(shape, M[main] if (n % 3) else M[alt], name="Shape", position=[0, 0.5, 0],
+                            scale=[1, 0.5 if shape == "Cylinder" else 1, 1])
                 # The outline switched on when the object breaks.
-                look[1]["fields"].update({"highlightColor": outline, "highlightWidth": 2})
-                comps = look + [
+                look["components"][1]["fields"].update({"highlightColor": outline, "highlightWidth": 2})
+                comps = [
                     {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.5, "drag": 0.1}},
-                    {"type": "BoxCollider", "fields": {"size": [1, 2, 1] if shape == "Cylinder" else [1, 1, 1]}}]
+                    {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1, 1, 1]}}]
                 if flies:
                     comps += [{"type": "BandLocator", "fields": {"flyHeight": 3.2, "flySpeed": 1.5,
-                                                                 "offset": [0, 0.35, 0]}},
+                                                                 "offset": [0, 0, 0]}},
                               {"type": "BandMover", "fields": {}}, {"type": "CurveMover", "fields": {}},
                               {"type": "GarbageCollector", "fields": {"pipeScale": [0.5, 0.5, 0.5]}},
                               {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1, 0, 0], [0.3, 0, 0, 0]]}}]
                 else:
                     comps += [{"type": "DisappearAfter", "fields": {"runOnEnable": False}}]
                 out.append({"name": f"Fragment{n}", "layer": DEBRIS_LAYER, "position": vec(pos), "rotation": [0, 15 * n, 0],
-                            "scale": vec(sc), "components": comps})
+                            "scale": vec(sc), "components": comps, "children": [look]})
                 n += 1
     return {"id": 40, "name": "Fractured", "active": False, "components": [
         {"type": "ForceScript", "fields": {"forceType": "Explosion", "randomForce": True, "forceRange": [120, 200],
