@@ -356,11 +356,12 @@ def player():
     root["components"] += [
         {"type": "PlayerManager",
          "fields": {"GameSpeed": GAME_SPEED, "EndGameSpeed": END_GAME_SPEED, "GateCollectThreshold": 0.5}},
+        # The drag measure runs first, so a drag moves the character in the frame it happens.
+        {"type": "DeltaScript"},
         {"type": "SlideMovement",
          "fields": {"forwardSpeed": GAME_SPEED, "sensitivity": 1.25, "acceleration": 1.5,
                     "sideLimits": [-SIDE_LIMIT, SIDE_LIMIT], "forward": False, "slide": False,
                     "lookRotation": True, "lookTransform": ref(901), "lookSpeed": 8}},
-        {"type": "DeltaScript"},
         {"type": "AnimatorHandler", "fields": {"animator": ref(902)}},
         {"type": "PlayerTriggers"},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
