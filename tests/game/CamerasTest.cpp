@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(CamerasTest, APhaseActivatesExactlyItsCameras) {
-    VirtualCameraManager* m = MakeRig({CameraType::Start, CameraType::EndGame, CameraType::Game,
-                                       CameraType::EndGame, CameraType::Win});
+    VirtualCameraManager* m =
+        MakeRig({CameraType::Start, CameraType::EndGame, CameraType::Game, CameraType::EndGame, CameraType::Win});
     ASSERT_EQ(m->virtualCameraHolders.size(), 5u);
     for (CameraType phase : {CameraType::EndGame, CameraType::Start, CameraType::Lose, CameraType::Game}) {
         m->ChangeType(phase);
@@ -55,9 +55,9 @@ TEST_F(CamerasTest, AShakeHoldsItsPatternForItsTimeAndANewOneRestartsIt) {
         ShakeTypes type;
         float time, amplitude, frequency;
     };
-    const Case cases[] = {{ShakeTypes::Soft, 0.1f, 1, 1},       {ShakeTypes::Light, 0.11f, 1.5f, 1.5f},
-                          {ShakeTypes::Medium, 0.12f, 2, 2},    {ShakeTypes::Heavy, 0.13f, 2.5f, 2.5f},
-                          {ShakeTypes::Strong, 0.15f, 3, 3},    {ShakeTypes(9), 0.11f, 1.5f, 1.5f}};
+    const Case cases[] = {{ShakeTypes::Soft, 0.1f, 1, 1},    {ShakeTypes::Light, 0.11f, 1.5f, 1.5f},
+                          {ShakeTypes::Medium, 0.12f, 2, 2}, {ShakeTypes::Heavy, 0.13f, 2.5f, 2.5f},
+                          {ShakeTypes::Strong, 0.15f, 3, 3}, {ShakeTypes(9), 0.11f, 1.5f, 1.5f}};
     for (const Case& c : cases) {
         rig->Shake(c.type);
         EXPECT_FLOAT_EQ(cam->noise.amplitudeGain, c.amplitude);

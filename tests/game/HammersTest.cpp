@@ -91,7 +91,7 @@ TEST_F(HammersTest, RunValueChangesAreScaledTruncatedAndClampedAndAlwaysAnnounce
     };
     // yearMultiplier 1.5: the scaled year change is truncated on its own before it is added.
     const Case cases[] = {
-        {1, 0, 0, 0, 11, 2, 1, 3, "+1"},    {-1, 0, 0, 0, 9, 2, 1, 3, "-1"},  {3, 0, 0, 0, 14, 2, 1, 3, "+3"},
+        {1, 0, 0, 0, 11, 2, 1, 3, "+1"},     {-1, 0, 0, 0, 9, 2, 1, 3, "-1"},      {3, 0, 0, 0, 14, 2, 1, 3, "+3"},
         {0, 0.5f, 0, 0, 10, 2.5f, 1, 3, ""}, {-20, -5, -5, -5, 0, 0, 0, 0, "-20"},
     };
     for (const Case& c : cases) {
@@ -125,16 +125,15 @@ TEST_F(HammersTest, TheYearPicksTheLastHammerItHasReachedAndTheFillShowsTheWayTo
         int year, current, next;
         float fill;
     };
-    const Case cases[] = {{0, 0, 1, 0.0f},  {4, 0, 1, 0.8f},  {5, 1, 2, 0.0f}, {7, 1, 2, 0.4f},
-                          {9, 1, 2, 0.8f},  {10, 2, -1, 1.0f}, {25, 2, -1, 1.0f}, {3, 0, 1, 0.6f}};
+    const Case cases[] = {{0, 0, 1, 0.0f}, {4, 0, 1, 0.8f},   {5, 1, 2, 0.0f},   {7, 1, 2, 0.4f},
+                          {9, 1, 2, 0.8f}, {10, 2, -1, 1.0f}, {25, 2, -1, 1.0f}, {3, 0, 1, 0.6f}};
     for (const Case& k : cases) {
         m->UpdateValues(k.year - m->year, 0, 0, 0);
         ASSERT_EQ(m->year, k.year);
         EXPECT_EQ(Index(*m, m->CurrentHammer()), k.current) << "year " << k.year;
         EXPECT_EQ(m->NextHammer() ? Index(*m, m->NextHammer()) : -1, k.next) << "year " << k.year;
         EXPECT_FLOAT_EQ(YearFill::FillOf(*m), k.fill) << "year " << k.year;
-        for (Hammer* h : {a, b, c})
-            EXPECT_EQ(h->object().activeSelf(), h == m->CurrentHammer()) << "year " << k.year;
+        for (Hammer* h : {a, b, c}) EXPECT_EQ(h->object().activeSelf(), h == m->CurrentHammer()) << "year " << k.year;
     }
 }
 
@@ -234,7 +233,7 @@ TEST_F(ThrowTest, AThrowFliesToItsRangeAndReturnsToThePoolAfterAQuarterSecond) {
     EXPECT_GE(thrown->transform().position().z - startZ, 4.0f);
     EXPECT_LT(thrown->transform().position().z - startZ, 4.0f + 20 * 0.02f + 1e-3f);
     EXPECT_TRUE(thrown->col->enabled());  // still on while it waits to return
-    Step(14);                              // 0.233 s
+    Step(14);                             // 0.233 s
     EXPECT_EQ(thrown->state, State::Returning);
     Step(2);
     EXPECT_EQ(thrown->state, State::Pooled);

@@ -189,7 +189,8 @@ protected:
 };
 
 TEST_F(RoadTest, SectionsAreLaidEndToEndWithGroundCollidersAndTheirKindsData) {
-    RoadGenerator* g = MakeRoad({{RoadData::Type::Game, 10}, {RoadData::Type::Game, 15}, {RoadData::Type::EndGame, 20}});
+    RoadGenerator* g =
+        MakeRoad({{RoadData::Type::Game, 10}, {RoadData::Type::Game, 15}, {RoadData::Type::EndGame, 20}});
     ASSERT_EQ(g->roadObjects.size(), 3u);
     EXPECT_EQ(g->roadStart, 0);
     EXPECT_EQ(g->roadEnd, 45);
@@ -211,7 +212,8 @@ TEST_F(RoadTest, SectionsAreLaidEndToEndWithGroundCollidersAndTheirKindsData) {
 }
 
 TEST_F(RoadTest, TheCheckerReportsOnlyChangesOfKindAndBordersBelongToNoSection) {
-    RoadGenerator* g = MakeRoad({{RoadData::Type::Game, 10}, {RoadData::Type::Game, 10}, {RoadData::Type::EndGame, 10}});
+    RoadGenerator* g =
+        MakeRoad({{RoadData::Type::Game, 10}, {RoadData::Type::Game, 10}, {RoadData::Type::EndGame, 10}});
     eng::Object* player = Make("Player");
     eng::Object* o = Make("Checker");
     auto* c = o->AddComponent<RoadChecker>();
@@ -224,8 +226,8 @@ TEST_F(RoadTest, TheCheckerReportsOnlyChangesOfKindAndBordersBelongToNoSection) 
         size_t reportsAfter;
         RoadData::Type current;
     };
-    const Case path[] = {{5, 0, RoadData::Type::Game},   {10, 0, RoadData::Type::Game},     // same kind
-                         {15, 0, RoadData::Type::Game},  {20, 0, RoadData::Type::Game},     // border
+    const Case path[] = {{5, 0, RoadData::Type::Game},        {10, 0, RoadData::Type::Game},     // same kind
+                         {15, 0, RoadData::Type::Game},       {20, 0, RoadData::Type::Game},     // border
                          {20.5f, 1, RoadData::Type::EndGame}, {35, 1, RoadData::Type::EndGame},  // past the end
                          {19, 2, RoadData::Type::Game}};
     for (const Case& k : path) {
@@ -251,8 +253,10 @@ TEST_F(RoadTest, PlacersPutTheirTargetOnTheRoadsAxis) {
         RoadPlacer::PlaceType type;
         float percent, z;
     };
-    const Case cases[] = {{RoadPlacer::PlaceType::Start, 0.5f, 10},  {RoadPlacer::PlaceType::End, 0.5f, 110},
-                          {RoadPlacer::PlaceType::Clip, 0.5f, 60},   {RoadPlacer::PlaceType::Clip, 1.5f, 110},
+    const Case cases[] = {{RoadPlacer::PlaceType::Start, 0.5f, 10},
+                          {RoadPlacer::PlaceType::End, 0.5f, 110},
+                          {RoadPlacer::PlaceType::Clip, 0.5f, 60},
+                          {RoadPlacer::PlaceType::Clip, 1.5f, 110},
                           {RoadPlacer::PlaceType::Clip, -0.5f, 10}};
     for (const Case& c : cases) {
         eng::Object* target = Make("Thing", {4, 2, -7});
