@@ -320,6 +320,15 @@ LEVEL_SOURCES = [
      ("GlassTower5", -2.2, 46), ("StoneTower5", 2.2, 46), ("Tree", 0, 62), ("BrickTower8", 2.2, 72),
      ("Tree", -2.2, 72), ("MetalTower5", -2.2, 86), ("GlassTower3", 2.2, 86), ("Tree", 0, 96),
      ("StoneTower8", 0, 110)],
+    # Level 4: wood, stone and brick only, no glass.
+    [("Tree", 0, 14), ("StoneTower5", -2.2, 20), ("Tree", 2.2, 20), ("BrickTower3", 0, 34),
+     ("Tree", -2.2, 44), ("StoneTower3", 2.2, 44), ("Tree", 0, 56), ("BrickTower5", -2.2, 68),
+     ("Tree", 2.2, 68), ("StoneTower5", 0, 82), ("Tree", 0, 94)],
+    # Level 5: every material, metal and glass on the centre line.
+    [("Tree", 0, 14), ("GlassTower3", 0, 26), ("StoneTower5", -2.2, 26), ("BrickTower5", 2.2, 26),
+     ("Tree", 0, 40), ("MetalTower5", 0, 52), ("Tree", -2.2, 52), ("GlassTower5", 2.2, 66),
+     ("BrickTower3", 0, 66), ("Tree", 0, 80), ("MetalTower3", -2.2, 80), ("StoneTower8", 0, 96),
+     ("Tree", 2.2, 104)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]
