@@ -390,7 +390,10 @@ def patch_canvas(scene, house_choice):
     choice instead of reloading the same scene."""
     canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
     game = next(c for c in canvas["children"] if c["name"] == "Game")
-    game["children"] = [c for c in game["children"] if c["name"] != "House"] + [house_ui()]
+    # Before the year display, as the run's script orders it when it rewrites the panel.
+    kids = [c for c in game["children"] if c["name"] != "House"]
+    at = next((i for i, c in enumerate(kids) if c["name"] == "Year"), len(kids))
+    game["children"] = kids[:at] + [house_ui()] + kids[at:]
     if house_choice:
         for panel, button in (("Win", "Continue"), ("Lose", "Retry")):
             p = next(c for c in canvas["children"] if c["name"] == panel)
