@@ -231,19 +231,29 @@ def build_house(name, level_array, width, depth, rows, floor, walls, roof, roof_
         h.piece(p, porch, "Cube", (0, floor_h + 1.65, -half_d - 0.6), (2.9, 0.12, 1.5))
         h.piece(p, floor, "Cube", (0, 0.1, -half_d - 0.6), (2.9, 0.2, 1.4))
 
+    # The views look at the middle of the finished house; the complete view turns about it.
+    aim = (0, (top + rise) * 0.45, 0)
+
+    def view(name, cam_id, position, active=True):
+        dx, dy, dz = (aim[0] - position[0], aim[1] - position[1], aim[2] - position[2])
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        o = {"name": name, "id": cam_id, "position": r4(position), "rotation": r4((pitch, yaw, 0)),
+             "components": [{"type": "VirtualCamera", "fields": {"fieldOfView": 60}}]}
+        if not active:
+            o["active"] = False
+        return o
+
+    size = max(width, depth)
     cams = {"name": "HouseCamera", "active": False, "position": [0, 0, 0], "components": [
         {"type": "HouseCamera", "fields": {"startCam": {"ref": 2901}, "endCam": {"ref": 2902},
                                            "completeCam": {"ref": 2903}, "objectRotator": {"ref": 2904},
                                            "transitionSpeed": 0.6, "completeTransitionTime": 1.2}},
         {"type": "ObjectRotator", "id": 2904, "fields": {"speed": 45, "axis": [0, 1, 0]}}],
         "children": [
-            {"name": "StartCam", "id": 2901, "position": r4((0, 3.2 + top * 0.5, -9.5 - depth * 0.4)),
-             "rotation": [12, 0, 0], "components": [{"type": "VirtualCamera", "fields": {"fieldOfView": 62}}]},
-            {"name": "EndCam", "id": 2902, "active": False, "position": r4((0, 6.5 + top, -12.5 - depth * 0.6)),
-             "rotation": [24, 0, 0], "components": [{"type": "VirtualCamera", "fields": {"fieldOfView": 62}}]},
-            {"name": "CompleteCam", "id": 2903, "active": False,
-             "position": r4((6.5 + width * 0.3, 4.5 + top * 0.6, -9 - depth * 0.5)),
-             "rotation": [18, -32, 0], "components": [{"type": "VirtualCamera", "fields": {"fieldOfView": 62}}]},
+            view("StartCam", 2901, (0, 2.5 + size * 0.75, -6 - size * 1.25)),
+            view("EndCam", 2902, (-1.5, 4 + size * 1.1, -7 - size * 1.5), active=False),
+            view("CompleteCam", 2903, (size * 1.5, 3 + size * 0.8, -size * 2.3), active=False),
         ]}
     root = {"name": name, "components": [{"type": "House", "fields": {
         "levelArray": level_array, "transparentMaterial": "Materials/Houses/Preview"}}],
@@ -344,7 +354,7 @@ def house_ui():
         fill_id, count_id = next(ids), next(ids)
         x = (i - 2) * 132
         cells.append({"name": kind + " Need", "layer": 5, "components": [
-            rect((0.5, 0), (x, 120), (120, 150)),
+            rect((0.5, 0), (x, 96), (120, 150)),
             {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.6], "cornerRadius": 22, "raycastTarget": False}},
             {"type": "HouseNeedUIValues", "fields": {"needType": kind, "textMesh": {"ref": count_id},
                                                      "fill": {"ref": fill_id}}}],
