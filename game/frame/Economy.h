@@ -11,6 +11,9 @@ public:
     // -1 when the kind is not kept.
     virtual float GetCurrent(Value::Type type) const = 0;
     virtual void UpdateValue(Value::Type type, float amount) = 0;
+    // Called right before the record is written: the counters the record refers to are copied in
+    // as they are at this moment.
+    virtual void WriteLiveValues() = 0;
 
     // The store of the current scene, or null.
     static Economy* Current();
