@@ -9,17 +9,19 @@
 #include "engine/core/Statics.h"
 #include "game/frame/Debugger.h"
 #include "game/frame/Defines.h"
+#include "game/frame/Economy.h"
 #include "game/frame/FadeScript.h"
 #include "game/frame/Initialize.h"
 #include "game/frame/PanelManager.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
 
 namespace BaseAssets {
 
 BA::GameStatus BA::gameStatus = BA::GameStatus::Load;
 CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::onReload;
 BaseAssets::SaveData BA::SaveData;
+std::uint32_t BA::recordGeneration = 0;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
@@ -158,6 +160,7 @@ int BA::SceneIndex() {
 }
 
 void BA::Save() {
+    if (Economy* economy = Economy::Current()) economy->WriteLiveValues();
     try {
         SaveFile::Save(Defines::saveFolder(), SaveData);
         Debugger::Log("Saved");
@@ -177,9 +180,11 @@ void BA::Load() {
     switch (result.status) {
         case SaveFile::LoadStatus::Loaded:
             SaveData = std::move(result.data);
+            ++recordGeneration;
             break;
         case SaveFile::LoadStatus::Missing:
             SaveData = BaseAssets::SaveData{};
+            ++recordGeneration;
             break;
         case SaveFile::LoadStatus::Damaged:
             // The record in memory stays in use; the damaged file was kept aside as save.data.bad.

@@ -13,8 +13,8 @@
 #include "engine/core/Object.h"
 #include "game/frame/CallbackList.h"
 #include "game/frame/HapticDevice.h"
-#include "game/frame/SaveData.h"
 #include "game/frame/SettingsData.h"
+#include "game/saves/SaveData.h"
 
 namespace BaseAssets {
 
@@ -29,6 +29,8 @@ public:
     static GameStatus gameStatus;
     static CallbackList<> onStart, onPlay, onEnd, onWin, onLose, onReload;
     static BaseAssets::SaveData SaveData;
+    // Counts the times Load replaced the record, so holders of entries in the old one can tell.
+    static std::uint32_t recordGeneration;
     static std::shared_ptr<SettingsData> Settings;
     static BA* instance();
     static Initialize* Init();

@@ -125,6 +125,7 @@ public:
     void UpdateValue(Value::Type type, float amount) override {
         if (type == Value::Type::Money) money += amount;
     }
+    void WriteLiveValues() override {}
 };
 
 TEST(UpgradePrice, RoundsDownByZeroDigits) {
