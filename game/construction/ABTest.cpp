@@ -10,8 +10,8 @@ ABTest::BalancingVariants ABTest::BalancingVariant = ABTest::BalancingVariants::
 namespace {
 [[maybe_unused]] const bool kStaticsRegistered = [] {
     eng::Statics::Register("ABTest", [] {
-        return nlohmann::json{
-            {"BalancingVariant", ABTest::BalancingVariant == ABTest::BalancingVariants::Saved ? "Saved" : "Demolished"}};
+        return nlohmann::json{{"BalancingVariant",
+                               ABTest::BalancingVariant == ABTest::BalancingVariants::Saved ? "Saved" : "Demolished"}};
     });
     return true;
 }();

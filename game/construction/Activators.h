@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 enum class ActivationStatue : std::int32_t { Placed = 0, Building = 1, NotStarted = 2 };
 

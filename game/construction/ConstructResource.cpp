@@ -26,8 +26,7 @@ void ConstructResource::PlayAnimation() {
 }
 
 void ConstructResource::Start() {
-    const bool inSite =
-        object().GetComponentInParent<Floor>(true) && object().GetComponentInParent<Constructor>(true);
+    const bool inSite = object().GetComponentInParent<Floor>(true) && object().GetComponentInParent<Constructor>(true);
     _isItPlaced = !inSite;
     if (!_isItPlaced)
         for (const auto& r : _renderers)

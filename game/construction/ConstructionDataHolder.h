@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "game/construction/ResourceValue.h"
 #include "game/construction/saving/ISaveable.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 class Floor;
 

@@ -8,12 +8,13 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vec3.h"
 #include "game/construction/ResourcePrice.h"
 #include "game/construction/ResourceQueue.h"
 #include "game/construction/saving/ISaveable.h"
 #include "game/frame/CallbackList.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 class Floor;
 class ConstructResource;

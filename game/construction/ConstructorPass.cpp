@@ -56,8 +56,8 @@ eng::Routine Constructor::Construct() {
                     // Paint comes once no unplaced brick is left on the floor.
                     const Floor::Pieces* bricks = pieces.Find(ResourceType::Brick);
                     const bool bricksDone =
-                        !bricks || (!bricksBlocked && _placedResourceCount[ResourceType::Brick] - brickBase >=
-                                                          int(bricks->size()));
+                        !bricks || (!bricksBlocked &&
+                                    _placedResourceCount[ResourceType::Brick] - brickBase >= int(bricks->size()));
                     if (!bricksDone) {
                         blocked.insert(kind);
                         continue;

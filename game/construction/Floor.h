@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/construction/ResourceValue.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 class ConstructResource;
 

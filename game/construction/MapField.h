@@ -3,7 +3,7 @@
 // their order (the order in which they are walked and saved). Content never sets them.
 #include "engine/core/ReflectTypes.h"
 #include "engine/core/Routine.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 namespace eng {
 
@@ -24,7 +24,8 @@ struct Serializer<OrderedMap<K, V>> {
     }
     static json Write(const OrderedMap<K, V>& m, const WriteContext& wx) {
         json out = json::array();
-        for (const auto& [k, v] : m) out.push_back(json::array({Serializer<K>::Write(k, wx), Serializer<V>::Write(v, wx)}));
+        for (const auto& [k, v] : m)
+            out.push_back(json::array({Serializer<K>::Write(k, wx), Serializer<V>::Write(v, wx)}));
         return out;
     }
     static void Copy(const OrderedMap<K, V>& src, OrderedMap<K, V>& dst, const CopyContext& cx) {

@@ -74,7 +74,8 @@ void PaintMaterialShifter::Awake() { _materialIndexer = object().GetComponentInP
 void PaintMaterialShifter::Start() {
     PaintMaterialIndexer* indexer = _materialIndexer.get();
     if (!indexer || !_paintMaterial) {
-        eng::Log::Error("PaintMaterialShifter " + object().Path() + ": needs a PaintMaterialIndexer above it and a PaintMaterial");
+        eng::Log::Error("PaintMaterialShifter " + object().Path() +
+                        ": needs a PaintMaterialIndexer above it and a PaintMaterial");
         return;
     }
     const auto& materials = _paintMaterial->Materials();

@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/construction/ResourceValue.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 namespace Pellwick {
 

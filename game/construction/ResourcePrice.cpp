@@ -50,4 +50,5 @@ LL_REFLECT_NAMED(PriceTags, "PriceTags") {
 
 LL_REFLECT_NAMED(ResourcePrice, "ResourcePrice") {
     r.Base<eng::Asset>();
-    r.Field("_priceTags", &ResourcePrice::_priceTags); }
+    r.Field("_priceTags", &ResourcePrice::_priceTags);
+}

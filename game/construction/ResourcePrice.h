@@ -5,7 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "game/construction/ResourceValue.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
 
 namespace Pellwick {
 

@@ -6,4 +6,5 @@ using Pellwick::ResourceQueue;
 
 LL_REFLECT_NAMED(ResourceQueue, "ResourceQueue") {
     r.Base<eng::Asset>();
-    r.Field("_resourceTypes", &ResourceQueue::_resourceTypes); }
+    r.Field("_resourceTypes", &ResourceQueue::_resourceTypes);
+}

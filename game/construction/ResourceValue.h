@@ -1,6 +1,6 @@
 #pragma once
 // The construction site's material kinds and a kind-amount pair.
-#include "game/construction/saving/ResourceType.h"
+#include "game/saves/ResourceType.h"
 
 namespace Pellwick {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a component needs to take part in a site save file: hand out its state, take one back.
-#include "game/construction/saving/SiteSaveData.h"
+#include "game/saves/SiteSaveData.h"
 
 namespace Ardenvale::Saving {
 
