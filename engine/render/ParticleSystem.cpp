@@ -119,13 +119,13 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderWorld::Add(RenderWorld::Of(Engine::Current()).particleSystems, this);
+    RenderWorld::Add(RenderWorld::Instance().particleSystems, this);
     // Re-enabled systems that play on awake start again, as pooled effects expect.
     if (startedOnce_ && playOnAwake) Restart();
 }
 
 void ParticleSystem::OnDisable() {
-    RenderWorld::Remove(RenderWorld::Of(Engine::Current()).particleSystems, this);
+    RenderWorld::Remove(RenderWorld::Instance().particleSystems, this);
     Stop();
     Clear();
 }

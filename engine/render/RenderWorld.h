@@ -61,8 +61,8 @@ struct CanvasDrawList {
 
 class RenderWorld : public System {
 public:
-    static RenderWorld& Of(Engine& engine) { return engine.GetSystem<RenderWorld>(); }
-    static RenderWorld* Find() { return Engine::HasCurrent() ? Engine::Current().FindSystem<RenderWorld>() : nullptr; }
+    static constexpr int kSystemOrder = SystemOrder::Particles;
+    static RenderWorld& Instance() { return Engine::Current().GetSystem<RenderWorld>(); }
 
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;

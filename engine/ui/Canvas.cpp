@@ -11,17 +11,17 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    if (Engine::HasCurrent()) EventSystem::Of(Engine::Current()).UpdateLayout();
+    if (Engine::HasCurrent()) EventSystem::Instance().UpdateLayout();
 }
 
 void Canvas::OnEnable() {
-    EventSystem& es = EventSystem::Of(Engine::Current());
+    EventSystem& es = EventSystem::Instance();
     if (!order_) order_ = es.nextCanvasOrder++;
     es.canvases.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    auto& v = EventSystem::Of(Engine::Current()).canvases;
+    auto& v = EventSystem::Instance().canvases;
     std::erase(v, this);
 }
 

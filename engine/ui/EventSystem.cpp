@@ -164,8 +164,7 @@ void EventSystem::ProcessPointer() {
 
 void EventSystem::Animate(float) {
     if (!Engine::HasCurrent()) return;
-    Engine& engine = Engine::Current();
-    RenderWorld& world = RenderWorld::Of(engine);
+    RenderWorld& world = RenderWorld::Instance();
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
     if (canvases.empty()) return;
     UpdateLayout();
@@ -174,13 +173,12 @@ void EventSystem::Animate(float) {
 
 void EventSystem::Render() {
     if (!Engine::HasCurrent()) return;
-    RenderWorld& world = RenderWorld::Of(Engine::Current());
+    RenderWorld& world = RenderWorld::Instance();
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
 }
 
 void EventSystem::BuildDrawLists() {
-    Engine& engine = Engine::Current();
-    RenderWorld& world = RenderWorld::Of(engine);
+    RenderWorld& world = RenderWorld::Instance();
     UpdateLayout();
     world.canvasLists.clear();
     std::vector<Canvas*> roots;

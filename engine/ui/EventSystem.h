@@ -23,8 +23,8 @@ struct RaycastResult {
 
 class EventSystem : public System {
 public:
-    static EventSystem& Of(Engine& engine) { return engine.GetSystem<EventSystem>(); }
-    static EventSystem* current() { return Engine::HasCurrent() ? &Of(Engine::Current()) : nullptr; }
+    static constexpr int kSystemOrder = SystemOrder::UiEvents;
+    static EventSystem& Instance() { return Engine::Current().GetSystem<EventSystem>(); }
 
     std::vector<Canvas*> canvases;
     std::vector<Graphic*> graphics;

@@ -40,7 +40,7 @@ bool Graphic::Raycast(Vec2 p) const {
     return rt->rect().Contains({local.x, local.y});
 }
 
-void Graphic::OnEnable() { EventSystem::Of(Engine::Current()).graphics.push_back(this); }
-void Graphic::OnDisable() { std::erase(EventSystem::Of(Engine::Current()).graphics, this); }
+void Graphic::OnEnable() { EventSystem::Instance().graphics.push_back(this); }
+void Graphic::OnDisable() { std::erase(EventSystem::Instance().graphics, this); }
 
 }  // namespace eng

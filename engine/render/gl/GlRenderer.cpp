@@ -572,7 +572,7 @@ void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj) {
 void GlRenderer::Draw(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
-    RenderWorld& world = RenderWorld::Of(engine);
+    RenderWorld& world = engine.GetSystem<RenderWorld>();
     if (world.buildCanvases) world.buildCanvases();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
