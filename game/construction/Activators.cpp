@@ -35,8 +35,15 @@ void PartActivator::StateChanger(ActivationStatue activationStatue) {
 }
 
 void ConstructionActivator::Awake() {
+    // The active parts only; judged by the objects' own flags, which hold even while this subtree
+    // is still being activated.
     _partActivators.clear();
-    for (PartActivator* part : object().GetComponentsInChildren<PartActivator>()) _partActivators.emplace_back(part);
+    for (PartActivator* part : object().GetComponentsInChildren<PartActivator>(true)) {
+        bool active = part->enabled();
+        for (const eng::Object* o = &part->object(); o && o != &object() && active; o = o->parent())
+            active = o->activeSelf();
+        if (active) _partActivators.emplace_back(part);
+    }
 }
 
 void ConstructionActivator::SetActivationStatue(ActivationStatue activationStatue) {

@@ -81,6 +81,7 @@ public:
 private:
     eng::Routine StartUp();
     eng::Routine Construct();
+    eng::Routine Wait(Pellwick::ResourceType resourceType);
     eng::Routine AnimateLater(eng::Handle<ConstructResource> piece);
     // Places the next piece of the kind from the list and counts it.
     void PlaceNext(Pellwick::ResourceType type, const std::vector<eng::Handle<ConstructResource>>& list, bool roof);

@@ -20,6 +20,15 @@ int Available(ResourceType kind) {
 }
 }  // namespace
 
+eng::Routine Constructor::Wait(ResourceType) {
+    // The same wait for every kind; a wait of nothing is one frame, so one piece goes per frame.
+    const float seconds = _waitMultiplier * 0;
+    if (seconds > 0)
+        co_await eng::WaitSeconds{seconds};
+    else
+        co_await eng::NextFrame{};
+}
+
 eng::Routine Constructor::Construct() {
     // Pieces placed before this pass, used up floor by floor to know how many are left on each.
     Counts loaded = _placedResourceCount;
@@ -38,9 +47,9 @@ eng::Routine Constructor::Construct() {
         Floor* floor = _floorResourceDicts[i].get();
         if (floor) {
             const Floor::PieceMap& pieces = floor->ResourceDict();
-            // Where this floor's bricks start, to tell whether all of them are placed.
-            const int brickBase = _earlierFloorGaper[ResourceType::Brick];
-            const bool bricksBlocked = blocked.count(ResourceType::Brick) != 0;
+            // Bricks of this floor not placed before this pass, less those placed on it now.
+            const Floor::Pieces* bricks = pieces.Find(ResourceType::Brick);
+            int bricksLeft = bricks ? std::clamp(int(bricks->size()) - loaded[ResourceType::Brick], 0, kMaxCount) : 0;
             for (ResourceType kind : queue) {
                 const Floor::Pieces* list = pieces.Find(kind);
                 if (!list) continue;
@@ -54,11 +63,7 @@ eng::Routine Constructor::Construct() {
                 }
                 if (kind == ResourceType::Paint && _isThereAnyBrick) {
                     // Paint comes once no unplaced brick is left on the floor.
-                    const Floor::Pieces* bricks = pieces.Find(ResourceType::Brick);
-                    const bool bricksDone =
-                        !bricks || (!bricksBlocked &&
-                                    _placedResourceCount[ResourceType::Brick] - brickBase >= int(bricks->size()));
-                    if (!bricksDone) {
+                    if (bricksLeft > 0) {
                         blocked.insert(kind);
                         continue;
                     }
@@ -71,7 +76,8 @@ eng::Routine Constructor::Construct() {
                 }
                 for (int k = 0; k < n; ++k) {
                     PlaceNext(kind, *list, false);
-                    co_await eng::WaitSeconds{_waitMultiplier * 0};
+                    if (kind == ResourceType::Brick) --bricksLeft;
+                    co_await Wait(kind);
                     if (!eng::Input::GetPointer()) {
                         if (k == n - 1 && kindDone) _earlierFloorGaper[kind] = _placedResourceCount[kind];
                         co_return;
@@ -98,7 +104,7 @@ eng::Routine Constructor::Construct() {
             // Once started the roof is finished as far as the stock goes, finger or not.
             for (int k = 0; k < n; ++k) {
                 PlaceNext(kind, *list, true);
-                co_await eng::WaitSeconds{_waitMultiplier * 0};
+                co_await Wait(kind);
             }
             if (n > 0 && kindDone) _earlierFloorGaper[kind] = _placedResourceCount[kind];
         }
