@@ -35,7 +35,13 @@ void Painter::Paint() {
 }
 
 void PaintTrigger::OnTriggerEnter(eng::Collider& other) {
-    if (Painter* painter = other.object().GetComponent<Painter>()) painter->Paint();
+    Painter* painter = other.object().GetComponent<Painter>();
+    if (!painter) return;
+    // A blob's arc passes parts of the floors above that are not placed yet: painted now, they
+    // would appear already painted, before their own floor's paint.
+    eng::Renderer* renderer = FirstChildRenderer(painter->transform());
+    if (renderer && !renderer->enabled()) return;
+    painter->Paint();
 }
 
 PaintPool* PaintPool::instance() { return PoolSlot().get(); }

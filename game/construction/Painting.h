@@ -24,7 +24,7 @@ public:
     void Paint();
 };
 
-// On a paint blob's trigger collider: paints whatever painter it touches.
+// On a paint blob's trigger collider: paints the painters it touches whose part is shown.
 class PaintTrigger : public eng::Component {
 public:
     void OnTriggerEnter(eng::Collider& other) override;

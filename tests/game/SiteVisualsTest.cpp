@@ -118,7 +118,16 @@ TEST_F(PaintTest, APainterOutsideAFloorIsPaintedAtOnceAndOneInsideWaitsForABlob)
     inside->transform().SetPosition({20, 0, 0});
     Frames(2);
     EXPECT_EQ(materialOf(inside), "Templates/Construction/Materials/Brick1");
+    // While its part is hidden (not placed yet) a blob passing by leaves it as it is.
+    eng::Renderer* face = inside->FindChild("Face")->GetComponent<eng::Renderer>();
+    face->SetEnabled(false);
     eng::Object* blob = PaintPool::instance()->GetPaint(0.5f);
+    blob->transform().SetPosition({20, 0, -1.5f});
+    Frames(3);
+    EXPECT_EQ(materialOf(inside), "Templates/Construction/Materials/Brick1");
+    blob->transform().SetPosition({20, 30, 0});
+    Frames(2);
+    face->SetEnabled(true);
     blob->transform().SetPosition({20, 0, -1.5f});
     Frames(3);
     EXPECT_EQ(materialOf(inside), "Templates/Construction/Materials/PaintMint") << "the blob's touch paints it";

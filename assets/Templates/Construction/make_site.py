@@ -384,7 +384,7 @@ def scene():
         obj("Site", components=[comp("SiteDoor", cid=door_id)]),
         obj("Cameras", components=[comp("ConstructionVCamShifter", {"_children": [ref(9001), ref(9002), ref(9003)]})],
             children=[vcam("Wide", [11, 12, -17], [0, 2.0, 0], 60, True),
-                      vcam("Hole", [6.5, 3.2, -7.0], [2.2, 1.2, -1.0], 60, False),
+                      vcam("Hole", [6.8, 4.2, -8.2], [1.0, 1.4, -0.6], 60, False),
                       vcam("Work", cam_pos, look, 60, False)]),
         obj("Ground", components=[], children=[
             mesh("Grass", "Cube", "Grass", pos=[0, -0.25, 0], scale=[60, 0.5, 60]),
@@ -433,7 +433,7 @@ def main():
         "_materials": [mat("Roof1"), mat("Roof2"), mat("Roof3")]}})
     write(os.path.join(HERE, "PaintBlob.json"), {"template": obj("PaintBlob", components=[
         comp("MeshFilter", {"mesh": "Sphere"}), comp("MeshRenderer", {"materials": [mat("PaintBlob")]}),
-        comp("SphereCollider", {"radius": 2.2, "isTrigger": True}), comp("Rigidbody", {"isKinematic": True,
+        comp("SphereCollider", {"radius": 1.5, "isTrigger": True}), comp("Rigidbody", {"isKinematic": True,
                                                                                       "useGravity": False}),
         comp("PaintTrigger")])})
     write(os.path.join(ASSETS, "Scenes", "Construction.json"), scene())
