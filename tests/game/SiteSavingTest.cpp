@@ -160,6 +160,34 @@ TEST_F(SavingTest, LoadLastSceneInTheSceneItWasSavedInRestoresAtOnce) {
     EXPECT_EQ(std::get<ConstructorSaveData>(Probe(a).restored[0]), Counts(4));
 }
 
+TEST_F(SavingTest, LoadLastSceneLoadsTheSavedSceneAndRestoresItsEntities) {
+    // Two scenes in the build list; the file was saved in the second one.
+    gametest::WriteFile(gametest::TestRoot() / "assets" / "Scenes" / "First.json", R"({"name":"First","objects":[]})");
+    gametest::WriteFile(gametest::TestRoot() / "assets" / "Scenes" / "Second.json",
+                        R"({"name":"Second","objects":[{"name":"a","components":[
+                            {"type":"Ardenvale.Saving.SaveableEntity","fields":{"uniqueIdentifier":"a"}},
+                            {"type":"ProbeSaveable"}]}]})");
+    engine.SetBuildList({"Scenes/First", "Scenes/Second"});
+    SiteState file;
+    EntityState a;
+    a["ProbeSaveable"] = Counts(6);
+    file["a"] = a;
+    file["lastSceneBuildIndex"] = std::int32_t(1);
+    SiteSaveFile::Save(Folder(), "site", file);
+    engine.activeScene().buildIndex = 0;
+    Entity("a");  // gathered on creation, gone with its scene
+    SavingSystem* system = System();
+    eng::DontDestroyOnLoad(&system->object());  // kept across the load, as the routine needs
+    system->StartLoadLastScene("site");
+    for (int i = 0; i < 30 && engine.activeScene().name != "Second"; ++i) Frame();
+    Frames(2);
+    ASSERT_EQ(engine.activeScene().buildIndex, 1);
+    eng::Object* loaded = engine.Find("a");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(Probe(loaded).restored.size(), 1u) << "the entities of the scene it loaded";
+    EXPECT_EQ(std::get<ConstructorSaveData>(Probe(loaded).restored[0]), Counts(6));
+}
+
 TEST_F(SavingTest, ADamagedFileIsKeptAsideAndAFreshOneStarted) {
     gametest::WriteFile(Folder() / "site.sav", "not a site file");
     Probe(Entity("a")).give = Counts(2);
