@@ -47,4 +47,29 @@ for key in G H; do
   fi
   run "$key" 300; check "$key" 300 Start 1 Menu
 done
+# Opening the level scene first goes through the loading scene, so the player's record is loaded
+# before the level runs and the next save keeps it (level 5 and 900 money stay 6 and 900 after a win).
+save_tool="$(dirname "$exe")/lumberlane-save"
+if [ -x "$save_tool" ]; then
+  mkdir -p "$work/direct"
+  cat >"$work/direct.json" <<'JSON'
+{"level": 5, "sounds": true, "haptics": true, "upgradeData": {}, "gameValues": {"Money": {"type": "Money", "current": 900, "earned": 0, "spend": 0}},
+ "houseIndex": 0, "houseRepeatCounter": 0, "houseSceneIndex": 1, "houseBuildDataSequential": {}, "houseBuildData": {}, "firstLoopCompleted": false}
+JSON
+  "$save_tool" write "$work/direct.json" "$work/direct/save.data" || fail "could not write the level-5 record"
+  printf '61 key-up F\n121 key-up G\n' >"$work/script_direct.txt"
+  "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/direct" --scene 1 --input "$work/script_direct.txt" \
+         --frames 140 --dump "$work/dump_direct.json" 2>"$work/log_direct.txt" || fail "--scene 1: $(tail -3 "$work/log_direct.txt")"
+  "$save_tool" dump "$work/direct/save.data" >"$work/direct_after.json" || fail "--scene 1 left an unreadable save"
+  python3 - "$work/direct_after.json" "$work/dump_direct.json" <<'PY' || fail "--scene 1 lost the player's progress"
+import json, sys
+rec = json.load(open(sys.argv[1]))
+assert rec["level"] == 6, ("level", rec["level"])
+assert rec["gameValues"]["Money"]["current"] == 900, ("money", rec["gameValues"]["Money"])
+d = json.load(open(sys.argv[2]))
+roots = [o for o in d["objects"] if o["path"] == "Root"]
+assert len(roots) == 1, ("one persistent root", len(roots))
+assert d["statics"]["BA"]["gameStatus"] == "Win", d["statics"]["BA"]["gameStatus"]
+PY
+fi
 echo "flow: all passed"
