@@ -22,6 +22,7 @@ BA::GameStatus BA::gameStatus = BA::GameStatus::Load;
 CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::onReload;
 BaseAssets::SaveData BA::SaveData;
 std::uint32_t BA::recordGeneration = 0;
+std::string BA::progressNotice;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
@@ -177,6 +178,8 @@ void BA::Load() {
         eng::Log::Error(std::string("Could not load ") + Defines::savePath().string() + ": " + e.what());
         return;
     }
+    for (const auto& stray : result.strayRemoved)
+        eng::Log::Info("Removed " + stray.string() + ", left by a save that was cut off");
     switch (result.status) {
         case SaveFile::LoadStatus::Loaded:
             SaveData = std::move(result.data);
@@ -187,8 +190,11 @@ void BA::Load() {
             ++recordGeneration;
             break;
         case SaveFile::LoadStatus::Damaged:
-            // The record in memory stays in use; the damaged file was kept aside as save.data.bad.
-            eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error);
+            // The record in memory stays in use; the damaged file was kept aside under its own name.
+            eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error +
+                            (result.keptAs.empty() ? "" : "; kept as " + result.keptAs.string()));
+            progressNotice = "Your progress file could not be read, so a fresh one was started.";
+            if (!result.keptAs.empty()) progressNotice += " The old file is kept as " + result.keptAs.string();
             return;
     }
     Debugger::Log("Loaded");

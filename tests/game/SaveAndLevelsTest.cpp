@@ -2,8 +2,10 @@
 // commands that touch the record.
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/PanelManager.h"
+#include "game/frame/SettingSwitch.h"
 #include "game/saves/SaveFile.h"
 #include "tests/game/FrameFixture.h"
 
@@ -70,7 +72,42 @@ TEST_F(SaveTest, ADamagedFileKeepsTheRecordInMemoryAndIsKeptAside) {
     BA::SaveData.level = 5;
     BA::Load();
     EXPECT_EQ(BA::SaveData.level, 5);
-    EXPECT_TRUE(std::filesystem::exists(gametest::TestRoot() / "data/save.data.bad"));
+    const auto kept = BaseAssets::SaveFile::DamagedFiles(gametest::TestRoot() / "data");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(gametest::ReadFile(kept[0]), "not a save record");
+}
+
+TEST_F(SaveTest, TheMenuTellsOnceThatAFreshProgressFileWasStarted) {
+    gametest::WriteFile(BaseAssets::Defines::savePath(), "not a save record");
+    BA::Load();
+    const auto kept = BaseAssets::SaveFile::DamagedFiles(gametest::TestRoot() / "data");
+    ASSERT_EQ(kept.size(), 1u);
+    auto menu = [&] {
+        return Build(R"({"name": "Notice", "components": [{"type": "ProgressNotice", "fields": {"label": {"ref": 2}}}],
+                         "children": [{"id": 2, "name": "Text", "components": [{"type": "Text"}]}]})");
+    };
+    eng::Object* first = menu();
+    engine.Step(0.02f);
+    EXPECT_TRUE(first->activeInHierarchy());
+    const std::string text = first->FindChild("Text")->GetComponent<eng::Text>()->text;
+    EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
+    EXPECT_NE(text.find("fresh one was started"), std::string::npos) << text;
+    EXPECT_NE(text.find(kept[0].string()), std::string::npos) << text;
+    eng::Object* second = menu();  // the next scene's menu
+    engine.Step(0.02f);
+    EXPECT_FALSE(second->activeInHierarchy());
+}
+
+TEST_F(SaveTest, SettingSwitchesAreSavedWhenTheyChange) {
+    for (const char* setting : {"Sounds", "Haptics"}) {
+        eng::Object* o = Build(
+            std::string(R"({"name": "Switch", "components": [{"type": "SettingSwitch", "fields": {"setting": ")") +
+            setting + R"("}}]})");
+        o->GetComponent<BaseAssets::SettingSwitch>()->Toggle();
+    }
+    const auto saved = BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data;
+    EXPECT_FALSE(saved.sounds);
+    EXPECT_FALSE(saved.haptics);
 }
 
 TEST_F(SaveTest, DeleteSaveLeavesADefaultFileAndReloadsLevelZero) {

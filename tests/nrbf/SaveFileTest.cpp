@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/nrbf/Format.h"
 #include "game/saves/AtomicFile.h"
@@ -66,12 +69,52 @@ TEST_F(SaveFolder, DamagedFileIsKeptAsideAndTheDefaultsAreUsed) {
     EXPECT_NE(r.error.find("at byte 0"), std::string::npos) << r.error;
     EXPECT_EQ(r.data.houseSceneIndex, 1);
     EXPECT_FALSE(fs::exists(dir / "save.data"));
-    std::ifstream bad(dir / "save.data.bad");
+    ASSERT_FALSE(r.keptAs.empty());
+    EXPECT_EQ(r.keptAs.parent_path(), dir);
+    EXPECT_EQ(r.keptAs.filename().string().rfind(SaveFile::DamagedPrefix, 0), 0u) << r.keptAs;
+    std::ifstream bad(r.keptAs);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a save file");
+    std::ifstream older(dir / "save.data.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older damage");
     // The next save writes a fresh file and leaves the kept one alone.
     SaveFile::Save(dir, r.data);
     EXPECT_EQ(SaveFile::Load(dir).status, SaveFile::LoadStatus::Loaded);
-    EXPECT_TRUE(fs::exists(dir / "save.data.bad"));
+    EXPECT_TRUE(fs::exists(r.keptAs));
+}
+
+TEST_F(SaveFolder, EachDamagedFileKeepsItsOwnNameAndTheTenNewestStay) {
+    std::vector<fs::path> kept;
+    for (int i = 0; i < 12; ++i) {
+        put(dir / "save.data", "damage " + std::to_string(i));
+        auto r = SaveFile::Load(dir);
+        ASSERT_EQ(r.status, SaveFile::LoadStatus::Damaged);
+        kept.push_back(r.keptAs);
+    }
+    const auto left = SaveFile::DamagedFiles(dir);
+    ASSERT_EQ(left.size(), SaveFile::DamagedKept);
+    // The two oldest went; the others hold their own contents, in the order they were found.
+    EXPECT_EQ(left, std::vector<fs::path>(kept.begin() + 2, kept.end()));
+    std::ifstream newest(left.back());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(newest), {}), "damage 11");
+}
+
+TEST_F(SaveFolder, TemporaryFilesOfCutOffSavesAreRemovedOnLoad) {
+    // A process id that runs (our parent) keeps its file; one that cannot run any more loses it.
+    const std::string ours = ".save.data.tmp" + std::to_string(::getpid());
+    const std::string running = ".save.data.tmp" + std::to_string(::getppid());
+    const std::string dead = ".save.data.tmp999999999";
+    SaveFile::Save(dir, BaseAssets::SaveData{});  // its own temporary file is gone once it returns
+    for (const auto& name :
+         {ours, running, dead, std::string(".other.sav.tmp999999999"), std::string(".save.data.tmpx")})
+        put(dir / name, "cut off");
+    auto r = SaveFile::Load(dir);
+    EXPECT_EQ(r.status, SaveFile::LoadStatus::Loaded);
+    EXPECT_EQ(r.strayRemoved.size(), 2u);
+    EXPECT_FALSE(fs::exists(dir / ours));
+    EXPECT_FALSE(fs::exists(dir / dead));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / ".other.sav.tmp999999999"));  // another file's write
+    EXPECT_TRUE(fs::exists(dir / ".save.data.tmpx"));          // not such a name
 }
 
 TEST_F(SaveFolder, FailedAtomicWriteLeavesTheOldFile) {
