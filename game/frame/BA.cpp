@@ -15,6 +15,7 @@
 #include "game/frame/PanelManager.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
 
 namespace BaseAssets {
 
@@ -108,7 +109,7 @@ void BA::GameEnd(bool win, float panelDelay, bool saveAfterDelay) {
     }
     Debugger::Log(win ? "GameWin" : "GameLose");
     gameStatus = win ? GameStatus::Win : GameStatus::Lose;
-    SaveData.level += 1;  // a loss advances the level too
+    SaveData.level = NextLevel(SaveData.level);  // a loss advances the level too
     if (panelDelay != 0) {
         if (BA* self = instance())
             self->StartRoutine(self->DelayedEnd(win, panelDelay, saveAfterDelay));
@@ -182,6 +183,8 @@ void BA::Load() {
         eng::Log::Info("Removed " + stray.string() + ", left by a save that was cut off");
     switch (result.status) {
         case SaveFile::LoadStatus::Loaded:
+            for (const auto& change : ClampIntoRange(result.data, int(eng::Engine::Current().buildList().size())))
+                eng::Log::Warning(Defines::savePath().string() + ": " + change);
             SaveData = std::move(result.data);
             ++recordGeneration;
             break;

@@ -7,6 +7,7 @@
 #include "game/frame/PanelManager.h"
 #include "game/frame/SettingSwitch.h"
 #include "game/saves/SaveFile.h"
+#include "game/saves/SaveRanges.h"
 #include "tests/game/FrameFixture.h"
 
 using BaseAssets::BA;
@@ -75,6 +76,27 @@ TEST_F(SaveTest, ADamagedFileKeepsTheRecordInMemoryAndIsKeptAside) {
     const auto kept = BaseAssets::SaveFile::DamagedFiles(gametest::TestRoot() / "data");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(gametest::ReadFile(kept[0]), "not a save record");
+}
+
+TEST_F(SaveTest, ValuesOutOfRangeAreBroughtIntoRangeOnLoadWithALogLine) {
+    engine.SetBuildList({"a", "b", "c"});
+    BaseAssets::SaveData d;
+    d.houseSceneIndex = 0;
+    d.level = 2147483647;
+    d.upgradeData["Power"] = -5;
+    BaseAssets::SaveFile::Save(BaseAssets::Defines::saveFolder(), d);
+    BA::Load();
+    EXPECT_EQ(BA::SaveData.houseSceneIndex, 1);
+    EXPECT_EQ(*BA::SaveData.upgradeData.Find("Power"), 0);
+    EXPECT_EQ(BA::Level(), BaseAssets::MaxLevel);
+    int lines = 0;
+    for (const auto& e : eng::Log::Entries()) lines += e.text.find("save.data: ") != std::string::npos;
+    EXPECT_EQ(lines, 3);
+    // The level stops short of wrapping: a win at the top keeps it there.
+    BA::gameStatus = BA::GameStatus::Playing;
+    BA::GameEnd(true, 0, false);
+    EXPECT_EQ(BA::Level(), BaseAssets::MaxLevel);
+    EXPECT_GT(BA::Level() + 1, 0);
 }
 
 TEST_F(SaveTest, TheMenuTellsOnceThatAFreshProgressFileWasStarted) {

@@ -14,6 +14,7 @@
 #include "game/saves/AtomicFile.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
 #include "game/saves/SiteSaveFile.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,62 @@ TEST_F(SaveFolder, TemporaryFilesOfCutOffSavesAreRemovedOnLoad) {
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / ".other.sav.tmp999999999"));  // another file's write
     EXPECT_TRUE(fs::exists(dir / ".save.data.tmpx"));          // not such a name
+}
+
+TEST(SaveRanges, ValuesFromAFileAreBroughtIntoRange) {
+    using BaseAssets::SaveData;
+    struct Case {
+        const char* name;
+        void (*damage)(SaveData&);
+        bool (*holds)(const SaveData&);
+        const char* message;
+    } cases[] = {
+        {"scene 0 is the loading scene", [](SaveData& d) { d.houseSceneIndex = 0; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex 0"},
+        {"scene past the build list", [](SaveData& d) { d.houseSceneIndex = 9; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex 9 is not a level scene (1 to 2)"},
+        {"negative scene", [](SaveData& d) { d.houseSceneIndex = -1; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex -1"},
+        {"negative house", [](SaveData& d) { d.houseIndex = -4; }, [](const SaveData& d) { return d.houseIndex == 0; },
+         "houseIndex -4"},
+        {"negative repeats", [](SaveData& d) { d.houseRepeatCounter = -1; },
+         [](const SaveData& d) { return d.houseRepeatCounter == 0; }, "houseRepeatCounter -1"},
+        {"level that would wrap", [](SaveData& d) { d.level = 2147483647; },
+         [](const SaveData& d) { return d.level == BaseAssets::MaxLevel; }, "level 2147483647"},
+        {"negative level", [](SaveData& d) { d.level = -3; }, [](const SaveData& d) { return d.level == 0; },
+         "level -3"},
+        {"negative upgrade", [](SaveData& d) { d.upgradeData["Power"] = -5; },
+         [](const SaveData& d) { return *d.upgradeData.Find("Power") == 0; }, "upgradeData[\"Power\"] -5"},
+        {"negative group count", [](SaveData& d) { d.houseBuildDataSequential[2] = -7; },
+         [](const SaveData& d) { return *d.houseBuildDataSequential.Find(2) == 0; }, "houseBuildDataSequential[2] -7"},
+        {"negative piece index",
+         [](SaveData& d) {
+             d.houseBuildData[-1] = true;
+             d.houseBuildData[3] = true;
+         },
+         [](const SaveData& d) { return d.houseBuildData.size() == 1 && d.houseBuildData.Contains(3); },
+         "houseBuildData key -1"},
+        {"money that is not a number",
+         [](SaveData& d) {
+             d.gameValues[Value::Type::Money] = {Value::Type::Money, std::nanf(""), 0, 0};
+         },
+         [](const SaveData& d) { return d.gameValues.Find(Value::Type::Money)->current == 0; },
+         "gameValues[0].current"},
+    };
+    for (const auto& c : cases) {
+        SaveData d;
+        c.damage(d);
+        const auto changes = BaseAssets::ClampIntoRange(d, 3);
+        ASSERT_EQ(changes.size(), 1u) << c.name;
+        EXPECT_NE(changes[0].find(c.message), std::string::npos) << c.name << ": " << changes[0];
+        EXPECT_TRUE(c.holds(d)) << c.name;
+        EXPECT_TRUE(BaseAssets::ClampIntoRange(d, 3).empty()) << c.name << ": in range after one pass";
+    }
+    SaveData fine;
+    fine.level = BaseAssets::MaxLevel;
+    fine.houseSceneIndex = 2;
+    EXPECT_TRUE(BaseAssets::ClampIntoRange(fine, 3).empty());
+    EXPECT_EQ(BaseAssets::NextLevel(BaseAssets::MaxLevel), BaseAssets::MaxLevel);
 }
 
 TEST_F(SaveFolder, FailedAtomicWriteLeavesTheOldFile) {
