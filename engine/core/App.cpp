@@ -159,6 +159,12 @@ int Run(const AppOptions& o) {
 
     std::vector<ScriptEvent> script;
     if (o.input) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*o.input, ec)) {
+            std::cerr << "lumberlane: the input script " << o.input->string()
+                      << " is a folder; give a file with one event a line\n";
+            return 2;
+        }
         std::ifstream in(*o.input, std::ios::binary);
         if (!in) {
             std::cerr << "lumberlane: cannot read the input script " << o.input->string() << "\n";

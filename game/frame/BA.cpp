@@ -1,5 +1,7 @@
 #include "game/frame/BA.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -204,15 +206,19 @@ void BA::Load() {
 }
 
 void BA::LoadSettingsData() {
-    std::shared_ptr<SettingsData> loaded;
-    if (eng::Assets::Exists("SettingsData")) {
-        try {
-            loaded = eng::Assets::Load<SettingsData>("SettingsData");
-        } catch (const eng::ContentError& e) {
-            eng::Log::Error(e.what());
-        }
+    // None packaged: the defaults. One that is packaged but broken is a content error that stops
+    // the program, instead of a game quietly running on settings nobody chose.
+    if (!eng::Assets::Exists("SettingsData")) {
+        eng::Log::Info("No SettingsData asset is packaged; using the default settings");
+        Settings = std::make_shared<SettingsData>();
+        return;
     }
-    Settings = loaded ? loaded : std::make_shared<SettingsData>();
+    std::shared_ptr<SettingsData> loaded = eng::Assets::Load<SettingsData>("SettingsData");
+    const float fadeTime = loaded->otherSettings.fadeTime;
+    if (!(fadeTime >= 0) || !std::isfinite(fadeTime))
+        throw eng::ContentError(eng::Assets::Resolve("SettingsData").file.string(), "fields/otherSettings/fadeTime",
+                                "a time in seconds, 0 or more, not " + savejson::FloatText(fadeTime));
+    Settings = loaded;
 }
 
 void BA::Awake() {

@@ -19,12 +19,9 @@ UpgradeManager* UpgradeManager::Instance() { return Slot().get(); }
 
 void UpgradeManager::Awake() {
     Slot() = this;
-    try {
-        upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
-    } catch (const eng::ContentError& e) {
-        eng::Log::Error(e.what());
-        return;
-    }
+    // Every level scene with upgrades needs the packaged asset; a missing or broken one is a
+    // content error that stops the program.
+    upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
     for (UpgradeData& data : upgradeSettings->upgrades) AddUpgrade(data);
     for (size_t k = 0; k < upgradeDatas.size() && k < upgradeSettings->upgrades.size(); ++k) {
         const UpgradeData& entry = upgradeSettings->upgrades[k];

@@ -192,6 +192,16 @@ protected:
     Wallet wallet;
 };
 
+TEST_F(UpgradesTest, AMissingOrBrokenUpgradeSettingsAssetIsAContentError) {
+    gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                        R"({"type": "UpgradeSettings", "fields": {"upgrades": [{"maxLevel": "ten"}]}})");
+    eng::Assets::ClearCache();
+    EXPECT_THROW(MakeManager(), eng::ContentError);
+    std::filesystem::remove(gametest::TestRoot() / "assets/UpgradeSettings.json");
+    eng::Assets::ClearCache();
+    EXPECT_THROW(MakeManager(), eng::ContentError);
+}
+
 TEST_F(UpgradesTest, FollowersHaveNoButtonPayNothingAndRiseWithTheirLeader) {
     BA::SaveData.upgradeData["Power"] = 2;
     BA::SaveData.upgradeData["Year"] = 7;  // a follower takes its leader's level

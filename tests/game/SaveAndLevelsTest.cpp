@@ -226,4 +226,44 @@ TEST_F(LevelChoiceTest, SpawnsTheNamedTemplate) {
     EXPECT_EQ(m->levelName, 2);
 }
 
+TEST_F(LevelChoiceTest, AMissingOrBrokenTemplateIsAContentError) {
+    gametest::WriteFile(gametest::TestRoot() / "assets/Levels/Level 2.json", R"({"template": {"name": 5}})");
+    for (int level : {1, 2}) {  // template 2 is broken, template 3 is missing
+        BA::SetLevel(level);
+        eng::Object* o = engine.CreateObject("Levels");
+        auto* m = o->AddComponent<BaseAssets::LevelManager>();
+        m->levelCount = 3;
+        m->spawn = false;
+        EXPECT_THROW(m->SpawnLevel(), eng::ContentError) << level;
+        EXPECT_EQ(BaseAssets::LevelManager::currentLevel(), nullptr) << level;
+        eng::Destroy(o);
+        engine.Step(0.02f);
+    }
+    std::filesystem::remove(gametest::TestRoot() / "assets/Levels/Level 2.json");
+}
+
+TEST_F(SaveTest, ABrokenSettingsAssetIsAContentError) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* place;
+    } cases[] = {
+        {"not JSON", "{\"type\": \"SettingsData\", ", "SettingsData.json"},
+        {"wrong field", R"({"type": "SettingsData", "fields": {"debugs": "yes"}})", "debugs"},
+        {"negative fade", R"({"type": "SettingsData", "fields": {"otherSettings": {"fadeTime": -1}}})", "fadeTime"},
+    };
+    for (const auto& c : cases) {
+        gametest::WriteFile(gametest::TestRoot() / "assets/SettingsData.json", c.settings);
+        eng::Assets::ClearCache();
+        try {
+            BA::LoadSettingsData();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const eng::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    std::filesystem::remove(gametest::TestRoot() / "assets/SettingsData.json");
+    eng::Assets::ClearCache();
+}
+
 }  // namespace
