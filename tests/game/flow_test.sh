@@ -34,6 +34,17 @@ for p in hidden:
 PY
 }
 
+# The loading scene is seen: a third of a second in it is still up and has faded in.
+"$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/loading" --frames 20 --dump "$work/dump_loading.json" \
+  2>"$work/log_loading.txt" || fail "loading run: $(tail -3 "$work/log_loading.txt")"
+python3 - "$work/dump_loading.json" <<'PY' || fail "the loading scene is not shown"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["activeScene"]["name"] == "Loading", d["activeScene"]
+fade = [c["fields"] for o in d["objects"] if o["path"] == "Canvas/Fade" for c in o["components"] if c["type"] == "FadeScript"]
+assert fade and fade[0]["shownColor"][3] < 0.5, fade
+PY
+
 for key in G H; do
   run "$key" 100; check "$key" 100 Playing 0 Game
   run "$key" 140
