@@ -211,6 +211,7 @@ void BA::LoadSettingsData() {
     if (!eng::Assets::Exists("SettingsData")) {
         eng::Log::Info("No SettingsData asset is packaged; using the default settings");
         Settings = std::make_shared<SettingsData>();
+        Settings->debugs = eng::Engine::Current().debugRequested;
         return;
     }
     std::shared_ptr<SettingsData> loaded = eng::Assets::Load<SettingsData>("SettingsData");
@@ -219,6 +220,7 @@ void BA::LoadSettingsData() {
         throw eng::ContentError(eng::Assets::Resolve("SettingsData").file.string(), "fields/otherSettings/fadeTime",
                                 "a time in seconds, 0 or more, not " + savejson::FloatText(fadeTime));
     Settings = loaded;
+    if (eng::Engine::Current().debugRequested) Settings->debugs = true;  // --debug, for this run only
 }
 
 void BA::Awake() {

@@ -34,6 +34,25 @@ for p in hidden:
 PY
 }
 
+# A player sees no developer tools or texts; --debug brings the DEV button back for one run.
+for mode in player debug; do
+  extra=""; [ "$mode" = debug ] && extra="--debug"
+  printf '61 key-up F\n' >"$work/script_ui.txt"
+  "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/ui_$mode" --input "$work/script_ui.txt" --frames 100 $extra \
+         --dump "$work/dump_ui_$mode.json" 2>"$work/log_ui_$mode.txt" || fail "ui run $mode: $(tail -3 "$work/log_ui_$mode.txt")"
+  python3 - "$work/dump_ui_$mode.json" "$mode" <<'PY' || fail "what the player sees ($mode)"
+import json, sys
+d, mode = json.load(open(sys.argv[1])), sys.argv[2]
+shown = {o["path"] for o in d["objects"] if o["activeInHierarchy"]}
+dev = {"Canvas/AlwaysOpen/DevToggle"} & shown
+assert bool(dev) == (mode == "debug"), ("DEV button", mode, dev)
+texts = [c["fields"].get("text", "") for o in d["objects"] if o["activeInHierarchy"] and o["path"].startswith("Canvas/Game")
+         for c in o["components"] if c["type"] == "Text"]
+for t in texts:
+    assert "RUN IN PROGRESS" not in t and "G: win" not in t, ("developer text on the game panel", t)
+PY
+done
+
 # The loading scene is seen: a third of a second in it is still up and has faded in.
 "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/loading" --frames 20 --dump "$work/dump_loading.json" \
   2>"$work/log_loading.txt" || fail "loading run: $(tail -3 "$work/log_loading.txt")"
