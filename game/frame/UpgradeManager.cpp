@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "game/frame/BA.h"
 #include "game/frame/Debugger.h"
+#include "game/frame/Economy.h"
 #include "game/frame/UpgradeButton.h"
 
 namespace BaseAssets {
@@ -103,6 +104,17 @@ UpgradeButton* UpgradeManager::GetButton(const std::string& saveName) const {
     for (const auto& h : upgradeButtons)
         if (UpgradeButton* b = h.get(); b && b->data && b->data->saveName == saveName) return b;
     return nullptr;
+}
+
+void UpgradeManager::Start() {
+    Economy* economy = Economy::Current();
+    if (!economy) return;
+    eng::Handle<UpgradeManager> self(this);
+    economy->Changed().Add([self] {
+        if (UpgradeManager* m = self.get())
+            for (const auto& b : m->upgradeButtons)
+                if (UpgradeButton* button = b.get()) button->UpdateValues();
+    });
 }
 
 void UpgradeManager::UpdateButtons() {
