@@ -39,12 +39,7 @@ int Dump(const std::string& file) {
 int Write(const std::string& jsonFile, const std::string& out) {
     std::ifstream in(jsonFile);
     if (!in) throw std::runtime_error("cannot open " + jsonFile);
-    nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("not JSON: ") + e.what());
-    }
+    const nlohmann::ordered_json j = savejson::ParseJson(in);
     std::vector<std::uint8_t> bytes;
     if (savejson::IsProgressRecord(j)) {
         BaseAssets::SaveData record = savejson::SaveDataFromJson(j);

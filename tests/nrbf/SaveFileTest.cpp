@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include <unistd.h>
@@ -238,20 +239,25 @@ TEST(SaveJson, FloatsUseTheShortestTextThatReadsBack) {
     for (const auto& c : cases) EXPECT_EQ(savejson::FloatText(c.f), c.text);
 }
 
+nlohmann::ordered_json Parse(const char* text) {
+    std::istringstream in(text);
+    return savejson::ParseJson(in);
+}
+
 TEST(SaveJson, ExampleRecordRoundTripsThroughJson) {
     const char* text =
         R"({"level":37,"sounds":false,"haptics":true,"upgradeData":{"Year":3},)"
         R"("gameValues":{"Money":{"type":"Money","current":1234.5,"earned":99.25,"spend":-10}},"houseIndex":2,)"
         R"("houseRepeatCounter":5,"houseSceneIndex":4,"houseBuildDataSequential":{"0":4},)"
         R"("houseBuildData":{"1":true},"firstLoopCompleted":true})";
-    auto j = nlohmann::ordered_json::parse(text);
+    auto j = Parse(text);
     ASSERT_TRUE(savejson::IsProgressRecord(j));
     auto s = SaveFile::Decode(SaveFile::Encode(savejson::SaveDataFromJson(j)));
     EXPECT_EQ(savejson::ToJson(s), text);
     const char* site =
         R"({"e":{"Constructor":{"PlacedResourceCount":{"Brick":3,"7":1}},"ConstructionDataHolder":null},)"
         R"("f":{"ConstructionDataHolder":{"requiredResourcesDict":null}},"lastSceneBuildIndex":2})";
-    auto sj = nlohmann::ordered_json::parse(site);
+    auto sj = Parse(site);
     ASSERT_FALSE(savejson::IsProgressRecord(sj));
     EXPECT_EQ(savejson::ToJson(SiteSaveFile::Decode(SiteSaveFile::Encode(savejson::SiteStateFromJson(sj)))), site);
 }
@@ -271,10 +277,14 @@ TEST(SaveJson, DocumentsThatAreNotRecordsAreRefusedWithThePlace) {
         {R"({"e":{"Constructor":{"Other":{}}}})", "e.Constructor"},
         {R"({"e":{"Constructor":{"PlacedResourceCount":{"Gold":1}}}})", "e.Constructor.PlacedResourceCount.Gold"},
         {R"([1,2])", "the document"},
+        {R"({"level":1,"level":2})", "level: the key \"level\" is given twice"},
+        {R"({"level":1,"upgradeData":{"a":1,"b":2,"a":3}})", "upgradeData.a: the key \"a\" is given twice"},
+        {R"({"e":{"Constructor":null,"Constructor":null}})", "e.Constructor: the key"},
+        {R"({"level":1,)", "not JSON at byte"},
     };
     for (const auto& c : cases) {
-        auto j = nlohmann::ordered_json::parse(c.json);
         try {
+            auto j = Parse(c.json);
             if (savejson::IsProgressRecord(j))
                 savejson::SaveDataFromJson(j);
             else
