@@ -53,6 +53,16 @@ for t in texts:
 PY
 done
 
+# The README's input script taps PLAY and wins.
+printf '90 pointer-down 360 680\n92 pointer-up 360 680\n120 key-up G\n' >"$work/script_readme.txt"
+"$exe" --headless --fixed-dt 0.0166667 --seed 1 --data-dir "$work/readme" --input "$work/script_readme.txt" \
+       --frames 150 --dump "$work/dump_readme.json" 2>"$work/log_readme.txt" || fail "readme run: $(tail -3 "$work/log_readme.txt")"
+python3 - "$work/dump_readme.json" <<'PY' || fail "the README's input script does not tap PLAY"
+import json, sys
+ba = json.load(open(sys.argv[1]))["statics"]["BA"]
+assert ba["gameStatus"] == "Win" and ba["SaveData"]["level"] == 1, (ba["gameStatus"], ba["SaveData"]["level"])
+PY
+
 # The loading scene is seen: a third of a second in it is still up and has faded in.
 "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/loading" --frames 20 --dump "$work/dump_loading.json" \
   2>"$work/log_loading.txt" || fail "loading run: $(tail -3 "$work/log_loading.txt")"
