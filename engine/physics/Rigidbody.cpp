@@ -11,7 +11,7 @@ namespace eng {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Instance().Add(*this); }
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Remove(*this);
