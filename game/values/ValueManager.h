@@ -40,6 +40,7 @@ public:
     // again, so an earning that lands after the run ended still reaches the file and the next scene.
     void SaveValues();
     void WriteLiveValues() override;
+    BaseAssets::CallbackList<>& Changed() override { return OnUpdated; }
 
 private:
     bool inRecord_ = false;
