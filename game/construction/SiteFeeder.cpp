@@ -12,6 +12,7 @@
 #include "game/construction/ResourceManager.h"
 #include "game/construction/saving/SavingSystem.h"
 #include "game/frame/BA.h"
+#include "game/frame/Initialize.h"
 
 using BaseAssets::BA;
 using Pellwick::ResourceType;
@@ -88,12 +89,18 @@ void SiteFeeder::Awake() {
 void SiteFeeder::OnDestroy() { Ardenvale::Saving::SavingSystem::OnSaved.Remove(savedToken_); }
 
 void SiteFeeder::Start() {
-    // Opened straight from the command line, the site has no hub yet: it brings one, which loads
-    // the settings and the progress record as the loading scene would.
+    // Opened straight from the command line, the site has no persistent root yet: it makes the one
+    // the loading scene would have made, whose hub loads the settings and the progress record. Its
+    // Initialize stays on an inactive child, so that it counts as the program's root (later scenes'
+    // copies of the root give way to it) without sending the site off to the loading scene.
     if (!BA::instance()) {
-        eng::Object* hub = eng::Engine::Current().CreateObject("BA");
-        eng::DontDestroyOnLoad(hub);
-        hub->AddComponent<BA>();
+        eng::Engine& engine = eng::Engine::Current();
+        eng::Object* root = engine.CreateObject("Root");
+        eng::DontDestroyOnLoad(root);
+        eng::Object* init = engine.CreateObject("Initialize", &root->transform());
+        init->SetActive(false);
+        BaseAssets::BA::SetInit(init->AddComponent<BaseAssets::Initialize>());
+        root->AddComponent<BA>();
     }
     Reconcile();
     StartRoutine(Feed());

@@ -153,6 +153,20 @@ for k, v in placed1.items():
 rec2 = tool_dump(os.path.join(data, "save.data"))
 charged(rec1, rec2, {k: placed2[k] - placed1.get(k, 0) for k in placed2})
 
+# Run 3: the MENU button saves the site and opens the menu on the one persistent root the site made.
+d3 = run("run3", 400, "100 pointer-down 360 900\n130 pointer-up 360 900\n200 pointer-down 360 120\n203 pointer-up 360 120\n")
+if d3["activeScene"]["name"] != "Level":
+    fail("the MENU button did not open the menu: %s" % d3["activeScene"])
+roots = [o["path"] for o in d3["objects"] if any(c["type"] == "BA" for c in o["components"])]
+if len(roots) != 1:
+    fail("one hub expected, found %s" % roots)
+placed3, _ = placed_counts()
+rec3 = tool_dump(os.path.join(data, "save.data"))
+charged(rec2, rec3, {k: placed3[k] - placed2.get(k, 0) for k in placed3})
+if sum(placed3.values()) <= sum(placed2.values()):
+    fail("run 3 placed nothing before going back to the menu")
+placed2, sav2 = placed3, tool_dump(SAV)
+
 # The standard serializer reads the game's .sav to the same values.
 if mono and os.path.exists(mono) and os.path.exists(csharp):
     copy = os.path.join(work, "game.sav")
