@@ -23,6 +23,11 @@ void SiteCounter::LateUpdate() {
                 total += c->PiecesOf(type);
             }
         text = total > 0 ? std::to_string(placed * 100 / total) + "%" : "0%";
+    } else if (shows == Shows::Hint) {
+        const Constructor* c = Constructor::Instance();
+        bool any = false;
+        for (const auto& [kind, have] : Pellwick::ResourceManager::ResourceDict()) any = any || have >= 1;
+        text = c && c->IsItFinalized() ? DoneText : any ? HoldText : EmptyText;
     } else {
         const float* have = Pellwick::ResourceManager::ResourceDict().Find(resourceType);
         text = std::to_string(have ? int(std::floor(*have)) : 0);
@@ -35,4 +40,4 @@ LL_REFLECT_NAMED(SiteCounter, "SiteCounter") {
     r.Field("shows", &SiteCounter::shows);
     r.Field("resourceType", &SiteCounter::resourceType);
 }
-LL_ENUM(SiteCounter::Shows, "SiteCounter.Shows", Stock, Progress)
+LL_ENUM(SiteCounter::Shows, "SiteCounter.Shows", Stock, Progress, Hint)

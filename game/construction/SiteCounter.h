@@ -1,5 +1,6 @@
 #pragma once
-// A counter of the site's panel: the stock of one kind, or the building's progress in percent.
+// A label of the site's panel: the stock of one kind, the building's progress in percent, or the
+// hint for what to do next.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/construction/ResourceValue.h"
@@ -10,7 +11,10 @@ class Text;
 
 class SiteCounter : public eng::Component {
 public:
-    enum class Shows : int { Stock = 0, Progress = 1 };
+    enum class Shows : int { Stock = 0, Progress = 1, Hint = 2 };
+    static constexpr const char* HoldText = "HOLD TO BUILD";
+    static constexpr const char* EmptyText = "COLLECT MATERIALS ON RUNS";
+    static constexpr const char* DoneText = "YOUR HOUSE IS BUILT!";
     Shows shows = Shows::Stock;
     Pellwick::ResourceType resourceType = Pellwick::ResourceType::Brick;
 

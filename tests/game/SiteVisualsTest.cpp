@@ -5,11 +5,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Text.h"
 #include "game/construction/Activators.h"
 #include "game/construction/ConstructionVCamShifter.h"
 #include "game/construction/HolePoint.h"
 #include "game/construction/MaterialSetters.h"
 #include "game/construction/Painting.h"
+#include "game/construction/SiteCounter.h"
 #include "game/construction/saving/SaveableEntity.h"
 
 namespace sitetest {
@@ -236,6 +238,26 @@ TEST_F(SiteTest, PiecesJumpFromTheHoleThatTheHoleParentSetterPlaced) {
     EXPECT_LT((early - eng::Vec3{5, 1, -2}).Magnitude(), 1.0f);
     Frames(40);
     EXPECT_LT((Pieces(0, "Brick")[0]->transform().position() - eng::Vec3{0, 3, 4}).Magnitude(), 1e-3f);
+}
+
+}  // namespace
+}  // namespace sitetest
+
+namespace sitetest {
+namespace {
+
+TEST_F(SiteTest, TheHintSaysWhatToDoNext) {
+    BuildSite({{{{"Brick", 1}}}});
+    eng::Object* hint =
+        Build(R"({"name":"Hint","components":[{"type":"Text"},{"type":"SiteCounter","fields":{"shows":"Hint"}}]})");
+    auto shown = [&] { return hint->GetComponent<eng::Text>()->text; };
+    StartUp();
+    EXPECT_EQ(shown(), SiteCounter::EmptyText);
+    Stock(ResourceType::Brick, 1);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::HoldText);
+    HoldAndCount(3);
+    EXPECT_EQ(shown(), SiteCounter::DoneText);
 }
 
 }  // namespace
