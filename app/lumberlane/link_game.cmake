@@ -1,2 +1,1 @@
 target_link_libraries(lumberlane PRIVATE ll_game_common ll_game_frame ll_game_values)
-target_link_libraries(lumberlane PRIVATE ll_game_construction)
