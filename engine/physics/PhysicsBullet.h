@@ -2,6 +2,8 @@
 // Inside the physics module only: the Bullet objects of a world and the conversions.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,9 +38,17 @@ struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Where a collider of a continuous body stood before the step: the start of its sweep.
+struct SweepStart {
+    Collider* collider;
+    uint32_t seq;  // the collider's registration number then: a different one means it left the world
+    btTransform from;
+};
+
 struct PhysicsWorld::Bullet {
     BulletWorldParts parts;
     LayerFilter filter;
+    std::vector<SweepStart> sweeps;
     btDiscreteDynamicsWorld& world() { return parts.world; }
 };
 

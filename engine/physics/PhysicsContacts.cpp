@@ -77,6 +77,8 @@ void PhysicsWorld::GatherContacts() {
                 touches_.push_back(Touch{key, a, b, uint32_t(points_.size()), 0});
                 last = &touches_.back();
             }
+            // Trigger messages carry no points.
+            if (trigger) continue;
             // Bullet's normal points from body 1 towards body 0; ours from b towards a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             points_.push_back(PointRec{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
@@ -85,6 +87,7 @@ void PhysicsWorld::GatherContacts() {
         }
     }
     std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    GatherSweeps(touches_.size());
 
     // Compare with the pairs of the last step: both lists are sorted by key.
     messages_.clear();

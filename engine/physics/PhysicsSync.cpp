@@ -285,6 +285,21 @@ void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
         }
         rb.activate(true);
     }
+    const bool ccd = b.continuous() && !b.isKinematic;
+    if (force || ccd != b.appliedCcd_) {
+        // A dynamic continuous body is also held back by Bullet at the first solid on its way: a
+        // sphere inside its shape is swept whenever it moves farther than that sphere's radius.
+        b.appliedCcd_ = ccd;
+        btScalar radius = 0;
+        if (ccd) {
+            btVector3 mn, mx;
+            rb.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 half = (mx - mn) * btScalar(0.5);
+            radius = std::max(btScalar(1e-3), std::min({half.x(), half.y(), half.z()}) * btScalar(0.8));
+        }
+        rb.setCcdSweptSphereRadius(radius);
+        rb.setCcdMotionThreshold(radius);
+    }
     if (force || b.constraints != b.appliedConstraints_) {
         const int k = b.constraints;
         rb.setLinearFactor(

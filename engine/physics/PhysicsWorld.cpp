@@ -175,6 +175,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 
 void PhysicsWorld::FixedStep(float dt) {
     lastDt_ = dt;
+    BeginSweeps();
     Flush(true, dt);
     bt_->world().stepSimulation(dt, 0, dt);
     WriteBack();

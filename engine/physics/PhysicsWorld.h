@@ -111,6 +111,9 @@ private:
     void WriteBack();
     uint32_t MaskOf(uint32_t layerBits) const;
     void RefreshAllFilters();
+    // Sweeps of continuous bodies (PhysicsSweep.cpp).
+    void BeginSweeps();
+    void GatherSweeps(size_t manifoldTouches);
     // Contacts (PhysicsContacts.cpp).
     void GatherContacts();
     void Dispatch();

@@ -131,6 +131,8 @@ bool Rigidbody::IsSleeping() const {
 }  // namespace eng
 
 LL_ENUM(eng::ForceMode, "ForceMode", Force, Acceleration, Impulse, VelocityChange)
+LL_ENUM(eng::CollisionDetectionMode, "CollisionDetectionMode", Discrete, Continuous, ContinuousDynamic,
+        ContinuousSpeculative)
 
 LL_REFLECT_NAMED(eng::Rigidbody, "Rigidbody") {
     r.Base<eng::Component>();
@@ -142,6 +144,7 @@ LL_REFLECT_NAMED(eng::Rigidbody, "Rigidbody") {
     r.Field("velocity", &eng::Rigidbody::velocity);
     r.Field("angularVelocity", &eng::Rigidbody::angularVelocity);
     r.Field("constraints", &eng::Rigidbody::constraints);
+    r.Field("collisionDetectionMode", &eng::Rigidbody::collisionDetectionMode);
     r.Method("Sleep", &eng::Rigidbody::Sleep);
     r.Method("WakeUp", &eng::Rigidbody::WakeUp);
 }

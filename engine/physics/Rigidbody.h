@@ -21,6 +21,12 @@ class PhysicsWorld;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+// How a body finds its contacts. Discrete looks at the pose after each step, so a fast body can
+// step over a thin target. The continuous modes also sweep every collider of the body from its
+// pose before the step to its pose after it, and report what the sweep touched; a dynamic body
+// is also kept from tunnelling through solids. The three continuous names behave alike.
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+
 // Bits of Rigidbody::constraints.
 enum RigidbodyConstraints : int {
     kConstraintsNone = 0,
@@ -48,6 +54,9 @@ public:
     Vec3 velocity{};         // world units per second; read after each step, write to set
     Vec3 angularVelocity{};  // radians per second, world axes
     int constraints = kConstraintsNone;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+
+    bool continuous() const { return collisionDetectionMode != CollisionDetectionMode::Discrete; }
 
     // Forces wait for the next step. Kinematic bodies ignore them.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -92,6 +101,7 @@ private:
     float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedDt_ = 0;
     bool appliedGravity_ = true, appliedKinematic_ = false;
     int appliedConstraints_ = 0, appliedLayerBits_ = 0;
+    bool appliedCcd_ = false;
     Vec3 appliedVelocity_{}, appliedAngularVelocity_{};
     // Forces waiting for the step.
     Vec3 force_{}, torque_{}, impulse_{}, angularImpulse_{}, deltaV_{}, deltaW_{};

@@ -1,0 +1,140 @@
+// Continuous bodies: a fast body meets every thin target on its way, whatever its starting point,
+// with the same enter/exit messages as a slow one.
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kHammerSpeed = 60;  // the fastest throw: 1.2 units per step
+constexpr float kPlankThickness = 0.2f;
+
+// Moves its object along +z at a fixed speed in the physics step, as the hammer's mover does.
+class Mover : public eng::Component {
+public:
+    float speed = 0;
+    void FixedUpdate() override {
+        Vec3 p = transform().position();
+        p.z += speed * kDt;
+        transform().SetPosition(p);
+    }
+};
+
+class ContinuousTest : public PhysicsTest {
+protected:
+    // A static plank across the z axis at the given z, 0.2 thick.
+    eng::Object* Plank(const std::string& name, float z, bool trigger = false) {
+        eng::Object* p = Make(name, {0, 0, z});
+        AddBox(p, {2, 2, kPlankThickness}, trigger);
+        return p;
+    }
+    // A 0.15-radius ball moving along +z from the given z.
+    eng::Object* Hammer(float z, bool trigger, bool kinematic, float speed) {
+        eng::Object* h = Make("Hammer", {0, 0, z});
+        auto* sphere = h->AddComponent<eng::SphereCollider>();
+        sphere->radius = 0.15f;
+        sphere->isTrigger = trigger;
+        auto* body = AddBody(h, kinematic);
+        body->useGravity = false;
+        body->collisionDetectionMode = eng::CollisionDetectionMode::Continuous;
+        if (kinematic)
+            h->AddComponent<Mover>()->speed = speed;
+        else
+            body->velocity = {0, 0, speed};
+        return h;
+    }
+};
+
+// A body is swept from its second step on: before its first one it had no pose in the world.
+
+// Eight starts spread over one step's travel, so the plank falls at every place within a step.
+class ThinPlankTest : public ContinuousTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThinPlankTest, AFastKinematicTriggerEntersAndLeavesAThinPlankOnce) {
+    const float start = -3.0f + float(GetParam()) * (kHammerSpeed * kDt / 8);
+    eng::Object* plank = Plank("Plank", 0);
+    auto* plankLog = plank->AddComponent<ContactLog>();
+    auto* hammerLog = Hammer(start, true, true, kHammerSpeed)->AddComponent<ContactLog>();
+    Steps(10);  // 12 units: well past the plank
+    EXPECT_EQ(plankLog->events, (std::vector<std::string>{"TriggerEnter Hammer", "TriggerExit Hammer"}));
+    EXPECT_EQ(hammerLog->events, (std::vector<std::string>{"TriggerEnter Plank", "TriggerExit Plank"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartOffsets, ThinPlankTest, ::testing::Range(0, 8),
+                         [](const auto& info) { return "Offset" + std::to_string(info.param); });
+
+TEST_F(ContinuousTest, AKinematicSolidReportsAThinTriggerGateItCrosses) {
+    eng::Object* gate = Plank("Gate", 0, true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    Hammer(-1.9f, false, true, kHammerSpeed);  // -0.7 after one step, 0.5 (past the gate) after two
+    Steps(4);
+    EXPECT_EQ(gateLog->events, (std::vector<std::string>{"TriggerEnter Hammer", "TriggerExit Hammer"}));
+}
+
+TEST_F(ContinuousTest, OneStepAcrossSeveralPlanksEntersThemAllInRegistrationOrder) {
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 3; ++i)
+        logs.push_back(Plank("P" + std::to_string(i), 0.3f * float(i))->AddComponent<ContactLog>());
+    auto* hammerLog = Hammer(-1.6f, true, true, kHammerSpeed)->AddComponent<ContactLog>();
+    Steps(2);  // the second step goes from -0.4 to 0.8: across all three
+    EXPECT_EQ(hammerLog->events, (std::vector<std::string>{"TriggerEnter P0", "TriggerEnter P1", "TriggerEnter P2"}));
+    Steps(1);
+    EXPECT_EQ(hammerLog->With("TriggerExit"),
+              (std::vector<std::string>{"TriggerExit P0", "TriggerExit P1", "TriggerExit P2"}));
+    for (ContactLog* log : logs) EXPECT_EQ(log->events.size(), 2u);
+}
+
+TEST_F(ContinuousTest, StayingInsideAWideTriggerIsAStayNotANewEnter) {
+    eng::Object* zone = Make("Zone", {0, 0, 0});
+    AddBox(zone, {4, 4, 20}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Hammer(-5, true, true, kHammerSpeed);
+    Steps(13);  // inside from the first step (z = -3.8) to the twelfth (z = 9.4)
+    EXPECT_EQ(zoneLog->Count("TriggerEnter Hammer"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerExit Hammer"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerStay Hammer"), 11);
+    EXPECT_EQ(zoneLog->events.back(), "TriggerExit Hammer");
+}
+
+TEST_F(ContinuousTest, AFastDynamicBodyStopsAtAThinWallInsteadOfTunnelling) {
+    eng::Object* wall = Plank("Wall", 0);
+    auto* wallLog = wall->AddComponent<ContactLog>();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        eng::Object* ball = Hammer(-3.0f + float(i) * 0.15f, false, false, kHammerSpeed);
+        Steps(10);
+        EXPECT_LT(ball->transform().position().z, 0.0f);
+        eng::Destroy(ball);
+        Steps(1);
+    }
+    EXPECT_EQ(wallLog->Count("CollisionEnter Hammer"), 8);
+    EXPECT_EQ(wallLog->Count("CollisionExit Hammer"), 8);
+}
+
+TEST_F(ContinuousTest, ADiscreteBodyKeepsTheStepEndRule) {
+    // Not swept: a body that is past the plank after the step never touched it.
+    eng::Object* plank = Plank("Plank", 0);
+    auto* plankLog = plank->AddComponent<ContactLog>();
+    eng::Object* h = Hammer(-1.9f, true, true, kHammerSpeed);
+    h->GetComponent<eng::Rigidbody>()->collisionDetectionMode = eng::CollisionDetectionMode::Discrete;
+    Steps(3);
+    EXPECT_TRUE(plankLog->events.empty());
+}
+
+TEST_F(ContinuousTest, ATeleportedColliderThatWasDisabledDoesNotSweepItsJump) {
+    // Pooled hammers are put back with their collider off: re-enabling starts a fresh sweep.
+    eng::Object* plank = Plank("Plank", 0);
+    auto* plankLog = plank->AddComponent<ContactLog>();
+    eng::Object* h = Hammer(-5, true, true, 0);
+    Steps(1);
+    auto* sphere = h->GetComponent<eng::SphereCollider>();
+    sphere->SetEnabled(false);
+    h->transform().SetPosition({0, 0, 5});
+    Steps(1);
+    sphere->SetEnabled(true);
+    Steps(2);
+    EXPECT_TRUE(plankLog->events.empty());
+}
+
+}  // namespace
+}  // namespace physics_test
