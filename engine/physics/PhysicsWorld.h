@@ -43,6 +43,8 @@ public:
     // Queries (Physics:: forwards here). Hits and overlaps are filtered per collider by layer.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
                  RaycastHit* nearest, std::vector<RaycastHit>* all);
+    bool ShapeCast(const CastShape& shape, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                   RaycastHit* nearest, std::vector<RaycastHit>* all);
     void OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q,
                        std::vector<Collider*>& out);
     void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask, QueryTriggerInteraction q,
