@@ -38,6 +38,9 @@ struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Whether a handler on either side of a solid pair takes collision messages, which carry points.
+bool HeardAsCollision(Collider& a, Collider& b);
+
 // Where a collider of a continuous body stood before the step: the start of its sweep.
 struct SweepStart {
     Collider* collider;

@@ -24,20 +24,50 @@ bool IsCompound(const btCollisionObject* co) {
 
 uint32_t HighOf(uint64_t key) { return uint32_t(key >> 1) & 0xffffffffu; }
 
+// Which kind of contact message a component handles. A class the reflection does not know may
+// handle anything.
+enum Listen : uint8_t { kListenTrigger = 1, kListenCollision = 2 };
+uint8_t ListensTo(const Component& comp) {
+    const ClassInfo* info = comp.GetClass();
+    if (!info) return kListenTrigger | kListenCollision;
+    return (info->hooks.trigger ? kListenTrigger : 0) | (info->hooks.collision ? kListenCollision : 0);
+}
+
+// The objects that hear a collider's contacts: its own and its body's.
 template <class F>
-void ForEachReceiver(Collider& c, F&& call) {
-    auto visit = [&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        // By index: a handler may add components.
-        for (size_t i = 0; i < o.components().size(); ++i)
-            if (Component* comp = o.components()[i].get()) call(*comp);
-    };
+void ForEachHearer(Collider& c, F&& visit) {
     Object& own = c.object();
     visit(own);
     if (Rigidbody* b = c.attachedRigidbody(); b && &b->object() != &own) visit(b->object());
 }
 
+// Whether anything hears this collider's messages of the given kind.
+bool Hears(Collider& c, uint8_t kind) {
+    bool heard = false;
+    ForEachHearer(c, [&](Object& o) {
+        if (heard || !o.activeInHierarchy()) return;
+        for (const auto& comp : o.components())
+            if (comp && (ListensTo(*comp) & kind)) {
+                heard = true;
+                return;
+            }
+    });
+    return heard;
+}
+
+template <class F>
+void ForEachReceiver(Collider& c, uint8_t kind, F&& call) {
+    ForEachHearer(c, [&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        // By index: a handler may add components.
+        for (size_t i = 0; i < o.components().size(); ++i)
+            if (Component* comp = o.components()[i].get(); comp && (ListensTo(*comp) & kind)) call(*comp);
+    });
+}
+
 }  // namespace
+
+bool HeardAsCollision(Collider& a, Collider& b) { return Hears(a, kListenCollision) || Hears(b, kListenCollision); }
 
 void PhysicsWorld::GatherContacts() {
     touches_.clear();
@@ -55,6 +85,7 @@ void PhysicsWorld::GatherContacts() {
         Collider* c0 = perPoint ? nullptr : ColliderAt(o0, -1);
         Collider* c1 = perPoint ? nullptr : ColliderAt(o1, -1);
         Touch* last = nullptr;
+        bool wantPoints = false;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (perPoint) {
@@ -76,9 +107,10 @@ void PhysicsWorld::GatherContacts() {
                     continue;
                 touches_.push_back(Touch{key, a, b, uint32_t(points_.size()), 0});
                 last = &touches_.back();
+                // Points only for a solid pair someone handles: trigger messages carry none.
+                wantPoints = !trigger && HeardAsCollision(*a, *b);
             }
-            // Trigger messages carry no points.
-            if (trigger) continue;
+            if (!wantPoints) continue;
             // Bullet's normal points from body 1 towards body 0; ours from b towards a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             points_.push_back(PointRec{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
@@ -173,16 +205,16 @@ void PhysicsWorld::Send(const Message& m) {
     if (m.trigger) {
         switch (m.phase) {
             case kEnter:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerEnter(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerEnter(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerEnter(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerEnter(a); });
                 break;
             case kStay:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerStay(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerStay(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerStay(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerStay(a); });
                 break;
             case kExit:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerExit(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerExit(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerExit(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerExit(a); });
                 break;
         }
         return;
@@ -224,20 +256,25 @@ void PhysicsWorld::Send(const Message& m) {
     auto deliver = [&](Collider& self) {
         switch (m.phase) {
             case kEnter:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionEnter(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionEnter(col); });
                 break;
             case kStay:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionStay(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionStay(col); });
                 break;
             case kExit:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionExit(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionExit(col); });
                 break;
         }
     };
-    fill(a, b, true);
-    deliver(a);
-    fill(b, a, false);
-    deliver(b);
+    // Hearing is checked again for the second side: the first side's handlers may change it.
+    if (Hears(a, kListenCollision)) {
+        fill(a, b, true);
+        deliver(a);
+    }
+    if (Hears(b, kListenCollision)) {
+        fill(b, a, false);
+        deliver(b);
+    }
 }
 
 }  // namespace eng

@@ -121,7 +121,7 @@ void PhysicsWorld::GatherSweeps(size_t manifoldTouches) {
             auto dup = std::find_if(swept.begin(), swept.end(), [&](const Touch& x) { return x.key == key; });
             if (dup != swept.end()) continue;
             Touch touch{key, a, b, uint32_t(points_.size()), 0};
-            if (!trigger) {
+            if (!trigger && HeardAsCollision(*a, *b)) {
                 // One point where the sweep first met the target; ours points from b towards a.
                 const btVector3 nrm = swap ? -h.normal : h.normal;
                 points_.push_back(PointRec{FromBt(h.point), FromBt(nrm), 0.0f, 0.0f});

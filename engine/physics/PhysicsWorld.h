@@ -55,6 +55,8 @@ public:
     int bodyCount() const { return int(bodies_.size()); }
     int contactPairCount() const;
     int manifoldCount() const;
+    // Contact points gathered in the last step (only solid pairs that a handler hears get any).
+    int gatheredPointCount() const { return int(points_.size()); }
 
     // Used by the components as they are enabled and disabled.
     void Add(Collider& c);
