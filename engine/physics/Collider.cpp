@@ -26,4 +26,5 @@ LL_REFLECT_NAMED(eng::Collider, "Collider") {
     r.Base<eng::Component>();
     r.Field("isTrigger", &eng::Collider::isTrigger);
     r.Field("center", &eng::Collider::center);
+    r.Field("material", &eng::Collider::material);
 }

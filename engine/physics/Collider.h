@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -28,6 +30,8 @@ public:
     bool isTrigger = false;
     // Offset of the shape from the object's origin, in the object's local space.
     Vec3 center{};
+    // Its surface; none means the default one. Edits to the asset's values apply at once.
+    AssetRef<PhysicsMaterial> material;
 
     // The body this collider moves with, or null for a static collider (also while not in a world).
     Rigidbody* attachedRigidbody() const { return body_; }
@@ -59,6 +63,7 @@ private:
     bool attachDirty_ = true;
     const Object* parentSeen_ = nullptr;  // the parent at attach time: reparenting may change the body
     bool appliedTrigger_ = false;
+    const PhysicsMaterial* appliedMaterial_ = nullptr;
     int appliedLayer_ = 0;
     Vec3 appliedCenter_{};
     Vec3 appliedScale_{1, 1, 1};

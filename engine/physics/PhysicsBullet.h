@@ -38,6 +38,12 @@ struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Surfaces: a collision object whose colliders all lack a material gets the default surface through
+// Bullet's own product rule; one with a material asks for the combine rules at each new point.
+void ApplySurface(btCollisionObject& co, bool hasMaterial);
+bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1);
+
 // Whether a handler on either side of a solid pair takes collision messages, which carry points.
 bool HeardAsCollision(Collider& a, Collider& b);
 

@@ -77,6 +77,8 @@ void PhysicsWorld::UpdateOwnFlags(Collider& c) {
     }
     co.setCollisionFlags(flags);
     co.setUserIndex2(filter);
+    c.appliedMaterial_ = c.material.get();
+    ApplySurface(co, c.appliedMaterial_ != nullptr);
     const uint32_t bit = LayerBit(c.appliedLayer_);
     ReAdd(co, bit, MaskOf(bit));
 }
@@ -166,6 +168,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     const Vec3 bodyPos = FromBt(bodyPose.getOrigin());
     const Quat inv = Quat::Inverse(bodyRot);
     bool simple = b.solids_.size() == 1;
+    bool hasMaterial = false;
     uint32_t group = 0;
     for (size_t i = 0; i < b.solids_.size(); ++i) {
         Collider& c = *b.solids_[i];
@@ -175,6 +178,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         c.localRot_ = (inv * ct.rotation()).Normalized();
         if (c.localPos_.SqrMagnitude() > 1e-12f || std::fabs(std::fabs(c.localRot_.w) - 1) > 1e-6f) simple = false;
         group |= LayerBit(c.appliedLayer_);
+        c.appliedMaterial_ = c.material.get();
+        hasMaterial |= c.appliedMaterial_ != nullptr;
     }
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
@@ -205,6 +210,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.rb_->setCollisionShape(shape);
     b.compound_ = std::move(compound);
     b.appliedLayerBits_ = group;
+    ApplySurface(*b.rb_, hasMaterial);
     ApplyBodyFields(b, lastDt_, true);
     bt_->world().addRigidBody(b.rb_.get(), int(group), int(group ? MaskOf(group) : 0));
     b.inWorld_ = true;
@@ -365,6 +371,13 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             c->appliedCenter_ = c->center;
             c->appliedScale_ = AbsScale(t);
             RebuildShape(*c);
+        }
+        if (c->material.get() != c->appliedMaterial_) {
+            c->appliedMaterial_ = c->material.get();
+            if (c->own_)
+                ApplySurface(*c->own_, c->appliedMaterial_ != nullptr);
+            else if (c->body_)
+                c->body_->shapeDirty_ = true;
         }
         if (c->object().layer != c->appliedLayer_) {
             c->appliedLayer_ = c->object().layer;

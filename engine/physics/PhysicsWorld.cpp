@@ -28,6 +28,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 
 PhysicsWorld::PhysicsWorld() : settings_(PhysicsSettings::LoadProject()), bt_(std::make_unique<Bullet>()) {
     bt_->world().getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    gContactAddedCallback = &CombineSurfaces;
     bt_->world().setGravity(ToBt(settings_.gravity));
 }
 
