@@ -2,6 +2,7 @@
 // Inside the physics module only: the Bullet objects of a world and the conversions.
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/math/Quat.h"
@@ -58,6 +59,7 @@ struct PhysicsWorld::Bullet {
     BulletWorldParts parts;
     LayerFilter filter;
     std::vector<SweepStart> sweeps;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;  // one per joint, by the joint's slot
     btDiscreteDynamicsWorld& world() { return parts.world; }
 };
 

@@ -462,6 +462,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             b->wakeRequest_ = false;
         }
     }
+    if (!joints_.empty()) BuildJoints();
 }
 
 void PhysicsWorld::WriteBack() {

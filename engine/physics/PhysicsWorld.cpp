@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -34,6 +35,11 @@ PhysicsWorld::PhysicsWorld() : settings_(PhysicsSettings::LoadProject()), bt_(st
 
 PhysicsWorld::~PhysicsWorld() {
     // Normally empty by now: the engine tears scenes down before its systems.
+    for (Joint* j : joints_) {
+        DropJoint(*j);
+        j->world_ = nullptr;
+        j->slot_ = -1;
+    }
     for (Rigidbody* b : bodies_) {
         if (b->rb_ && b->inWorld_) bt_->world().removeRigidBody(b->rb_.get());
         b->inWorld_ = false;
@@ -161,6 +167,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
             pendingAttach_.push_back(c);
         }
     }
+    DropJointsOf(b);
     if (b.rb_ && b.inWorld_) bt_->world().removeRigidBody(b.rb_.get());
     b.inWorld_ = false;
     // Keep the last pose readable through position() after removal.

@@ -20,6 +20,7 @@ class btDiscreteDynamicsWorld;
 namespace eng {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld final : public System {
@@ -53,6 +54,7 @@ public:
     // Counts, for tests and tools.
     int colliderCount() const { return int(colliders_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
+    int jointCount() const { return int(joints_.size()); }
     int contactPairCount() const;
     int manifoldCount() const;
     // Contact points gathered in the last step (only solid pairs that a handler hears get any).
@@ -63,6 +65,8 @@ public:
     void Remove(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
+    void Add(Joint& j);
+    void Remove(Joint& j);
     Bounds BoundsOf(const Collider& c) const;
 
     // The collider a Bullet object (with a child index for a compound body) stands for.
@@ -115,6 +119,10 @@ private:
     void WriteBack();
     uint32_t MaskOf(uint32_t layerBits) const;
     void RefreshAllFilters();
+    // Joints (PhysicsJoints.cpp).
+    void BuildJoints();
+    void DropJoint(Joint& j);
+    void DropJointsOf(const Rigidbody& b);
     // Sweeps of continuous bodies (PhysicsSweep.cpp).
     void BeginSweeps();
     void GatherSweeps(size_t manifoldTouches);
@@ -128,6 +136,7 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
     std::vector<Collider*> pendingAttach_;
     uint32_t nextSeq_ = 1;
     bool filtersDirty_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsBullet.h"
@@ -126,6 +127,16 @@ bool Rigidbody::IsSleeping() const {
     if (sleepRequest_) return true;
     if (wakeRequest_ || !rb_ || !inWorld_ || isKinematic) return false;
     return rb_->getActivationState() == ISLAND_SLEEPING;
+}
+
+int SetKinematicInHierarchy(Object& root, bool kinematic, bool includeInactive) {
+    std::vector<Rigidbody*> bodies;
+    root.Walk(includeInactive, [&](const Object& o) {
+        o.GetComponents(bodies);
+        return true;
+    });
+    for (Rigidbody* b : bodies) b->isKinematic = kinematic;
+    return int(bodies.size());
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@ class btCollisionShape;
 namespace eng {
 
 class Collider;
+class Object;
 class PhysicsWorld;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
@@ -112,5 +113,9 @@ private:
     bool moveRotSet_ = false, movePosSet_ = false;
     bool sleepRequest_ = false, wakeRequest_ = false;
 };
+
+// Makes every body on root and below it kinematic or dynamic: a ragdoll goes limp with false and
+// follows its animation again with true. Returns how many bodies it set.
+int SetKinematicInHierarchy(Object& root, bool kinematic, bool includeInactive = true);
 
 }  // namespace eng
