@@ -50,6 +50,10 @@ public:
     bool IsInvoking(const std::string& method) const;
 
     // Hooks.
+    // When code adds the component to an object in a scene, as an editor does when one is added:
+    // fill fields from the object (a collider fits its mesh). Content and copies bring their own
+    // fields and do not run it.
+    virtual void Reset() {}
     virtual void OnValidate() {}
     virtual void Awake() {}
     virtual void OnEnable() {}

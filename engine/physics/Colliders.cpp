@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/VisualBounds.h"
 #include "engine/physics/PhysicsBullet.h"
 
 namespace eng {
@@ -12,6 +13,31 @@ namespace {
 constexpr float kMargin = 0.04f;
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
+
+void BoxCollider::Reset() {
+    Bounds b;
+    if (!LocalVisualBounds(object(), b)) return;
+    size = b.Size();
+    center = b.center;
+}
+
+void SphereCollider::Reset() {
+    Bounds b;
+    if (!LocalVisualBounds(object(), b)) return;
+    radius = std::max({b.extents.x, b.extents.y, b.extents.z});
+    center = b.center;
+}
+
+void CapsuleCollider::Reset() {
+    Bounds b;
+    if (!LocalVisualBounds(object(), b)) return;
+    const Vec3 e = b.extents;
+    direction = e.y >= e.x && e.y >= e.z ? 1 : e.x >= e.z ? 0 : 2;
+    const float along = direction == 0 ? e.x : direction == 1 ? e.y : e.z;
+    radius = direction == 0 ? std::max(e.y, e.z) : direction == 1 ? std::max(e.x, e.z) : std::max(e.x, e.y);
+    height = 2 * along;
+    center = b.center;
+}
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vec3& scale) const {
     const Vec3 half = Vec3::Scale(size, scale) * 0.5f;

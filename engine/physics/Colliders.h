@@ -6,9 +6,12 @@
 
 namespace eng {
 
+// Added by code to an object with a mesh, a box, sphere or capsule collider fits the mesh's
+// bounds (size and centre; radius; the longest axis as the capsule's direction).
 class BoxCollider final : public Collider {
 public:
     Vec3 size{1, 1, 1};
+    void Reset() override;
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
@@ -22,6 +25,7 @@ private:
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
+    void Reset() override;
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
@@ -37,6 +41,7 @@ public:
     float radius = 0.5f;
     float height = 2;   // end to end, caps included
     int direction = 1;  // axis of the height: 0 = x, 1 = y, 2 = z
+    void Reset() override;
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
