@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Collider::Collider() = default;
+Collider::Collider() : bk_(std::make_unique<ColliderBackend>()) {}
 Collider::~Collider() = default;
 
 void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }

@@ -4,6 +4,7 @@
 // collider is static. Shapes follow the object's world placement, scale included.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -12,14 +13,24 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/PhysicsMaterial.h"
 
-class btCollisionShape;
-class btCollisionObject;
-
 namespace eng {
 
 class Rigidbody;
 class PhysicsWorld;
 class Object;
+struct ColliderBackend;
+struct PhysicsBackend;
+
+// The shape of a collider in plain terms, at the collider's absolute world scale; the physics
+// backend builds its own shape from it.
+struct ShapeDesc {
+    enum Kind { Box, Sphere, Capsule, Hull } kind = Box;
+    Vec3 halfExtents{};        // box
+    float radius = 0;          // sphere and capsule
+    float straight = 0;        // capsule: length of the straight part between the caps
+    int axis = 1;              // capsule: 0 = x, 1 = y, 2 = z
+    std::vector<Vec3> points;  // hull, scaled
+};
 
 class Collider : public Component {
 public:
@@ -44,17 +55,18 @@ public:
 
 protected:
     // The shape for the given absolute world scale.
-    virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
+    virtual ShapeDesc Describe(const Vec3& scale) const = 0;
     // Whether the shape's own fields changed since the last MarkShapeApplied.
     virtual bool ShapeChanged() const = 0;
     virtual void MarkShapeApplied() = 0;
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsBackend;
     PhysicsWorld* world_ = nullptr;
     Transform* tf_ = nullptr;  // cached: the hot loops touch it every step
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> own_;  // when static or a trigger: its own collision object
+    // The backend's shape, and the collision object of its own when static or a trigger.
+    std::unique_ptr<ColliderBackend> bk_;
     Rigidbody* body_ = nullptr;
     int slot_ = -1;         // index in the world's collider list
     int bodySlot_ = -1;     // index among the body's solid or trigger colliders

@@ -14,7 +14,7 @@ public:
     void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return !(size == applied_); }
     void MarkShapeApplied() override { applied_ = size; }
 
@@ -28,7 +28,7 @@ public:
     void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return radius != applied_; }
     void MarkShapeApplied() override { applied_ = radius; }
 
@@ -44,7 +44,7 @@ public:
     void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return radius != ar_ || height != ah_ || direction != ad_; }
     void MarkShapeApplied() override { ar_ = radius, ah_ = height, ad_ = direction; }
 
@@ -60,7 +60,7 @@ public:
     bool convex = true;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return points != applied_; }
     void MarkShapeApplied() override { applied_ = points; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -15,6 +16,30 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// A collider's Bullet side: its shape, and the collision object of its own when it is static or a
+// trigger (a solid collider of a body is a part of the body's shape instead).
+struct ColliderBackend {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> own;
+};
+
+// A body's Bullet side.
+struct BodyBackend {
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;  // when the body has more than one solid, or an offset one
+};
+
+// The Bullet shape for a collider's description.
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d);
+
+// From Bullet objects back to the scene.
+struct PhysicsBackend {
+    // The collider a Bullet object (with a child index for a compound body) stands for.
+    static Collider* ColliderAt(const btCollisionObject* co, int childIndex);
+    // The body a Bullet object belongs to, if any.
+    static Rigidbody* BodyOf(const btCollisionObject* co);
+};
 
 // What a Bullet collision object stands for; kept in its user index.
 enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };

@@ -82,15 +82,15 @@ void PhysicsWorld::GatherContacts() {
         const btCollisionObject* o1 = m->getBody1();
         // Only compound bodies can name a different collider per point.
         const bool perPoint = IsCompound(o0) || IsCompound(o1);
-        Collider* c0 = perPoint ? nullptr : ColliderAt(o0, -1);
-        Collider* c1 = perPoint ? nullptr : ColliderAt(o1, -1);
+        Collider* c0 = perPoint ? nullptr : PhysicsBackend::ColliderAt(o0, -1);
+        Collider* c1 = perPoint ? nullptr : PhysicsBackend::ColliderAt(o1, -1);
         Touch* last = nullptr;
         bool wantPoints = false;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (perPoint) {
-                c0 = ColliderAt(o0, pt.m_index0);
-                c1 = ColliderAt(o1, pt.m_index1);
+                c0 = PhysicsBackend::ColliderAt(o0, pt.m_index0);
+                c1 = PhysicsBackend::ColliderAt(o1, pt.m_index1);
             }
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->appliedTrigger_ || c1->appliedTrigger_;
@@ -221,7 +221,7 @@ void PhysicsWorld::Send(const Message& m) {
     }
     auto velocityOf = [](const Collider& c) {
         const Rigidbody* body = c.attachedRigidbody();
-        return body && body->rb_ ? body->stepStartVelocity_ : Vec3{};
+        return body && body->bk_->rb ? body->stepStartVelocity_ : Vec3{};
     };
     // Records are reused so their contact lists keep their capacity; one per nesting level, since a
     // handler may end other contacts (and so send messages) while its own record is in use.

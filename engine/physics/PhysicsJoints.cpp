@@ -68,7 +68,7 @@ void PhysicsWorld::DropJointsOf(const Rigidbody& b) {
 }
 
 void PhysicsWorld::BuildJoints() {
-    auto ready = [&](const Rigidbody* b) { return b && b->world_ == this && b->rb_ && b->inWorld_; };
+    auto ready = [&](const Rigidbody* b) { return b && b->world_ == this && b->bk_->rb && b->inWorld_; };
     for (Joint* jp : joints_) {
         Joint& j = *jp;
         Rigidbody* own = j.object().GetComponent<Rigidbody>();
@@ -91,8 +91,8 @@ void PhysicsWorld::BuildJoints() {
         const Transform& t = j.transform();
         const btVector3 pivot = ToBt(t.TransformPoint(j.anchor));
         const btVector3 x = UnitOr(ToBt(t.TransformDirection(j.axis)), btVector3(1, 0, 0));
-        btRigidBody& a = other ? *other->rb_ : btTypedConstraint::getFixedBody();
-        btRigidBody& b = *own->rb_;
+        btRigidBody& a = other ? *other->bk_->rb : btTypedConstraint::getFixedBody();
+        btRigidBody& b = *own->bk_->rb;
         const btTransform poseA = other ? a.getWorldTransform() : btTransform::getIdentity();
         const btTransform poseB = b.getWorldTransform();
         std::unique_ptr<btTypedConstraint> made;

@@ -64,8 +64,8 @@ void ApplySurface(btCollisionObject& co, bool hasMaterial) {
 
 bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                      const btCollisionObjectWrapper* w1, int, int index1) {
-    const Collider* a = PhysicsWorld::ColliderAt(w0->getCollisionObject(), index0);
-    const Collider* b = PhysicsWorld::ColliderAt(w1->getCollisionObject(), index1);
+    const Collider* a = PhysicsBackend::ColliderAt(w0->getCollisionObject(), index0);
+    const Collider* b = PhysicsBackend::ColliderAt(w1->getCollisionObject(), index1);
     const PhysicsMaterial& ma = a && a->material ? *a->material : PhysicsMaterial::Default();
     const PhysicsMaterial& mb = b && b->material ? *b->material : PhysicsMaterial::Default();
     cp.m_combinedFriction = PhysicsMaterial::CombinedFriction(ma, mb);

@@ -39,7 +39,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderAt(r.m_collisionObject, child);
+        Collider* c = PhysicsBackend::ColliderAt(r.m_collisionObject, child);
         if (!Accept(c, mask, triggers)) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
@@ -78,7 +78,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool probeFirst = w0->getCollisionObject() == probe;
         const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
-        Collider* c = PhysicsWorld::ColliderAt(other->getCollisionObject(), probeFirst ? index1 : index0);
+        Collider* c = PhysicsBackend::ColliderAt(other->getCollisionObject(), probeFirst ? index1 : index0);
         if (cp.getDistance() <= 0 && Accept(c, mask, triggers)) out.push_back(c);
         return 0;
     }
@@ -131,7 +131,7 @@ struct CastCollector final : btCollisionWorld::ConvexResultCallback {
         // At the very start: the shape overlapped this collider before it moved.
         if (r.m_hitFraction <= btScalar(1e-6)) return m_closestHitFraction;
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderAt(r.m_hitCollisionObject, child);
+        Collider* c = PhysicsBackend::ColliderAt(r.m_hitCollisionObject, child);
         if (!Accept(c, mask, triggers)) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal

@@ -45,12 +45,12 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
         const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co->getUserIndex() != kKindCollider && co->getUserIndex() != kKindBody) return false;
-        return PhysicsWorld::BodyOf(co) != self;
+        return PhysicsBackend::BodyOf(co) != self;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderAt(r.m_hitCollisionObject, child);
+        Collider* c = PhysicsBackend::ColliderAt(r.m_hitCollisionObject, child);
         if (!c) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
@@ -68,12 +68,13 @@ void PhysicsWorld::BeginSweeps() {
     auto& sweeps = bt_->sweeps;
     sweeps.clear();
     for (Rigidbody* b : bodies_) {
-        if (!b->continuous() || !b->rb_ || !b->inWorld_) continue;
+        if (!b->continuous() || !b->bk_->rb || !b->inWorld_) continue;
         for (Collider* c : b->solids_)
-            if (c->shape_) sweeps.push_back(SweepStart{c, c->seq_, SolidPose(*b->rb_, c->localRot_, c->localPos_)});
+            if (c->bk_->shape)
+                sweeps.push_back(SweepStart{c, c->seq_, SolidPose(*b->bk_->rb, c->localRot_, c->localPos_)});
         for (Collider* c : b->triggers_)
-            if (c->own_ && c->own_->getBroadphaseHandle())
-                sweeps.push_back(SweepStart{c, c->seq_, c->own_->getWorldTransform()});
+            if (c->bk_->own && c->bk_->own->getBroadphaseHandle())
+                sweeps.push_back(SweepStart{c, c->seq_, c->bk_->own->getWorldTransform()});
     }
 }
 
@@ -85,12 +86,12 @@ void PhysicsWorld::GatherSweeps(size_t manifoldTouches) {
     for (const SweepStart& s : sweeps) {
         Collider& c = *s.collider;
         // The collider may have left the world, its body or the continuous mode in a handler or a sync.
-        if (c.world_ != this || c.seq_ != s.seq || !c.body_ || !c.body_->continuous() || !c.shape_) continue;
-        if (!c.shape_->isConvex()) continue;
-        const bool ownObject = bool(c.own_);
-        if (ownObject ? !c.own_->getBroadphaseHandle() : !(c.body_->rb_ && c.body_->inWorld_)) continue;
+        if (c.world_ != this || c.seq_ != s.seq || !c.body_ || !c.body_->continuous() || !c.bk_->shape) continue;
+        if (!c.bk_->shape->isConvex()) continue;
+        const bool ownObject = bool(c.bk_->own);
+        if (ownObject ? !c.bk_->own->getBroadphaseHandle() : !(c.body_->bk_->rb && c.body_->inWorld_)) continue;
         const btTransform to =
-            ownObject ? c.own_->getWorldTransform() : SolidPose(*c.body_->rb_, c.localRot_, c.localPos_);
+            ownObject ? c.bk_->own->getWorldTransform() : SolidPose(*c.body_->bk_->rb, c.localRot_, c.localPos_);
         const btVector3 move = to.getOrigin() - s.from.getOrigin();
         const btScalar turn = s.from.getRotation().angleShortestPath(to.getRotation());
         if (move.length2() < btScalar(1e-12) && turn < btScalar(1e-6)) continue;  // resting: nothing swept
@@ -100,7 +101,7 @@ void PhysicsWorld::GatherSweeps(size_t manifoldTouches) {
         const uint32_t bit = 1u << (uint32_t(c.appliedLayer_) & 31u);
         cb.m_collisionFilterGroup = int(bit);
         cb.m_collisionFilterMask = int(MaskOf(bit));
-        bt_->world().convexSweepTest(static_cast<const btConvexShape*>(c.shape_.get()), s.from, to, cb);
+        bt_->world().convexSweepTest(static_cast<const btConvexShape*>(c.bk_->shape.get()), s.from, to, cb);
 
         for (const SweepHit& h : hits) {
             Collider* t = h.collider;

@@ -13,10 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 
-class btCollisionObject;
-class btCollisionShape;
-class btDiscreteDynamicsWorld;
-
 namespace eng {
 
 class Collider;
@@ -69,11 +65,6 @@ public:
     void Remove(Joint& j);
     Bounds BoundsOf(const Collider& c) const;
 
-    // The collider a Bullet object (with a child index for a compound body) stands for.
-    static Collider* ColliderAt(const btCollisionObject* co, int childIndex);
-    // The body a Bullet object belongs to, if any.
-    static Rigidbody* BodyOf(const btCollisionObject* co);
-
 private:
     struct Bullet;
     struct Pair {
@@ -113,7 +104,6 @@ private:
     void RebuildShape(Collider& c);
     void PlaceOwn(Collider& c);
     void UpdateOwnFlags(Collider& c);
-    void ReAdd(btCollisionObject& co, uint32_t group, uint32_t mask);
     void ApplyBodyFields(Rigidbody& b, float dt, bool force);
     void ApplyForces(Rigidbody& b);
     void WriteBack();

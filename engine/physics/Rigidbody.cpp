@@ -9,7 +9,7 @@
 
 namespace eng {
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() : bk_(std::make_unique<BodyBackend>()) {}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }
@@ -104,12 +104,12 @@ void Rigidbody::MoveRotation(Quat q) {
 }
 
 Vec3 Rigidbody::position() const {
-    if (rb_ && inWorld_) return FromBt(rb_->getWorldTransform().getOrigin());
+    if (bk_->rb && inWorld_) return FromBt(bk_->rb->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    if (rb_ && inWorld_) return FromBt(rb_->getWorldTransform().getRotation());
+    if (bk_->rb && inWorld_) return FromBt(bk_->rb->getWorldTransform().getRotation());
     return transform().rotation();
 }
 
@@ -125,8 +125,8 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const {
     if (sleepRequest_) return true;
-    if (wakeRequest_ || !rb_ || !inWorld_ || isKinematic) return false;
-    return rb_->getActivationState() == ISLAND_SLEEPING;
+    if (wakeRequest_ || !bk_->rb || !inWorld_ || isKinematic) return false;
+    return bk_->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
 int SetKinematicInHierarchy(Object& root, bool kinematic, bool includeInactive) {

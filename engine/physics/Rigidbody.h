@@ -10,15 +10,13 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
-class btRigidBody;
-class btCompoundShape;
-class btCollisionShape;
-
 namespace eng {
 
 class Collider;
 class Object;
 class PhysicsWorld;
+struct BodyBackend;
+struct PhysicsBackend;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -87,11 +85,12 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsBackend;
     PhysicsWorld* world_ = nullptr;
     Transform* tf_ = nullptr;  // cached: the hot loops touch it every step
-    std::unique_ptr<btRigidBody> rb_;
-    std::unique_ptr<btCompoundShape> compound_;  // when the body has more than one solid, or an offset one
-    std::vector<Collider*> solids_;              // in the order of the compound's children
+    // The backend's body, and its compound shape when it has more than one solid or an offset one.
+    std::unique_ptr<BodyBackend> bk_;
+    std::vector<Collider*> solids_;  // in the order of the compound's children
     std::vector<Collider*> triggers_;
     int slot_ = -1;
     bool shapeDirty_ = true;
