@@ -83,6 +83,8 @@ void BM_BulletPile(benchmark::State& state) {
         groundShape.setMargin(0.04f);
         btCollisionObject ground;
         ground.setCollisionShape(&groundShape);
+        // The engine's default surface on both sides (see ApplySurface).
+        eng::ApplySurface(ground, false);
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         parts->world.addCollisionObject(&ground);
         std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -102,6 +104,7 @@ void BM_BulletPile(benchmark::State& state) {
             body->setWorldTransform(btTransform(eng::ToBt(s.rotation), eng::ToBt(s.position)));
             body->setSleepingThresholds(eng::kLinearSleepThreshold, eng::kAngularSleepThreshold);
             body->setDamping(0, angularDamping);
+            eng::ApplySurface(*body, false);
             parts->world.addRigidBody(body.get());
             shapes.push_back(std::move(shape));
             bodies.push_back(std::move(body));

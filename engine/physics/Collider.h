@@ -72,6 +72,11 @@ private:
     int bodySlot_ = -1;     // index among the body's solid or trigger colliders
     uint32_t seq_ = 0;      // registration number: the stable key of contact pairs
     int contactCount_ = 0;  // live contact pairs involving this collider
+    // Which contact messages its hearers handle, and what that was worked out from.
+    uint8_t hearing_ = 0;
+    uint32_t hearingKey_ = ~0u;
+    const Rigidbody* hearingBody_ = nullptr;
+    const Component* hearingLast_ = nullptr;
     bool attachDirty_ = true;
     const Object* parentSeen_ = nullptr;  // the parent at attach time: reparenting may change the body
     bool appliedTrigger_ = false;

@@ -39,6 +39,8 @@ struct PhysicsBackend {
     static Collider* ColliderAt(const btCollisionObject* co, int childIndex);
     // The body a Bullet object belongs to, if any.
     static Rigidbody* BodyOf(const btCollisionObject* co);
+    // Which contact messages (trigger 1, collision 2) the components hearing a collider handle.
+    static uint8_t HearingOf(Collider& c);
 };
 
 // What a Bullet collision object stands for; kept in its user index.

@@ -42,18 +42,7 @@ void ForEachHearer(Collider& c, F&& visit) {
 }
 
 // Whether anything hears this collider's messages of the given kind.
-bool Hears(Collider& c, uint8_t kind) {
-    bool heard = false;
-    ForEachHearer(c, [&](Object& o) {
-        if (heard || !o.activeInHierarchy()) return;
-        for (const auto& comp : o.components())
-            if (comp && (ListensTo(*comp) & kind)) {
-                heard = true;
-                return;
-            }
-    });
-    return heard;
-}
+bool Hears(Collider& c, uint8_t kind) { return PhysicsBackend::HearingOf(c) & kind; }
 
 template <class F>
 void ForEachReceiver(Collider& c, uint8_t kind, F&& call) {
@@ -66,6 +55,33 @@ void ForEachReceiver(Collider& c, uint8_t kind, F&& call) {
 }
 
 }  // namespace
+
+uint8_t PhysicsBackend::HearingOf(Collider& c) {
+    // Cached per collider: what its hearers handle changes only with their components, the body
+    // they belong to and their activity, which the key and the body pointer follow.
+    const Object& own = c.object();
+    const Rigidbody* body = c.attachedRigidbody();
+    const Object* bodyObject = body && &body->object() != &own ? &body->object() : nullptr;
+    const uint32_t key = uint32_t(own.components().size() & 0x7fff) | (own.activeInHierarchy() ? 0x8000u : 0u) |
+                         (bodyObject ? (uint32_t(bodyObject->components().size() & 0x7fff) << 16) |
+                                           (bodyObject->activeInHierarchy() ? 0x80000000u : 0u)
+                                     : 0u);
+    // The newest component too: a removal and an addition between two steps keep the counts.
+    const Object& newest = bodyObject ? *bodyObject : own;
+    const Component* last = newest.components().empty() ? nullptr : newest.components().back().get();
+    if (key == c.hearingKey_ && body == c.hearingBody_ && last == c.hearingLast_) return c.hearing_;
+    uint8_t bits = 0;
+    ForEachHearer(c, [&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& comp : o.components())
+            if (comp) bits |= ListensTo(*comp);
+    });
+    c.hearingKey_ = key;
+    c.hearingBody_ = body;
+    c.hearingLast_ = last;
+    c.hearing_ = bits;
+    return bits;
+}
 
 bool HeardAsCollision(Collider& a, Collider& b) { return Hears(a, kListenCollision) || Hears(b, kListenCollision); }
 
