@@ -86,6 +86,11 @@ struct PhysicsWorld::Bullet {
     BulletWorldParts parts;
     LayerFilter filter;
     std::vector<SweepStart> sweeps;
+    struct Write {
+        Rigidbody* body;
+        int depth;  // in the transform hierarchy
+    };
+    std::vector<Write> writes;                                    // bodies whose pose the step's write-back sets
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;  // one per joint, by the joint's slot
     btDiscreteDynamicsWorld& world() { return parts.world; }
 };

@@ -499,32 +499,42 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // First which bodies have a pose to write, then the writes, parents before children: writing a
+    // parent moves its children's transforms, which must not undo (or look like a move of) a child
+    // body's own pose.
+    auto& writes = bt_->writes;
+    writes.clear();
+    int minDepth = 1 << 30, maxDepth = 0;
     for (Rigidbody* b : bodies_) {
         btRigidBody& rb = *b->bk_->rb;
-        Transform& t = *b->tf_;
-        bool wrote = false;
+        bool write = false;
         if (b->isKinematic) {
-            if (b->hasMove_) {
-                const btTransform& pose = rb.getWorldTransform();
-                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-                wrote = true;
-            }
+            write = b->hasMove_;
         } else {
-            if (rb.isActive() || b->awake_) {
-                const btTransform& pose = rb.getWorldTransform();
-                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-                wrote = true;
-            }
+            write = rb.isActive() || b->awake_;
             b->awake_ = rb.isActive();
             b->velocity = b->appliedVelocity_ = FromBt(rb.getLinearVelocity());
             b->angularVelocity = b->appliedAngularVelocity_ = FromBt(rb.getAngularVelocity());
         }
         b->hasMove_ = b->movePosSet_ = b->moveRotSet_ = false;
-        if (!wrote) continue;
+        if (!write) continue;
+        int depth = 0;
+        for (const Transform* p = b->tf_->parent(); p; p = p->parent()) ++depth;
+        minDepth = std::min(minDepth, depth);
+        maxDepth = std::max(maxDepth, depth);
+        writes.push_back({b, depth});
+    }
+    if (minDepth != maxDepth)
+        std::stable_sort(writes.begin(), writes.end(), [](const auto& x, const auto& y) { return x.depth < y.depth; });
+    for (const auto& w : writes) {
+        Rigidbody& b = *w.body;
+        Transform& t = *b.tf_;
+        const btTransform& pose = b.bk_->rb->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         // Our own write is no move by game code.
         t.hasChanged = false;
-        for (Collider* c : b->solids_) c->tf_->hasChanged = false;
-        for (Collider* c : b->triggers_) {
+        for (Collider* c : b.solids_) c->tf_->hasChanged = false;
+        for (Collider* c : b.triggers_) {
             PlaceOwn(*c);
             c->tf_->hasChanged = false;
         }
