@@ -47,21 +47,67 @@ protected:
 
 // A body is swept from its second step on: before its first one it had no pose in the world.
 
-// Eight starts spread over one step's travel, so the plank falls at every place within a step.
-class ThinPlankTest : public ContinuousTest, public ::testing::WithParamInterface<int> {};
+// How a hammer flies at a thin target: what it is, what the target is, and how it is moved.
+enum class Drive { Transform, MovePosition, Velocity };
+struct FlyCase {
+    const char* name;
+    bool hammerIsTrigger;
+    bool kinematic;
+    Drive drive;
+};
+const FlyCase kFlights[] = {
+    {"KinematicTriggerMovedByTransform", true, true, Drive::Transform},
+    {"KinematicTriggerMovedByMovePosition", true, true, Drive::MovePosition},
+    {"KinematicSolidThroughATriggerGate", false, true, Drive::Transform},
+    {"DynamicSolidThroughATriggerGate", false, false, Drive::Velocity},
+    {"DynamicTriggerThroughASolidPlank", true, false, Drive::Velocity},
+};
 
-TEST_P(ThinPlankTest, AFastKinematicTriggerEntersAndLeavesAThinPlankOnce) {
-    const float start = -3.0f + float(GetParam()) * (kHammerSpeed * kDt / 8);
-    eng::Object* plank = Plank("Plank", 0);
+// Moves its body with MovePosition along +z, as a kinematic mover in the physics step may.
+class BodyMover : public eng::Component {
+public:
+    float speed = 0;
+    void FixedUpdate() override {
+        auto* body = object().GetComponent<eng::Rigidbody>();
+        body->MovePosition(body->position() + Vec3{0, 0, speed * kDt});
+    }
+};
+
+// Eight starts spread over one step's travel, so the target falls at every place within a step.
+class ThinPlankTest : public ContinuousTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(ThinPlankTest, AFastHammerEntersAndLeavesAThinTargetOnce) {
+    const FlyCase& fly = kFlights[std::get<0>(GetParam())];
+    const float start = -3.0f + float(std::get<1>(GetParam())) * (kHammerSpeed * kDt / 8);
+    // A solid hammer meets a trigger gate; a trigger hammer a solid plank.
+    eng::Object* plank = Plank("Plank", 0, !fly.hammerIsTrigger);
     auto* plankLog = plank->AddComponent<ContactLog>();
-    auto* hammerLog = Hammer(start, true, true, kHammerSpeed)->AddComponent<ContactLog>();
+    eng::Object* hammer = Hammer(start, fly.hammerIsTrigger, fly.kinematic, kHammerSpeed);
+    if (fly.drive == Drive::MovePosition) {
+        hammer->GetComponent<Mover>()->speed = 0;
+        hammer->AddComponent<BodyMover>()->speed = kHammerSpeed;
+    }
+    auto* hammerLog = hammer->AddComponent<ContactLog>();
     Steps(10);  // 12 units: well past the plank
-    EXPECT_EQ(plankLog->events, (std::vector<std::string>{"TriggerEnter Hammer", "TriggerExit Hammer"}));
-    EXPECT_EQ(hammerLog->events, (std::vector<std::string>{"TriggerEnter Plank", "TriggerExit Plank"}));
+    EXPECT_GT(hammer->transform().position().z, 5.0f);
+    // Enter once, exit once. A body that ends a step inside the target also hears one stay, as a
+    // slow body would (a simulated or MovePosition body's trigger is placed after its step, so its
+    // contacts are seen from that pose in the next one).
+    EXPECT_EQ(plankLog->With("TriggerEnter"), (std::vector<std::string>{"TriggerEnter Hammer"}));
+    EXPECT_EQ(plankLog->With("TriggerExit"), (std::vector<std::string>{"TriggerExit Hammer"}));
+    EXPECT_LE(plankLog->Count("TriggerStay Hammer"), 1);
+    EXPECT_EQ(plankLog->events.size(), 2u + plankLog->Count("TriggerStay Hammer"));
+    EXPECT_EQ(plankLog->events.back(), "TriggerExit Hammer");
+    EXPECT_EQ(hammerLog->events.size(), plankLog->events.size());
+    EXPECT_EQ(hammerLog->events.back(), "TriggerExit Plank");
 }
 
-INSTANTIATE_TEST_SUITE_P(StartOffsets, ThinPlankTest, ::testing::Range(0, 8),
-                         [](const auto& info) { return "Offset" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(StartOffsets, ThinPlankTest,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kFlights))), ::testing::Range(0, 8)),
+                         [](const auto& info) {
+                             return std::string(kFlights[std::get<0>(info.param)].name) + "Offset" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(ContinuousTest, AKinematicSolidReportsAThinTriggerGateItCrosses) {
     eng::Object* gate = Plank("Gate", 0, true);
