@@ -97,8 +97,9 @@ TEST_P(ThinPlankTest, AFastHammerEntersAndLeavesAThinTargetOnce) {
     EXPECT_EQ(plankLog->With("TriggerExit"), (std::vector<std::string>{"TriggerExit Hammer"}));
     EXPECT_LE(plankLog->Count("TriggerStay Hammer"), 1);
     EXPECT_EQ(plankLog->events.size(), 2u + plankLog->Count("TriggerStay Hammer"));
+    ASSERT_FALSE(plankLog->events.empty());
     EXPECT_EQ(plankLog->events.back(), "TriggerExit Hammer");
-    EXPECT_EQ(hammerLog->events.size(), plankLog->events.size());
+    ASSERT_EQ(hammerLog->events.size(), plankLog->events.size());
     EXPECT_EQ(hammerLog->events.back(), "TriggerExit Plank");
 }
 
@@ -139,6 +140,7 @@ TEST_F(ContinuousTest, StayingInsideAWideTriggerIsAStayNotANewEnter) {
     EXPECT_EQ(zoneLog->Count("TriggerEnter Hammer"), 1);
     EXPECT_EQ(zoneLog->Count("TriggerExit Hammer"), 1);
     EXPECT_EQ(zoneLog->Count("TriggerStay Hammer"), 11);
+    ASSERT_FALSE(zoneLog->events.empty());
     EXPECT_EQ(zoneLog->events.back(), "TriggerExit Hammer");
 }
 
