@@ -175,7 +175,7 @@ TEST_F(JointTest, DestroyingEitherBodyEndsTheJointQuietly) {
     Run(10);
     EXPECT_LT(bar->transform().position().y, kPivot.y - 0.1f);
     eng::Destroy(bar);
-    Run(2);
+    Steps(2);  // the bar is gone: no swing to record
     EXPECT_EQ(world().jointCount(), 0);
 }
 
