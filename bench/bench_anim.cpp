@@ -20,7 +20,7 @@ void BM_CharacterAnimators(benchmark::State& state) {
         a->SetFloat("ThrowSpeed", 2);
     }
     engine.Step(1.0f / 60);
-    for (auto _ : state) engine.GetSystem<eng::AnimationSystem>().Animate(1.0f / 60);
+    for (auto _ : state) eng::AnimationSystem::Instance().Animate(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CharacterAnimators)->Arg(1)->Arg(100);
@@ -38,7 +38,7 @@ void BM_Tweens(benchmark::State& state) {
             eng::DoScale(p->transform(), 1.5f, 0.5f);
         }
         state.ResumeTiming();
-        for (int f = 0; f < 31; ++f) engine.GetSystem<eng::TweenSystem>().Animate(1.0f / 60);
+        for (int f = 0; f < 31; ++f) eng::TweenSystem::Instance().Animate(1.0f / 60);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 3 * 31);
 }

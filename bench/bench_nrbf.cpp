@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 
 namespace {
 

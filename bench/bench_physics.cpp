@@ -59,11 +59,11 @@ void BM_EnginePile(benchmark::State& state) {
             o->AddComponent<eng::Rigidbody>();
             o->AddComponent<PileListener>();
         }
-        engine->GetSystem<eng::PhysicsWorld>().SyncTransforms();
+        eng::PhysicsWorld::Instance().SyncTransforms();
         state.ResumeTiming();
         for (int step = 0; step < kSteps; ++step) engine->Step(kDt);
         state.PauseTiming();
-        pairs = engine->GetSystem<eng::PhysicsWorld>().manifoldCount();
+        pairs = eng::PhysicsWorld::Instance().manifoldCount();
         engine.reset();
         state.ResumeTiming();
     }

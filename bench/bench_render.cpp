@@ -117,7 +117,7 @@ void SceneFrame(benchmark::State& state, bool shadows) {
         window->Present(scene.engine);
         glFinish();
     }
-    const auto& stats = RenderWorld::Of(scene.engine).stats;
+    const auto& stats = RenderWorld::Instance().stats;
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
 }

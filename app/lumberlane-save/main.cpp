@@ -5,20 +5,20 @@
 #include <string>
 
 #include "engine/nrbf/Format.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace {
 
-int usage() {
+int Usage() {
     std::cerr << "usage: lumberlane-save dump FILE\n"
                  "       lumberlane-save write JSON_FILE OUT_FILE\n";
     return 2;
 }
 
-int dump(const std::string& file) {
+int Dump(const std::string& file) {
     auto bytes = BaseAssets::ReadWholeFile(file);
     // The kinds are told apart by their root; the error of the reading that got further is the useful one.
     try {
@@ -29,12 +29,12 @@ int dump(const std::string& file) {
             std::cout << savejson::ToJson(Ardenvale::Saving::SiteSaveFile::Decode(bytes)) << "\n";
             return 0;
         } catch (const eng::nrbf::FormatError& asSite) {
-            throw asSite.offset() > asRecord.offset() ? asSite : asRecord;
+            throw asSite.Offset() > asRecord.Offset() ? asSite : asRecord;
         }
     }
 }
 
-int write(const std::string& jsonFile, const std::string& out) {
+int Write(const std::string& jsonFile, const std::string& out) {
     std::ifstream in(jsonFile);
     if (!in) throw std::runtime_error("cannot open " + jsonFile);
     nlohmann::ordered_json j;
@@ -55,11 +55,11 @@ int write(const std::string& jsonFile, const std::string& out) {
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     try {
-        if (cmd == "dump" && argc == 3) return dump(argv[2]);
-        if (cmd == "write" && argc == 4) return write(argv[2], argv[3]);
+        if (cmd == "dump" && argc == 3) return Dump(argv[2]);
+        if (cmd == "write" && argc == 4) return Write(argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "lumberlane-save: " << e.what() << "\n";
         return 1;
     }
-    return usage();
+    return Usage();
 }

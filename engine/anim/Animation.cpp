@@ -110,12 +110,12 @@ void Animation::Evaluate(float dt) {
 void Animation::Awake() { Build(); }
 
 void Animation::OnEnable() {
-    Engine::Current().GetSystem<AnimationSystem>().Add(this);
+    AnimationSystem::Instance().Add(this);
     if (playAutomatically && clip) Play();
 }
 
 void Animation::OnDisable() {
-    if (Engine::HasCurrent()) Engine::Current().GetSystem<AnimationSystem>().Remove(this);
+    if (AnimationSystem* s = Engine::FindSystem<AnimationSystem>()) s->Remove(this);
 }
 
 LL_REFLECT_NAMED(Animation, "Animation") {

@@ -21,6 +21,8 @@ public:
 
 class AnimationSystem final : public System {
 public:
+    static constexpr int kSystemOrder = SystemOrder::Animators;
+    static AnimationSystem& Instance() { return Engine::Current().GetSystem<AnimationSystem>(); }
     void Add(Animated* a);
     void Remove(Animated* a);
     size_t count() const;

@@ -45,7 +45,7 @@ void Animator::Rebind() {
 void Animator::Awake() { Ready(); }
 
 void Animator::OnEnable() {
-    Engine::Current().GetSystem<AnimationSystem>().Add(this);
+    AnimationSystem::Instance().Add(this);
     if (everEnabled_ && !keepStateOnDisable && bound_) {
         const AnimatorController& c = *bound_;
         for (size_t i = 0; i < params_.size(); ++i) {
@@ -62,7 +62,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    if (Engine::HasCurrent()) Engine::Current().GetSystem<AnimationSystem>().Remove(this);
+    if (AnimationSystem* s = Engine::FindSystem<AnimationSystem>()) s->Remove(this);
 }
 
 // ---- parameters ---------------------------------------------------------------------------------

@@ -130,7 +130,7 @@ float JumpArc(float raw, float power, int jumps) {
 
 Tween Jump(Transform& t, Vec3 end, float power, int jumps, float duration, bool local) {
     auto from = std::make_shared<Vec3>();
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from, local](Transform& tr) { *from = local ? tr.localPosition() : tr.position(); },
         [from, end, power, jumps, local](Transform& tr, float eased, float raw) {
             Vec3 p = end;
@@ -148,7 +148,7 @@ Tween Jump(Transform& t, Vec3 end, float power, int jumps, float duration, bool 
 
 Tween DoMove(Transform& t, Vec3 end, float duration) {
     auto from = std::make_shared<Vec3>();
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from](Transform& tr) { *from = tr.position(); },
         [from, end](Transform& tr, float e, float raw) {
             tr.SetPosition(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e));
@@ -157,7 +157,7 @@ Tween DoMove(Transform& t, Vec3 end, float duration) {
 
 Tween DoLocalMove(Transform& t, Vec3 end, float duration) {
     auto from = std::make_shared<Vec3>();
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from](Transform& tr) { *from = tr.localPosition(); },
         [from, end](Transform& tr, float e, float raw) {
             tr.SetLocalPosition(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e));
@@ -166,7 +166,7 @@ Tween DoLocalMove(Transform& t, Vec3 end, float duration) {
 
 Tween DoRotateQuaternion(Transform& t, Quat end, float duration) {
     auto from = std::make_shared<Quat>();
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from](Transform& tr) { *from = tr.rotation(); },
         [from, end](Transform& tr, float e, float raw) {
             tr.SetRotation(raw >= 1 ? end : Quat::SlerpUnclamped(*from, end, e));
@@ -180,7 +180,7 @@ Tween DoRotate(Transform& t, Vec3 endEuler, float duration) {
 Tween DoLocalRotate(Transform& t, Vec3 endEuler, float duration) {
     auto from = std::make_shared<Quat>();
     const Quat end = Quat::Euler(endEuler);
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from](Transform& tr) { *from = tr.localRotation(); },
         [from, end](Transform& tr, float e, float raw) {
             tr.SetLocalRotation(raw >= 1 ? end : Quat::SlerpUnclamped(*from, end, e));
@@ -189,7 +189,7 @@ Tween DoLocalRotate(Transform& t, Vec3 endEuler, float duration) {
 
 Tween DoScale(Transform& t, Vec3 end, float duration) {
     auto from = std::make_shared<Vec3>();
-    return TweenSystem::Get().Start(
+    return TweenSystem::Instance().Start(
         t, duration, [from](Transform& tr) { *from = tr.localScale(); },
         [from, end](Transform& tr, float e, float raw) {
             tr.SetLocalScale(raw >= 1 ? end : Vec3::LerpUnclamped(*from, end, e));

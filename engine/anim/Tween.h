@@ -63,7 +63,8 @@ private:
 
 class TweenSystem final : public System {
 public:
-    static TweenSystem& Get() { return Engine::Current().GetSystem<TweenSystem>(); }
+    static constexpr int kSystemOrder = SystemOrder::Tweens;
+    static TweenSystem& Instance() { return Engine::Current().GetSystem<TweenSystem>(); }
     Tween Start(Transform& target, float duration, std::function<void(Transform&)> begin,
                 std::function<void(Transform&, float, float)> apply);
     // Kills every tween of the transform; returns how many.
@@ -87,6 +88,6 @@ Tween DoLocalRotate(Transform& t, Vec3 endEuler, float duration);
 Tween DoRotateQuaternion(Transform& t, Quat endRotation, float duration);
 Tween DoScale(Transform& t, Vec3 endScale, float duration);
 Tween DoScale(Transform& t, float endScale, float duration);
-inline int KillTweens(const Transform& t, bool complete = false) { return TweenSystem::Get().Kill(t, complete); }
+inline int KillTweens(const Transform& t, bool complete = false) { return TweenSystem::Instance().Kill(t, complete); }
 
 }  // namespace eng

@@ -6,26 +6,28 @@
 namespace eng {
 
 void AudioSource::Play() {
-    AudioSystem& a = AudioSystem::Of(Engine::Current());
+    AudioSystem& a = AudioSystem::Instance();
     if (voice_) a.Stop(voice_);
     voice_ = a.Start(clip.asset, mute ? 0 : volume, loop);
 }
 
 void AudioSource::Stop() {
-    if (voice_ && Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Stop(voice_);
+    if (AudioSystem* a = Engine::FindSystem<AudioSystem>(); a && voice_) a->Stop(voice_);
     voice_ = 0;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& once, float volumeScale) {
-    AudioSystem::Of(Engine::Current()).Start(once, mute ? 0 : volume * volumeScale, false);
+    AudioSystem::Instance().Start(once, mute ? 0 : volume * volumeScale, false);
 }
 
 bool AudioSource::isPlaying() const {
-    return voice_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).Playing(voice_);
+    AudioSystem* a = Engine::FindSystem<AudioSystem>();
+    return voice_ && a && a->Playing(voice_);
 }
 
 float AudioSource::time() const {
-    return voice_ && Engine::HasCurrent() ? AudioSystem::Of(Engine::Current()).Position(voice_) : 0;
+    AudioSystem* a = Engine::FindSystem<AudioSystem>();
+    return voice_ && a ? a->Position(voice_) : 0;
 }
 
 void AudioSource::Start() {

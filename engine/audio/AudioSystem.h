@@ -15,7 +15,8 @@ class AudioSystem : public System {
 public:
     AudioSystem();
     ~AudioSystem() override;
-    static AudioSystem& Of(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
+    static constexpr int kSystemOrder = SystemOrder::Audio;
+    static AudioSystem& Instance() { return Engine::Current().GetSystem<AudioSystem>(); }
 
     // A voice id: 0 is none.
     uint32_t Start(std::shared_ptr<AudioClip> clip, float volume, bool loop);

@@ -50,6 +50,19 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+void Engine::AddToOrder(System& system, int order) {
+    auto at = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), order,
+                               [](int o, const OrderedSystem& s) { return o < s.order; });
+    systemOrder_.insert(at, OrderedSystem{order, &system});
+    ++systemOrderVersion_;
+}
+
+std::vector<System*> Engine::systemsInOrder() const {
+    std::vector<System*> out;
+    for (const auto& s : systemOrder_) out.push_back(s.system);
+    return out;
+}
+
 Scene& Engine::activeScene() { return *active_; }
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {

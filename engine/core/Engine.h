@@ -5,6 +5,7 @@
 // such as physics and contacts, routines waiting on a fixed step), Update, invokes and routines,
 // systems' animate step, LateUpdate, systems' render step, end-of-frame routines, deferred
 // destruction, scene loads.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,8 +22,36 @@
 
 namespace eng {
 
+// The fixed order in which the per-frame systems step. Every pass of the frame (fixed step, animate,
+// render, end of frame) visits the systems of the engine in ascending order of these numbers, whatever
+// system was created first, so two scenes with the same objects always step alike. A system class
+// names its place with `static constexpr int kSystemOrder`.
+//
+//   UiEvents   100  canvas layout, then this frame's pointer events (EventSystem)
+//   CameraRig  200  virtual camera noise (RigSystem)
+//   Tweens     300  tweens (TweenSystem)
+//   Animators  400  animator state machines and legacy animations, with their events (AnimationSystem)
+//   Particles  500  particle simulation; also the render lists (RenderWorld)
+//   Sdk        600  the publisher SDK stand-in's callbacks (PublisherSdk)
+//   Physics    700  simulation step and contact messages, fixed steps only (PhysicsWorld)
+//   Audio      800  voices, at the end of the frame (AudioSystem)
+//
+// Systems of tests and tools take numbers between these.
+namespace SystemOrder {
+inline constexpr int UiEvents = 100;
+inline constexpr int CameraRig = 200;
+inline constexpr int Tweens = 300;
+inline constexpr int Animators = 400;
+inline constexpr int Particles = 500;
+inline constexpr int Sdk = 600;
+inline constexpr int Physics = 700;
+inline constexpr int Audio = 800;
+}  // namespace SystemOrder
+
 // A backend the frame drives (physics, animation, rendering). Systems are owned by the engine and
-// outlive every scene object.
+// outlive every scene object. Each system class gives the running engine's one through
+// `static X& Instance()` (created on first use); `Engine::FindSystem<X>()` is for code that must not
+// create it (teardown, queries that may come before any use).
 class System {
 public:
     virtual ~System() = default;
@@ -107,7 +136,8 @@ public:
     // Objects built per frame by a background load.
     int asyncObjectsPerFrame = 32;
 
-    // Systems.
+    // Systems. GetSystem creates the system on first use and places it by its kSystemOrder; call sites
+    // use the system's own `Instance()`.
     template <class T>
     T& GetSystem() {
         auto it = systems_.find(typeid(T));
@@ -115,14 +145,19 @@ public:
         auto sys = std::make_unique<T>();
         T& ref = *sys;
         systems_.emplace(typeid(T), std::move(sys));
-        systemOrder_.push_back(&ref);
+        AddToOrder(ref, T::kSystemOrder);
         return ref;
     }
+    // The running engine's system of type T, or null when no engine runs or the system was never used.
     template <class T>
-    T* FindSystem() {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    static T* FindSystem() {
+        if (!HasCurrent()) return nullptr;
+        auto& systems = Current().systems_;
+        auto it = systems.find(typeid(T));
+        return it == systems.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The systems in stepping order.
+    std::vector<System*> systemsInOrder() const;
 
     // Hook plumbing used by Object and Component.
     void ActivateComponent(Component& c);
@@ -131,11 +166,24 @@ public:
 private:
     struct PendingLoad;
     struct AsyncLoad;
-    // Systems may be created while others run (a first collider enabled by an animation event):
-    // index, so that a new one joins the loop safely.
+    struct OrderedSystem {
+        int order;
+        System* system;
+    };
+    void AddToOrder(System& system, int order);
+    // Systems may be created while others run (a first collider enabled by an animation event): after
+    // a creation the pass finds its place again, so a new system placed later still steps in this
+    // pass and one placed earlier waits for the next.
     template <class F>
     void ForEachSystem(F&& f) {
-        for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+        for (size_t i = 0; i < systemOrder_.size(); ++i) {
+            const uint64_t version = systemOrderVersion_;
+            System* current = systemOrder_[i].system;
+            f(*current);
+            if (version != systemOrderVersion_)
+                for (size_t k = 0; k < systemOrder_.size(); ++k)
+                    if (systemOrder_[k].system == current) i = k;
+        }
     }
     // Puts a detached hierarchy under parent (or as a root of the active scene), lets `place` set
     // its placement, then activates it.
@@ -172,7 +220,8 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::vector<std::unique_ptr<AsyncLoad>> asyncLoads_;
     std::map<std::type_index, std::unique_ptr<System>> systems_;
-    std::vector<System*> systemOrder_;
+    std::vector<OrderedSystem> systemOrder_;  // ascending order; ties keep creation order
+    uint64_t systemOrderVersion_ = 0;
     Engine* previous_ = nullptr;
 };
 

@@ -9,7 +9,7 @@ namespace eng {
 Collider::Collider() : bk_(std::make_unique<ColliderBackend>()) {}
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Collider::OnEnable() { PhysicsWorld::Instance().Add(*this); }
 
 void Collider::OnDisable() {
     if (world_) world_->Remove(*this);

@@ -7,7 +7,7 @@
 namespace eng {
 
 namespace {
-PhysicsWorld& World() { return PhysicsWorld::Current(); }
+PhysicsWorld& World() { return PhysicsWorld::Instance(); }
 
 int CopyCapped(const std::vector<Collider*>& found, Collider** buffer, int capacity) {
     const int n = std::min(int(found.size()), std::max(capacity, 0));

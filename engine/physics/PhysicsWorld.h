@@ -25,7 +25,8 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    static PhysicsWorld& Current() { return Engine::Current().GetSystem<PhysicsWorld>(); }
+    static constexpr int kSystemOrder = SystemOrder::Physics;
+    static PhysicsWorld& Instance() { return Engine::Current().GetSystem<PhysicsWorld>(); }
 
     void FixedStep(float dt) override;
     // Applies added and removed colliders and bodies, moved transforms and changed fields now.

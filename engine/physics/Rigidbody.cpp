@@ -12,7 +12,7 @@ namespace eng {
 Rigidbody::Rigidbody() : bk_(std::make_unique<BodyBackend>()) {}
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Instance().Add(*this); }
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Remove(*this);

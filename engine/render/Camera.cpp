@@ -10,7 +10,7 @@
 namespace eng {
 
 Camera* Camera::main() {
-    RenderWorld* w = RenderWorld::Find();
+    RenderWorld* w = Engine::FindSystem<RenderWorld>();
     if (!w) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : w->SortedCameras()) {
@@ -21,7 +21,7 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    RenderWorld* w = RenderWorld::Find();
+    RenderWorld* w = Engine::FindSystem<RenderWorld>();
     return w ? w->SortedCameras() : std::vector<Camera*>{};
 }
 
@@ -58,7 +58,7 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     return Ray(nearPoint, farPoint - transform().position());
 }
 
-void Camera::OnEnable() { RenderWorld::Add(RenderWorld::Of(Engine::Current()).cameras, this); }
-void Camera::OnDisable() { RenderWorld::Remove(RenderWorld::Of(Engine::Current()).cameras, this); }
+void Camera::OnEnable() { RenderWorld::Add(RenderWorld::Instance().cameras, this); }
+void Camera::OnDisable() { RenderWorld::Remove(RenderWorld::Instance().cameras, this); }
 
 }  // namespace eng

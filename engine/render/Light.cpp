@@ -8,18 +8,18 @@
 
 namespace eng {
 
-void Light::OnEnable() { RenderWorld::Add(RenderWorld::Of(Engine::Current()).lights, this); }
-void Light::OnDisable() { RenderWorld::Remove(RenderWorld::Of(Engine::Current()).lights, this); }
+void Light::OnEnable() { RenderWorld::Add(RenderWorld::Instance().lights, this); }
+void Light::OnDisable() { RenderWorld::Remove(RenderWorld::Instance().lights, this); }
 
 const LightingValues& RenderSettings::Current() {
     static const LightingValues defaults;
-    RenderWorld* w = RenderWorld::Find();
+    RenderWorld* w = Engine::FindSystem<RenderWorld>();
     if (!w || w->settings.empty()) return defaults;
     return *w->settings.back();
 }
-void RenderSettings::OnEnable() { RenderWorld::Of(Engine::Current()).settings.push_back(this); }
+void RenderSettings::OnEnable() { RenderWorld::Instance().settings.push_back(this); }
 void RenderSettings::OnDisable() {
-    auto& s = RenderWorld::Of(Engine::Current()).settings;
+    auto& s = RenderWorld::Instance().settings;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
 }
 

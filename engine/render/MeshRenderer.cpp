@@ -38,8 +38,8 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> list) {
     instanced_.assign(materials.size(), false);
 }
 
-void Renderer::OnEnable() { RenderWorld::Add(RenderWorld::Of(Engine::Current()).renderers, this); }
-void Renderer::OnDisable() { RenderWorld::Remove(RenderWorld::Of(Engine::Current()).renderers, this); }
+void Renderer::OnEnable() { RenderWorld::Add(RenderWorld::Instance().renderers, this); }
+void Renderer::OnDisable() { RenderWorld::Remove(RenderWorld::Instance().renderers, this); }
 
 MeshFilter* MeshRenderer::filter() const {
     if (!filter_) filter_ = GetComponent<MeshFilter>();

@@ -31,7 +31,7 @@ float CameraBrain::Weight(float t) const {
 }
 
 void CameraBrain::LateUpdate() {
-    VirtualCamera* live = RigSystem::Get().Live();
+    VirtualCamera* live = RigSystem::Instance().Live();
     if (live != live_.get()) {
         VirtualCamera* previous = live_.get();
         const bool canBlend = hasOutput_ && live && defaultBlend.style != BlendStyle::Cut && defaultBlend.time > 0;

@@ -10,7 +10,8 @@ class VirtualCamera;
 
 class RigSystem final : public System {
 public:
-    static RigSystem& Get() { return Engine::Current().GetSystem<RigSystem>(); }
+    static constexpr int kSystemOrder = SystemOrder::CameraRig;
+    static RigSystem& Instance() { return Engine::Current().GetSystem<RigSystem>(); }
     void Activated(VirtualCamera* cam);  // moves it to the front of the line
     void Deactivated(VirtualCamera* cam);
     // The most recently activated active camera, or null.

@@ -50,12 +50,15 @@ void VirtualCamera::AdvanceNoise(float dt) {
     if (noiseTime_ < 0) noiseTime_ += 256.0;
 }
 
-bool VirtualCamera::IsLive() const { return Engine::HasCurrent() && RigSystem::Get().Live() == this; }
+bool VirtualCamera::IsLive() const {
+    const RigSystem* rig = Engine::FindSystem<RigSystem>();
+    return rig && rig->Live() == this;
+}
 
-void VirtualCamera::OnEnable() { RigSystem::Get().Activated(this); }
+void VirtualCamera::OnEnable() { RigSystem::Instance().Activated(this); }
 
 void VirtualCamera::OnDisable() {
-    if (Engine::HasCurrent()) RigSystem::Get().Deactivated(this);
+    if (RigSystem* rig = Engine::FindSystem<RigSystem>()) rig->Deactivated(this);
 }
 
 void RigSystem::Activated(VirtualCamera* cam) {

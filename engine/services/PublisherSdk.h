@@ -16,7 +16,8 @@ enum class LevelType { Regular };
 
 class PublisherSdk final : public System {
 public:
-    static PublisherSdk& Get() { return Engine::Current().GetSystem<PublisherSdk>(); }
+    static constexpr int kSystemOrder = SystemOrder::Sdk;
+    static PublisherSdk& Instance() { return Engine::Current().GetSystem<PublisherSdk>(); }
 
     void Start();
     // Called once, when the SDK is ready (on the next frame if it is already).

@@ -5,23 +5,28 @@
 
 namespace eng {
 
+Canvas::Canvas() { EventSystem::MarkStructureChanged(); }
+Canvas::~Canvas() { EventSystem::MarkStructureChanged(); }
+
 bool Canvas::isRootCanvas() const {
     const Object* p = object().parent();
     return !p || !p->GetComponentInParent<Canvas>();
 }
 
 void Canvas::ForceUpdateCanvases() {
-    if (Engine::HasCurrent()) EventSystem::Of(Engine::Current()).UpdateLayout();
+    if (Engine::HasCurrent()) EventSystem::Instance().UpdateLayout();
 }
 
 void Canvas::OnEnable() {
-    EventSystem& es = EventSystem::Of(Engine::Current());
+    EventSystem& es = EventSystem::Instance();
+    EventSystem::MarkStructureChanged();
     if (!order_) order_ = es.nextCanvasOrder++;
     es.canvases.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    auto& v = EventSystem::Of(Engine::Current()).canvases;
+    EventSystem::MarkStructureChanged();
+    auto& v = EventSystem::Instance().canvases;
     std::erase(v, this);
 }
 

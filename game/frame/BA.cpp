@@ -12,8 +12,8 @@
 #include "game/frame/FadeScript.h"
 #include "game/frame/Initialize.h"
 #include "game/frame/PanelManager.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
 
 namespace BaseAssets {
 

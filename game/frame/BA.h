@@ -13,8 +13,8 @@
 #include "engine/core/Object.h"
 #include "game/frame/CallbackList.h"
 #include "game/frame/HapticDevice.h"
-#include "game/frame/SaveData.h"
 #include "game/frame/SettingsData.h"
+#include "game/saves/SaveData.h"
 
 namespace BaseAssets {
 

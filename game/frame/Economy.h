@@ -1,7 +1,7 @@
 #pragma once
 // What the frame needs from the level's value store (upgrade prices, the dev panel's earn
 // command) without depending on it: the store registers itself here while it lives.
-#include "game/values/ValueData.h"
+#include "game/saves/ValueData.h"
 
 namespace BaseAssets {
 

@@ -4,18 +4,19 @@
 
 namespace BaseAssets {
 
-void Publisher::Start() { eng::PublisherSdk::Get().Start(); }
+void Publisher::Start() { eng::PublisherSdk::Instance().Start(); }
 
 void Publisher::AddReadyListener(std::function<void()> listener) {
-    eng::PublisherSdk::Get().AddReadyListener(std::move(listener));
+    eng::PublisherSdk::Instance().AddReadyListener(std::move(listener));
 }
 
 void Publisher::LevelStarted(int levelNumber, std::function<void()> continuation) {
-    eng::PublisherSdk::Get().NotifyLevelStarted(eng::LevelType::Regular, levelNumber, "", std::move(continuation));
+    eng::PublisherSdk::Instance().NotifyLevelStarted(eng::LevelType::Regular, levelNumber, "", std::move(continuation));
 }
 
 void Publisher::LevelCompleted(int levelNumber, std::function<void()> continuation) {
-    eng::PublisherSdk::Get().NotifyLevelCompleted(eng::LevelType::Regular, levelNumber, "", std::move(continuation));
+    eng::PublisherSdk::Instance().NotifyLevelCompleted(eng::LevelType::Regular, levelNumber, "",
+                                                       std::move(continuation));
 }
 
 }  // namespace BaseAssets

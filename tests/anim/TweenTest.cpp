@@ -31,7 +31,7 @@ TEST_P(TweenEases, JumpRotateAndScaleLandExactlyOnTheirTargets) {
     DoScale(T(), scale, 0.5f).SetEase(GetParam()).OnComplete([&] { ++done; });
     Steps(3, 1.0f / 7);  // 3/7 of a second: still under way
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(TweenSystem::Get().activeCount(), 3u);
+    EXPECT_EQ(TweenSystem::Instance().activeCount(), 3u);
     Steps(1, 1.0f / 7);
     EXPECT_EQ(done, 3);
     EXPECT_EQ(T().position(), end);
@@ -39,7 +39,7 @@ TEST_P(TweenEases, JumpRotateAndScaleLandExactlyOnTheirTargets) {
     EXPECT_EQ(T().localScale(), scale);
     Steps(3, 0.1f);
     EXPECT_EQ(done, 3);
-    EXPECT_EQ(TweenSystem::Get().activeCount(), 0u);
+    EXPECT_EQ(TweenSystem::Instance().activeCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Eases, TweenEases,
@@ -136,7 +136,7 @@ TEST_F(TweenTest, ATweenOfADestroyedTransformEndsSilently) {
     engine.Destroy(piece);
     Steps(10, 0.1f);
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(TweenSystem::Get().activeCount(), 0u);
+    EXPECT_EQ(TweenSystem::Instance().activeCount(), 0u);
 }
 
 TEST_F(TweenTest, ACompletionMayStartTheNextTween) {

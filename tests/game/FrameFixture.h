@@ -63,7 +63,7 @@ protected:
         BA::Settings->debugs = true;
         BaseAssets::HapticDevice::Reset();
         sdkLog = TestRoot() / ("sdk_" + std::to_string(++counter_) + ".jsonl");
-        eng::PublisherSdk::Get().SetLogFile(sdkLog);
+        eng::PublisherSdk::Instance().SetLogFile(sdkLog);
         eng::Log::Clear();
     }
 

@@ -4,7 +4,7 @@
 
 #include "game/frame/LevelManager.h"
 #include "game/frame/PanelManager.h"
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 #include "tests/game/FrameFixture.h"
 
 using BaseAssets::BA;

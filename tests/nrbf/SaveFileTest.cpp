@@ -8,10 +8,10 @@
 #include <random>
 
 #include "engine/nrbf/Format.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace fs = std::filesystem;
 using Ardenvale::Saving::SiteSaveFile;

@@ -50,7 +50,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { eng::Log::SetEcho(false); }
 
-    eng::PhysicsWorld& world() { return engine.GetSystem<eng::PhysicsWorld>(); }
+    eng::PhysicsWorld& world() { return eng::PhysicsWorld::Instance(); }
 
     eng::Object* Make(const std::string& name, Vec3 position, eng::Transform* parent = nullptr) {
         eng::Object* o = engine.CreateObject(name, parent);

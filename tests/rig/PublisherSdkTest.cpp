@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(PublisherSdkTest, ReadyOnTheFrameAfterStartAndOnlyOnce) {
-    PublisherSdk& sdk = PublisherSdk::Get();
+    PublisherSdk& sdk = PublisherSdk::Instance();
     std::vector<long> heard;
     sdk.AddReadyListener([&] { heard.push_back(Time::frameCount()); });
     sdk.Start();
@@ -54,13 +54,13 @@ TEST_F(PublisherSdkTest, ReadyOnTheFrameAfterStartAndOnlyOnce) {
 
 TEST_F(PublisherSdkTest, NothingIsReadyWithoutStart) {
     int heard = 0;
-    PublisherSdk::Get().AddReadyListener([&] { ++heard; });
+    PublisherSdk::Instance().AddReadyListener([&] { ++heard; });
     for (int i = 0; i < 5; ++i) engine.Step(0.02f);
     EXPECT_EQ(heard, 0);
 }
 
 TEST_F(PublisherSdkTest, ContinuationsComeOnTheNextFrameInCallOrderAndEverythingIsLogged) {
-    PublisherSdk& sdk = PublisherSdk::Get();
+    PublisherSdk& sdk = PublisherSdk::Instance();
     sdk.Start();
     engine.Step(0.02f);
     std::vector<std::string> order;
@@ -90,7 +90,7 @@ TEST_F(PublisherSdkTest, ContinuationsComeOnTheNextFrameInCallOrderAndEverything
 }
 
 TEST_F(PublisherSdkTest, AContinuationMayMakeTheNextCall) {
-    PublisherSdk& sdk = PublisherSdk::Get();
+    PublisherSdk& sdk = PublisherSdk::Instance();
     std::vector<long> frames;
     sdk.NotifyLevelStarted(LevelType::Regular, 1, "", [&] {
         frames.push_back(Time::frameCount());

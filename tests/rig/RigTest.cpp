@@ -52,7 +52,7 @@ TEST_F(RigTest, TheMostRecentlyActivatedActiveCameraIsLive) {
     a->object().SetActive(false);
     EXPECT_TRUE(b->IsLive());
     b->SetEnabled(false);
-    EXPECT_EQ(RigSystem::Get().Live(), nullptr);
+    EXPECT_EQ(RigSystem::Instance().Live(), nullptr);
     Steps(1);
     EXPECT_EQ(Out(), (Vec3{10, 0, 0}));  // nothing live: the camera stays
 }

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/construction/saving/SiteSaveData.h"
-#include "game/frame/SaveData.h"
+#include "game/saves/SaveData.h"
+#include "game/saves/SiteSaveData.h"
 
 namespace savejson {
 

@@ -1,4 +1,4 @@
-#include "game/frame/AtomicFile.h"
+#include "game/saves/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

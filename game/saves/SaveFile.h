@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/SaveData.h"
+#include "game/saves/SaveData.h"
 
 namespace BaseAssets {
 
