@@ -6,7 +6,7 @@
 
 namespace eng {
 
-void Joint::OnEnable() { PhysicsWorld::Current().Add(*this); }
+void Joint::OnEnable() { PhysicsWorld::Instance().Add(*this); }
 
 void Joint::OnDisable() {
     if (world_) world_->Remove(*this);
