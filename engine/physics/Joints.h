@@ -40,8 +40,8 @@ private:
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
     bool acting_ = false;
-    Rigidbody* bodyA_ = nullptr;  // the bodies the Bullet constraint was made for
-    Rigidbody* bodyB_ = nullptr;
+    Rigidbody* ownBody_ = nullptr;  // the bodies the Bullet constraint was made for
+    Rigidbody* otherBody_ = nullptr;
     Vec3 appliedAnchor_{}, appliedAxis_{};
     bool appliedCollision_ = false;
 };

@@ -2,6 +2,7 @@
 // Inside the physics module only: the Bullet objects of a world and the conversions.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct PhysicsBackend {
     // Which contact messages (trigger 1, collision 2) the components hearing a collider handle.
     static uint8_t HearingOf(Collider& c);
 };
+
+// The key of a contact pair: lower registration number << 33 | higher << 1 | trigger.
+inline uint64_t PairKey(uint32_t lo, uint32_t hi, bool trigger) {
+    return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
+}
 
 // What a Bullet collision object stands for; kept in its user index.
 enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };

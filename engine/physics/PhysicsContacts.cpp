@@ -15,9 +15,6 @@ namespace {
 // Solid contacts count within this gap (speculative points of resting bodies); triggers need overlap.
 constexpr float kContactGap = 0.01f;
 
-uint64_t KeyOf(uint32_t lo, uint32_t hi, bool trigger) {
-    return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
-}
 bool IsCompound(const btCollisionObject* co) {
     return co->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
 }
@@ -114,7 +111,7 @@ void PhysicsWorld::GatherContacts() {
             const bool swap = c1->seq_ < c0->seq_;
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            const uint64_t key = KeyOf(a->seq_, b->seq_, trigger);
+            const uint64_t key = PairKey(a->seq_, b->seq_, trigger);
             if (!last || last->key != key) {
                 // The pair rules, per collider (a compound body's parts may sit on other layers).
                 if (!settings_.Meet(a->appliedLayer_, b->appliedLayer_)) continue;

@@ -59,12 +59,12 @@ void PhysicsWorld::DropJoint(Joint& j) {
     if (c) bt_->world().removeConstraint(c.get());
     c.reset();
     j.acting_ = false;
-    j.bodyA_ = j.bodyB_ = nullptr;
+    j.ownBody_ = j.otherBody_ = nullptr;
 }
 
 void PhysicsWorld::DropJointsOf(const Rigidbody& b) {
     for (Joint* j : joints_)
-        if (j->acting_ && (j->bodyA_ == &b || j->bodyB_ == &b)) DropJoint(*j);
+        if (j->acting_ && (j->ownBody_ == &b || j->otherBody_ == &b)) DropJoint(*j);
 }
 
 void PhysicsWorld::BuildJoints() {
@@ -78,7 +78,7 @@ void PhysicsWorld::BuildJoints() {
         if (!ready(other)) other = nullptr;
         const bool changed = j.LimitsChanged() || !(j.anchor == j.appliedAnchor_) || !(j.axis == j.appliedAxis_) ||
                              j.enableCollision != j.appliedCollision_;
-        if (j.acting_ && !changed && own == j.bodyA_ && other == j.bodyB_) continue;
+        if (j.acting_ && !changed && own == j.ownBody_ && other == j.otherBody_) continue;
         if (j.acting_) DropJoint(j);
         // Waits for its own body, and for a named body that is not (or no longer) in the world.
         if (!own || (named && !other) || own == other) continue;
@@ -121,8 +121,8 @@ void PhysicsWorld::BuildJoints() {
         a.activate(true);
         b.activate(true);
         j.acting_ = true;
-        j.bodyA_ = own;
-        j.bodyB_ = other;
+        j.ownBody_ = own;
+        j.otherBody_ = other;
     }
 }
 

@@ -20,10 +20,6 @@ namespace {
 // before reported them, and the pose after the step tells whether they still touch.
 constexpr btScalar kStartFraction = btScalar(1e-4);
 
-uint64_t SweepKey(uint32_t lo, uint32_t hi, bool trigger) {
-    return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
-}
-
 // A solid collider's pose: its body's pose and its place in the body.
 btTransform SolidPose(const btRigidBody& rb, const Quat& localRot, const Vec3& localPos) {
     return rb.getWorldTransform() * btTransform(ToBt(localRot), ToBt(localPos));
@@ -113,7 +109,7 @@ void PhysicsWorld::GatherSweeps(size_t manifoldTouches) {
             const bool swap = t->seq_ < c.seq_;
             Collider* a = swap ? t : &c;
             Collider* b = swap ? &c : t;
-            const uint64_t key = SweepKey(a->seq_, b->seq_, trigger);
+            const uint64_t key = PairKey(a->seq_, b->seq_, trigger);
             // A pair the step's manifolds already hold keeps their points.
             const auto end = touches_.begin() + long(manifoldTouches);
             const auto at =
