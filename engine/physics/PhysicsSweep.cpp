@@ -1,8 +1,9 @@
 // Sweeps of continuous bodies. A thrown hammer moves 1.2 units in a step at 60 u/s, far more than
 // a plank is thick, so looking only at the pose after the step would miss the plank from most
-// starting points. Each collider of a continuous body is therefore swept from where it stood
-// before the step to where it stands after it, and every collider the sweep touches counts as
-// touching in that step. Enter and exit then follow from the usual comparison with the step
+// starting points. Each collider of a continuous body is therefore swept from where the last step
+// left it to where it stands after this one, and every collider the sweep touches counts as
+// touching in this step. The start is recorded at the end of each step rather than at the start
+// of the next, so that a query syncing moved transforms in between does not shorten the sweep. Enter and exit then follow from the usual comparison with the step
 // before: a body that passed through a target in one step hears its enter in that step and its
 // exit in the next.
 #include <algorithm>
@@ -60,7 +61,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-void PhysicsWorld::BeginSweeps() {
+void PhysicsWorld::RecordSweepStarts() {
     auto& sweeps = bt_->sweeps;
     sweeps.clear();
     for (Rigidbody* b : bodies_) {

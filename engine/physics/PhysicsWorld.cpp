@@ -113,6 +113,7 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
+    if (!bt_->sweeps.empty()) std::erase_if(bt_->sweeps, [&](const SweepStart& s) { return s.collider == &c; });
     EndPairsOf(c);
     Rigidbody* body = c.body_;
     const bool solid = body && c.bodySlot_ >= 0 && !c.bk_->own;
@@ -183,11 +184,13 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 
 void PhysicsWorld::FixedStep(float dt) {
     lastDt_ = dt;
-    BeginSweeps();
     Flush(true, dt);
     bt_->world().stepSimulation(dt, 0, dt);
     WriteBack();
     GatherContacts();
+    // Where this step left the continuous bodies is where the next step's sweeps start, whatever
+    // moves and syncs happen in between.
+    RecordSweepStarts();
     Dispatch();
 }
 

@@ -115,7 +115,7 @@ private:
     void DropJoint(Joint& j);
     void DropJointsOf(const Rigidbody& b);
     // Sweeps of continuous bodies (PhysicsSweep.cpp).
-    void BeginSweeps();
+    void RecordSweepStarts();
     void GatherSweeps(size_t manifoldTouches);
     // Contacts (PhysicsContacts.cpp).
     void GatherContacts();

@@ -48,7 +48,7 @@ protected:
 // A body is swept from its second step on: before its first one it had no pose in the world.
 
 // How a hammer flies at a thin target: what it is, what the target is, and how it is moved.
-enum class Drive { Transform, MovePosition, Velocity };
+enum class Drive { Transform, MovePosition, Velocity, UpdateThenQuery };
 struct FlyCase {
     const char* name;
     bool hammerIsTrigger;
@@ -61,6 +61,8 @@ const FlyCase kFlights[] = {
     {"KinematicSolidThroughATriggerGate", false, true, Drive::Transform},
     {"DynamicSolidThroughATriggerGate", false, false, Drive::Velocity},
     {"DynamicTriggerThroughASolidPlank", true, false, Drive::Velocity},
+    // Moved every frame instead of every step, and a query in between brings physics up to date.
+    {"KinematicTriggerMovedInUpdateBeforeAQuery", true, true, Drive::UpdateThenQuery},
 };
 
 // Moves its body with MovePosition along +z, as a kinematic mover in the physics step may.
@@ -70,6 +72,18 @@ public:
     void FixedUpdate() override {
         auto* body = object().GetComponent<eng::Rigidbody>();
         body->MovePosition(body->position() + Vec3{0, 0, speed * kDt});
+    }
+};
+
+// Moves its object in Update and then casts a ray, which syncs physics with the moved transform.
+class UpdateMoverWithQuery : public eng::Component {
+public:
+    float speed = 0;
+    void Update() override {
+        Vec3 p = transform().position();
+        p.z += speed * kDt;
+        transform().SetPosition(p);
+        eng::Physics::Raycast({50, 50, 50}, {0, 1, 0});
     }
 };
 
@@ -86,6 +100,9 @@ TEST_P(ThinPlankTest, AFastHammerEntersAndLeavesAThinTargetOnce) {
     if (fly.drive == Drive::MovePosition) {
         hammer->GetComponent<Mover>()->speed = 0;
         hammer->AddComponent<BodyMover>()->speed = kHammerSpeed;
+    } else if (fly.drive == Drive::UpdateThenQuery) {
+        hammer->GetComponent<Mover>()->speed = 0;
+        hammer->AddComponent<UpdateMoverWithQuery>()->speed = kHammerSpeed;
     }
     auto* hammerLog = hammer->AddComponent<ContactLog>();
     Steps(10);  // 12 units: well past the plank
