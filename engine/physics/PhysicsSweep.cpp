@@ -75,6 +75,13 @@ void PhysicsWorld::RecordSweepStarts() {
     }
 }
 
+void PhysicsWorld::RecordJoin(Collider& c) {
+    auto& sweeps = bt_->sweeps;
+    std::erase_if(sweeps, [&](const SweepStart& s) { return s.collider == &c; });
+    const Transform& t = c.transform();
+    sweeps.push_back(SweepStart{&c, c.seq_, btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)))});
+}
+
 void PhysicsWorld::GatherSweeps(size_t manifoldTouches) {
     auto& sweeps = bt_->sweeps;
     if (sweeps.empty()) return;

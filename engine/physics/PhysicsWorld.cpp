@@ -109,6 +109,13 @@ void PhysicsWorld::Add(Collider& c) {
     colliders_.push_back(&c);
     c.attachDirty_ = true;
     pendingAttach_.push_back(&c);
+    // A collider joining a continuous body is swept from where it joins: a hammer enabled at the
+    // hand and moved before the next step still meets a plank right in front of the hand.
+    for (const Object* o = &c.object(); o; o = o->parent())
+        if (const auto* b = o->GetComponent<Rigidbody>()) {
+            if (b->continuous()) RecordJoin(c);
+            break;
+        }
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -148,9 +155,12 @@ void PhysicsWorld::Add(Rigidbody& b) {
         if (&o != &b.object())
             if (auto* other = o.GetComponent<Rigidbody>(); other && other->world_ == this) return true;
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && !c->attachDirty_) {
-                c->attachDirty_ = true;
-                pendingAttach_.push_back(c);
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) {
+                if (b.continuous()) RecordJoin(*c);
+                if (!c->attachDirty_) {
+                    c->attachDirty_ = true;
+                    pendingAttach_.push_back(c);
+                }
             }
         return true;
     });

@@ -116,6 +116,7 @@ private:
     void DropJointsOf(const Rigidbody& b);
     // Sweeps of continuous bodies (PhysicsSweep.cpp).
     void RecordSweepStarts();
+    void RecordJoin(Collider& c);
     void GatherSweeps(size_t manifoldTouches);
     // Contacts (PhysicsContacts.cpp).
     void GatherContacts();

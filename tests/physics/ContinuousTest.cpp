@@ -45,7 +45,6 @@ protected:
     }
 };
 
-// A body is swept from its second step on: before its first one it had no pose in the world.
 
 // How a hammer flies at a thin target: what it is, what the target is, and how it is moved.
 enum class Drive { Transform, MovePosition, Velocity, UpdateThenQuery };
@@ -184,6 +183,21 @@ TEST_F(ContinuousTest, ADiscreteBodyKeepsTheStepEndRule) {
     h->GetComponent<eng::Rigidbody>()->collisionDetectionMode = eng::CollisionDetectionMode::Discrete;
     Steps(3);
     EXPECT_TRUE(plankLog->events.empty());
+}
+
+TEST_F(ContinuousTest, AColliderEnabledAtTheHandIsSweptFromThereInItsFirstStep) {
+    // As a throw does: the collider comes on at the hand and the mover carries it 1.2 units in
+    // the same step, past a plank 0.6 units ahead.
+    eng::Object* plank = Plank("Plank", 0.6f);
+    auto* plankLog = plank->AddComponent<ContactLog>();
+    eng::Object* h = Hammer(0, true, true, 0);
+    auto* sphere = h->GetComponent<eng::SphereCollider>();
+    sphere->SetEnabled(false);
+    Steps(2);
+    sphere->SetEnabled(true);
+    h->GetComponent<Mover>()->speed = kHammerSpeed;
+    Steps(1);
+    EXPECT_EQ(plankLog->events, (std::vector<std::string>{"TriggerEnter Hammer"}));
 }
 
 TEST_F(ContinuousTest, ATeleportedColliderThatWasDisabledDoesNotSweepItsJump) {
