@@ -1,8 +1,10 @@
 #pragma once
-// The physics system of an engine: a Bullet world mirrored from the scene's colliders and bodies.
-// Each fixed step: bring Bullet up to date with the scene (moved transforms, changed fields,
-// forces), run one Bullet step, write dynamic poses back to transforms, then gather contacts and
-// send enter/stay/exit messages ordered by the colliders' registration numbers.
+// The physics system of an engine: a Bullet world mirrored from the scene's colliders, bodies and
+// joints. Each fixed step: bring Bullet up to date with the scene (moved transforms, changed
+// fields, forces, joints), run one Bullet step, write dynamic poses back to transforms (parents
+// first), then gather contacts (adding what the sweeps of continuous bodies touched) and send
+// enter/stay/exit messages, ordered by the colliders' registration numbers, to the components
+// that handle them.
 #include <cstdint>
 #include <memory>
 #include <vector>
