@@ -44,6 +44,7 @@ private:
     Rigidbody* otherBody_ = nullptr;
     Vec3 appliedAnchor_{}, appliedAxis_{};
     bool appliedCollision_ = false;
+    bool warnedNoBody_ = false;
 };
 
 // Keeps the two bodies in their rest placement.

@@ -3,6 +3,7 @@
 // Frames are taken from the bodies' placement when the constraint is made: that is the rest pose.
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsBullet.h"
@@ -72,6 +73,11 @@ void PhysicsWorld::BuildJoints() {
     for (Joint* jp : joints_) {
         Joint& j = *jp;
         Rigidbody* own = j.object().GetComponent<Rigidbody>();
+        if (!own && !j.warnedNoBody_) {
+            // Content mistake: say so once, then wait for a body to arrive.
+            j.warnedNoBody_ = true;
+            Log::Warning("Joint on " + j.object().Path() + " has no Rigidbody on its object; it holds nothing");
+        }
         if (!ready(own)) own = nullptr;
         Rigidbody* other = j.connectedBody.get();
         const bool named = !(j.connectedBody.id() == LiveId{});

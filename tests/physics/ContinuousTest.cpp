@@ -45,7 +45,6 @@ protected:
     }
 };
 
-
 // How a hammer flies at a thin target: what it is, what the target is, and how it is moved.
 enum class Drive { Transform, MovePosition, Velocity, UpdateThenQuery };
 struct FlyCase {

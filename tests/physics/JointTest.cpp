@@ -179,6 +179,18 @@ TEST_F(JointTest, DestroyingEitherBodyEndsTheJointQuietly) {
     EXPECT_EQ(world().jointCount(), 0);
 }
 
+TEST_F(PhysicsTest, AJointWithoutABodyOnItsObjectSaysSoOnceAndHoldsNothing) {
+    eng::Log::Clear();
+    eng::Object* loose = Make("Loose", {0, 2, 0});
+    loose->AddComponent<eng::HingeJoint>();
+    Steps(3);
+    EXPECT_FALSE(loose->GetComponent<eng::HingeJoint>()->isActing());
+    int warnings = 0;
+    for (const auto& e : eng::Log::Entries())
+        if (e.text.find("Joint on Loose has no Rigidbody") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
 TEST_F(JointTest, ChangingALimitRebuildsTheJoint) {
     auto* hinge = Join<eng::HingeJoint>();
     hinge->axis = {0, 0, 1};
