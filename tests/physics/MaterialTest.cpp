@@ -126,6 +126,20 @@ TEST_F(PhysicsTest, ChangingAColliderMaterialAtRunTimeTakesEffect) {
     EXPECT_NEAR(body->velocity.x, 5, 0.35f);
 }
 
+TEST_F(PhysicsTest, APartOfACompoundBodyUsesItsOwnMaterial) {
+    Ground();
+    // The body's only collider sits on a child, off the body's origin: the body's shape is a compound.
+    eng::Object* root = Make("Sled", {0, 0.5f, 0});
+    auto* body = AddBody(root);
+    body->constraints = eng::kFreezeRotation;
+    eng::Object* runner = Make("Runner", {0.5f, 0.5f, 0}, &root->transform());
+    AddBox(runner)->material.asset = Surface(0, 0, C::Minimum);
+    Steps(10);
+    body->velocity = {5, 0, 0};
+    Steps(25);
+    EXPECT_NEAR(body->velocity.x, 5, 0.35f);
+}
+
 // Content names a material asset; a bad one is a content error naming the file.
 class MaterialContentTest : public PhysicsTest {
 protected:
