@@ -176,3 +176,36 @@ TEST_F(Behaviours, AContactEventHearsOnlyTheContactsItWasSetFor) {
 
 }  // namespace
 }  // namespace sitetest
+
+namespace sitetest {
+namespace {
+
+// The character's own ragdoll: its limbs' bodies follow the animation until the switch lets them
+// fall, and come back under the animator when switched off.
+TEST_F(Behaviours, TheRagdollSwitchLetsTheCharactersLimbsFallAndTakesThemBack) {
+    eng::Assets::SetRoot(LL_ASSETS_DIR);
+    eng::Assets::ClearCache();
+    auto character = eng::Assets::Load<eng::Template>("Templates/Character");
+    eng::Object* clone = eng::Instantiate(character->root());
+    eng::Object* model = clone->FindChild("Model");
+    auto* handler = model->AddComponent<RagdollHandler>();
+    handler->getChilds = true;
+    handler->disableOnStart = true;
+    Frame();
+    ASSERT_EQ(handler->rigidbodies.size(), 6u) << "body, head, arms and legs";
+    auto* animator = model->GetComponent<eng::Animator>();
+    EXPECT_TRUE(animator->enabled());
+    for (auto& b : handler->rigidbodies) EXPECT_TRUE(b->isKinematic);
+    const float before = model->FindChild("Body")->transform().position().y;
+    handler->Enable(true);
+    EXPECT_FALSE(animator->enabled());
+    for (auto& b : handler->rigidbodies) EXPECT_FALSE(b->isKinematic);
+    Frames(30);
+    EXPECT_LT(model->FindChild("Body")->transform().position().y, before - 0.1f) << "the ragdoll falls";
+    handler->Enable(false);
+    EXPECT_TRUE(animator->enabled());
+    for (auto& b : handler->rigidbodies) EXPECT_TRUE(b->isKinematic);
+}
+
+}  // namespace
+}  // namespace sitetest
