@@ -1,31 +1,51 @@
 #pragma once
-// Run-time field kinds of the site: insertion-ordered maps as reflected fields: the dump shows them as a list of [key, value] pairs in
-// their order (the order in which they are walked and saved). Content never sets them.
+// Run-time field kinds of the site for the dump: insertion-ordered maps and routine ids.
 #include "engine/core/ReflectTypes.h"
 #include "engine/core/Routine.h"
 #include "game/saves/OrderedMap.h"
 
 namespace eng {
 
+namespace detail {
+// A map key as the text of a JSON object's member: enumerations by name, numbers in decimal.
+template <class K>
+std::string OrderedMapKeyText(const K& k, const WriteContext& wx) {
+    const json j = Serializer<K>::Write(k, wx);
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
+template <class K>
+K OrderedMapKey(const std::string& text, ReadContext& cx) {
+    K k{};
+    json j = text;
+    if constexpr (std::is_integral_v<K>) {
+        try {
+            j = std::stoll(text);
+        } catch (const std::exception&) {
+            cx.Fail("whole-number keys");
+        }
+    }
+    Serializer<K>::Read(j, k, cx);
+    return k;
+}
+}  // namespace detail
+
+// Written as a JSON object {"key": value}, as the engine writes its maps; walked and saved in
+// insertion order all the same.
 template <class K, class V>
 struct Serializer<OrderedMap<K, V>> {
     static std::string Name() { return "map of " + Serializer<K>::Name() + " to " + Serializer<V>::Name(); }
     static void Read(const json& j, OrderedMap<K, V>& m, ReadContext& cx) {
-        if (!j.is_array()) cx.Fail("a list of [key, value] pairs");
+        if (!j.is_object()) cx.Fail("a map {\"key\": value, ...}");
         m.Clear();
-        for (const auto& e : j) {
-            if (!e.is_array() || e.size() != 2) cx.Fail("a [key, value] pair");
-            K k{};
+        for (const auto& [key, value] : j.items()) {
             V v{};
-            Serializer<K>::Read(e[0], k, cx);
-            Serializer<V>::Read(e[1], v, cx);
-            if (!m.Add(k, std::move(v))) cx.Fail("keys that appear once");
+            Serializer<V>::Read(value, v, cx);
+            m.Add(detail::OrderedMapKey<K>(key, cx), std::move(v));
         }
     }
     static json Write(const OrderedMap<K, V>& m, const WriteContext& wx) {
-        json out = json::array();
-        for (const auto& [k, v] : m)
-            out.push_back(json::array({Serializer<K>::Write(k, wx), Serializer<V>::Write(v, wx)}));
+        json out = json::object();
+        for (const auto& [k, v] : m) out[detail::OrderedMapKeyText(k, wx)] = Serializer<V>::Write(v, wx);
         return out;
     }
     static void Copy(const OrderedMap<K, V>& src, OrderedMap<K, V>& dst, const CopyContext& cx) {
