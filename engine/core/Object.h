@@ -116,6 +116,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Recomputes activeInHierarchy for this subtree and runs enable/disable hooks for what changed.
     void RefreshActive(bool parentActive);
+    // Sets activeInHierarchy on this object and every descendant that becomes active, in hierarchy order.
+    void MarkActive(std::vector<Object*>& woken);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
