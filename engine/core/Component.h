@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool running_ = false;  // OnEnable has run and OnDisable not yet
     bool startQueued_ = false;
+    bool deactivating_ = false;  // inside OnDisable
     bool destroyQueued_ = false;
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists
 };

@@ -204,7 +204,9 @@ void Engine::DeactivateComponent(Component& c) {
     c.running_ = false;
     Unschedule(c);
     scheduler_.StopOwner(c.liveId());
+    c.deactivating_ = true;
     c.OnDisable();
+    c.deactivating_ = false;
 }
 
 // ---- objects --------------------------------------------------------------------------------------

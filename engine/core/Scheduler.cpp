@@ -67,7 +67,9 @@ void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate
 
 std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
     Entry* parent = Find(current_);
-    if (!parent) {
+    // A routine whose owner was disabled or destroyed while it ran on (stopped, not yet suspended)
+    // starts nothing more: the child never runs, and the parent stays suspended until reaped.
+    if (!parent || parent->done) {
         child.destroy();
         return std::noop_coroutine();
     }
@@ -169,7 +171,8 @@ void Scheduler::ResumeFrame() {
     const double now = time_.time;
     std::vector<size_t> dueInvokes;
     for (size_t i = 0; i < invokes_.size(); ++i)
-        if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-5) dueInvokes.push_back(i);
+        if (!invokes_[i].cancelled && invokes_[i].frame < time_.frameCount && invokes_[i].due <= now + 1e-5)
+            dueInvokes.push_back(i);
     std::stable_sort(dueInvokes.begin(), dueInvokes.end(),
                      [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     std::vector<Invocation> calls;
@@ -201,10 +204,11 @@ void Scheduler::ResumeFrame() {
             case Wait::NextFrame:
                 return e.frame < frame;
             // Waits are given in float seconds; a few microseconds of slack absorb their rounding.
+            // A timed wait never ends in the frame that asked for it: zero or less means next frame.
             case Wait::Seconds:
-                return t >= e.until - 1e-5;
+                return e.frame < frame && t >= e.until - 1e-5;
             case Wait::RealSeconds:
-                return rt >= e.until - 1e-5;
+                return e.frame < frame && rt >= e.until - 1e-5;
             case Wait::Until:
                 return e.predicate && e.predicate();
             case Wait::Async:
@@ -220,7 +224,9 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Invoke(Component& owner, std::string method, float delay, float interval) {
-    invokes_.push_back({owner.liveId(), std::move(method), time_.time + std::max(0.0f, delay), interval});
+    // A delay of zero or less calls on the next frame, never in the frame that asked.
+    invokes_.push_back(
+        {owner.liveId(), std::move(method), time_.time + std::max(0.0f, delay), interval, time_.frameCount});
 }
 
 void Scheduler::CancelInvoke(LiveId owner, const std::string* method) {

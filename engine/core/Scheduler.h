@@ -66,6 +66,7 @@ private:
         std::string method;
         double due;
         float interval;  // < 0: once
+        long frame;      // the frame that asked: the first call comes in a later one
         bool cancelled = false;
     };
     Entry* Find(uint64_t id);
