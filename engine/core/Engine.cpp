@@ -36,8 +36,9 @@ Engine::Engine() : scheduler_(time_) {
 Engine::~Engine() {
     g_current = this;
     UnloadScenes();
-    for (auto& r : persistent_->roots_) TearDown(*r);
-    persistent_->roots_.clear();
+    active_ = persistent_.get();  // what a last OnDestroy creates goes with the persistent root
+    TearDownScene(*persistent_);
+    active_ = nullptr;
     asyncLoads_.clear();
     systemOrder_.clear();
     systems_.clear();
@@ -321,27 +322,56 @@ void Engine::ProcessDestroys() {
     }
 }
 
-void Engine::TearDown(Object& o) {
-    // Disable the whole subtree first, then destroy: OnDisable always comes before OnDestroy.
+void Engine::TearDown(Object& o, bool hooks) {
+    // The subtree as it is now: hooks may create objects under it (they go with it, never woken) or
+    // elsewhere, and must not disturb this walk.
+    std::vector<Object*> nodes;
     o.Walk(true, [&](const Object& node) {
-        auto& n = const_cast<Object&>(node);
-        n.destroyQueued_ = true;
-        n.activeInHierarchy_ = false;
-        for (auto& c : n.components_)
-            if (c) DeactivateComponent(*c);
+        nodes.push_back(const_cast<Object*>(&node));
         return true;
     });
-    o.Walk(true, [&](const Object& node) {
-        for (auto& c : const_cast<Object&>(node).components_) {
+    // Disable the whole subtree first, then destroy: OnDisable always comes before OnDestroy.
+    for (Object* n : nodes) {
+        n->destroyQueued_ = true;
+        n->activeInHierarchy_ = false;
+        for (size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
+            if (!c) continue;
+            if (hooks) {
+                DeactivateComponent(*c);
+            } else if (c->running_) {
+                c->running_ = false;
+                Unschedule(*c);
+            }
+        }
+    }
+    for (Object* n : nodes) {
+        for (size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
             if (!c) continue;
             c->destroyQueued_ = true;
             scheduler_.StopOwner(c->liveId());
             scheduler_.CancelInvoke(c->liveId(), nullptr);
-            if (c->awoken_) c->OnDestroy();
+            if (hooks && c->awoken_) c->OnDestroy();
             Unschedule(*c);
         }
-        return true;
-    });
+    }
+}
+
+void Engine::TearDownScene(Scene& scene) {
+    // OnDisable and OnDestroy may create objects while the scene goes; they land among its roots
+    // (unless moved to the persistent root) and go in the next pass. A scene whose hooks keep
+    // creating objects is cut off after a bounded number of passes, its last objects without hooks.
+    constexpr int kPasses = 16;
+    for (int pass = 0; !scene.roots_.empty(); ++pass) {
+        auto roots = std::move(scene.roots_);
+        scene.roots_.clear();
+        const bool hooks = pass < kPasses;
+        if (!hooks)
+            Log::Error("Scene \"" + scene.name + "\": objects kept being created while it was unloaded; " +
+                       "the last ones were removed without their OnDisable/OnDestroy");
+        for (auto& r : roots) TearDown(*r, hooks);
+    }
 }
 
 void Engine::DestroyNow(Object* o) {
@@ -473,8 +503,8 @@ void Engine::StepAsyncLoads() {
 
 void Engine::UnloadScenes() {
     for (auto& s : scenes_) {
-        for (auto& r : s->roots_) TearDown(*r);
-        s->roots_.clear();
+        active_ = s.get();  // what its hooks create goes with it
+        TearDownScene(*s);
     }
     scenes_.clear();
     active_ = nullptr;

@@ -195,7 +195,11 @@ private:
     void ProcessDestroys();
     void DestroyNow(Object* o);
     void DestroyNow(Component* c);
-    void TearDown(Object& o);
+    // Runs OnDisable then OnDestroy over a subtree (none when hooks is false) and takes it out of
+    // every list; the caller frees it.
+    void TearDown(Object& o, bool hooks = true);
+    // Tears down and frees every root of the scene, and whatever its hooks create meanwhile.
+    void TearDownScene(Scene& scene);
     void ProcessLoads();
     void StepAsyncLoads();
     void UnloadScenes();
