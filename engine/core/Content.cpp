@@ -32,6 +32,35 @@ public:
     explicit DocBuilder(std::string file) : file_(std::move(file)) {}
 
     std::unique_ptr<Object> Build(const json& j, const std::string& place) {
+        ++depth_;
+        auto obj = BuildOne(j, place);
+        if (--depth_ == 0) roots_.emplace_back(obj.get());
+        return obj;
+    }
+
+    // Second pass: overrides and fields (references resolve now), then OnValidate for every component
+    // the document made, template instances included, in hierarchy order.
+    void Finish() {
+        for (auto& o : overrides_) ApplyOverrides(o);
+        for (auto& p : pending_) ReadComponentFields(p);
+        pending_.clear();
+        overrides_.clear();
+        auto roots = std::move(roots_);
+        roots_.clear();
+        for (const auto& root : roots) {
+            if (!root) continue;
+            root->Walk(true, [](const Object& o) {
+                for (size_t i = 0; i < o.components().size(); ++i)
+                    if (Component* c = o.components()[i].get()) c->OnValidate();
+                return true;
+            });
+        }
+    }
+
+    int built() const { return built_; }
+
+private:
+    std::unique_ptr<Object> BuildOne(const json& j, const std::string& place) {
         if (!j.is_object()) Fail(place, "an object description {\"name\": ..., \"components\": [...]}");
         std::unique_ptr<Object> obj;
         if (j.contains("template")) {
@@ -108,19 +137,6 @@ public:
         return obj;
     }
 
-    // Second pass: overrides and fields (references resolve now), then OnValidate.
-    void Finish() {
-        for (auto& o : overrides_) ApplyOverrides(o);
-        for (auto& p : pending_) ReadComponentFields(p);
-        for (auto& p : pending_)
-            if (Component* c = p.component.get()) c->OnValidate();
-        pending_.clear();
-        overrides_.clear();
-    }
-
-    int built() const { return built_; }
-
-private:
     struct PendingFields {
         Handle<Component> component;
         const json* fields;
@@ -224,6 +240,8 @@ private:
     std::unordered_map<int64_t, Handle<Live>> ids_;
     std::vector<PendingFields> pending_;
     std::vector<PendingOverrides> overrides_;
+    std::vector<Handle<Object>> roots_;  // top-level objects built, for OnValidate
+    int depth_ = 0;
     int built_ = 0;
 };
 

@@ -36,6 +36,20 @@ LL_REFLECT_NAMED(TestSettings, "TestSettings") {
 }
 LL_ENUM(TestSettings::Mode, "TestSettings.Mode", Slow, Fast)
 
+// Notes every OnValidate with its object's path and the field it saw.
+std::vector<std::string>& Validations() {
+    static std::vector<std::string> v;
+    return v;
+}
+struct Validated : Component {
+    std::string note;
+    void OnValidate() override { Validations().push_back(object().Path() + " " + note); }
+};
+LL_REFLECT_NAMED(Validated, "Validated") {
+    r.Base<Component>();
+    r.Field("note", &Validated::note);
+}
+
 struct Content : ::testing::Test {
     Content() {
         Log::SetEcho(false);
@@ -85,6 +99,17 @@ TEST_F(Content, SceneObjectsFieldsReferencesAndTemplates) {
                     seen = true;
                 }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(Content, OnValidateRunsForEveryComponentContentCreates) {
+    Validations().clear();
+    engine.LoadSceneFile("Scenes/Validate");
+    engine.FlushLoads();
+    // Each component once, after its fields and overrides are read, in hierarchy order; the
+    // template's own copy is validated when the template loads.
+    EXPECT_EQ(Validations(),
+              (std::vector<std::string>{"Checked ", "Checked/Inner ", "Bare ", "WithFields set", "Instance ",
+                                        "Instance/Inner ", "Overridden ", "Overridden/Inner changed"}));
 }
 
 TEST_F(Content, AssetsByNameWithEnumerationsByName) {
