@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of field reads from content, writes to the dump and copies under Instantiate.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,23 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Serializer<T> : PlainCopy<T> {
     static std::string Name() { return "int"; }
     static void Read(const json& j, T& v, ReadContext& cx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
+        using Limits = std::numeric_limits<T>;
+        const auto range = [&] {
+            return "a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+        };
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > uint64_t(Limits::max())) cx.Fail(range());
+            v = T(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            const int64_t n = j.get<int64_t>();
+            if ((Limits::is_signed && n < int64_t(Limits::min())) || (!Limits::is_signed && n < 0) ||
+                (n > 0 && uint64_t(n) > uint64_t(Limits::max())))
+                cx.Fail(range());
+            v = T(n);
         } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = T(j.get<double>());
+            const double d = j.get<double>();
+            if (d < double(Limits::min()) || d > double(Limits::max())) cx.Fail(range());
+            v = T(d);
         } else {
             cx.Fail("a whole number");
         }

@@ -53,6 +53,7 @@ void Scheduler::Resume(uint64_t id) {
     --depth_;
     current_ = saved;
     if (depth_ == 0) Reap();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate, std::shared_ptr<AsyncOperation> op) {
@@ -91,6 +92,7 @@ std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
     Entry* e = Find(id);
     if (!e) return std::noop_coroutine();
     e->done = true;
+    if (error_) return std::noop_coroutine();  // a content error is on its way out: nothing goes on
     if (e->parent) {
         Entry* p = Find(e->parent);
         if (p && !p->done && p->wait == Wait::Child && p->child == id) {
@@ -104,7 +106,19 @@ std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
 }
 
 void Scheduler::Failed(uint64_t id) {
-    Log::Error("A routine ended with an exception");
+    // Called from the routine's unhandled_exception, so the exception is the current one. A content
+    // error stops the program like one raised anywhere else: it leaves the scheduler once the
+    // routine has suspended. Anything else ends the routine with a message.
+    std::exception_ptr ex = std::current_exception();
+    try {
+        std::rethrow_exception(ex);
+    } catch (const ContentError&) {
+        if (!error_) error_ = ex;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine ended with an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine ended with an exception");
+    }
     if (Entry* e = Find(id)) e->done = true;
 }
 

@@ -50,6 +50,34 @@ LL_REFLECT_NAMED(Validated, "Validated") {
     r.Field("note", &Validated::note);
 }
 
+// A value kind whose reader takes the JSON on trust (as a careless one would): its slip must still
+// come out as a content error naming the place.
+struct TrustingValue {
+    int n = 0;
+};
+}  // namespace
+namespace eng {
+template <>
+struct Serializer<TrustingValue> : PlainCopy<TrustingValue> {
+    static std::string Name() { return "trusting"; }
+    static void Read(const json& j, TrustingValue& v, ReadContext&) { v.n = j.get<int>(); }
+    static json Write(const TrustingValue& v, const WriteContext&) { return v.n; }
+};
+}  // namespace eng
+namespace {
+
+struct Typed : Component {
+    int count = 0;
+    uint8_t small = 0;
+    TrustingValue trusting;
+};
+LL_REFLECT_NAMED(Typed, "Typed") {
+    r.Base<Component>();
+    r.Field("count", &Typed::count);
+    r.Field("small", &Typed::small);
+    r.Field("trusting", &Typed::trusting);
+}
+
 struct Content : ::testing::Test {
     Content() {
         Log::SetEcho(false);
@@ -110,6 +138,61 @@ TEST_F(Content, OnValidateRunsForEveryComponentContentCreates) {
     EXPECT_EQ(Validations(),
               (std::vector<std::string>{"Checked ", "Checked/Inner ", "Bare ", "WithFields set", "Instance ",
                                         "Instance/Inner ", "Overridden ", "Overridden/Inner changed"}));
+}
+
+TEST_F(Content, OverridesGiveIdsToObjectsAndComponentsInsideATemplateInstance) {
+    engine.LoadSceneFile("Scenes/Inner");
+    engine.FlushLoads();
+    auto* link = engine.Find("Manager")->GetComponent<Linker>();
+    Object* partB = engine.Find("ThingB/Part");
+    Object* partC = engine.Find("ThingC/Part");
+    ASSERT_NE(partB, nullptr);
+    ASSERT_NE(partC, nullptr);
+    EXPECT_EQ(link->other.get(), partB);
+    EXPECT_EQ(link->recorder.get(), partB->GetComponent<Recorder>());
+    EXPECT_EQ(link->target.get(), &engine.Find("ThingB")->transform());
+    ASSERT_EQ(link->list.size(), 2u);
+    EXPECT_EQ(link->list[1].get(), partC);
+    // The instance's own inner reference still points at its own part.
+    EXPECT_EQ(engine.Find("ThingC")->GetComponent<Linker>()->target.get(), &partC->transform());
+}
+
+TEST_F(Content, AContentErrorInsideARoutineStopsTheFrame) {
+    struct Reader : Component {
+        bool late = false;
+        void Start() override {
+            StartRoutine([](Reader* self) -> Routine {
+                if (self->late) co_await NextFrame{};
+                throw ContentError("assets/Levels/Level 3.json", "pieces[2]", "a piece type");
+            }(this));
+        }
+    };
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "after a wait" : "at once");
+        Engine e;
+        e.CreateObject("reader")->AddComponent<Reader>()->late = late;
+        try {
+            for (int i = 0; i < 3; ++i) e.Step(0.02f);
+            ADD_FAILURE() << "the content error was swallowed";
+        } catch (const ContentError& err) {
+            EXPECT_EQ(err.file, "assets/Levels/Level 3.json");
+            EXPECT_EQ(err.place, "pieces[2]");
+        }
+    }
+    // Any other exception ends just the routine, with its text in the log.
+    struct Thrower : Component {
+        void Start() override {
+            StartRoutine([]() -> Routine {
+                co_await NextFrame{};
+                throw std::runtime_error("out of pieces");
+            }());
+        }
+    };
+    Engine e;
+    e.CreateObject("thrower")->AddComponent<Thrower>();
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(e.Step(0.02f));
+    ASSERT_FALSE(Log::Entries().empty());
+    EXPECT_NE(Log::Entries().back().text.find("out of pieces"), std::string::npos);
 }
 
 TEST_F(Content, AssetsByNameWithEnumerationsByName) {
@@ -235,7 +318,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Nope\", \"type\": "
                    "\"Recorder\", \"fields\": {}}]}]}",
                    "objects[0]/overrides[0]/path", "a path to an object inside the template"},
-        BrokenCase{"bad rotation", "{\"objects\": [{\"rotation\": [1, 2]}]}", "objects[0]/rotation", "Euler angles"}),
+        BrokenCase{"bad rotation", "{\"objects\": [{\"rotation\": [1, 2]}]}", "objects[0]/rotation", "Euler angles"},
+        BrokenCase{"override key",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"type\": "
+                   "\"Recorder\", \"feilds\": {}}]}]}",
+                   "objects[0]/overrides[0]/feilds", "one of the override keys path, id, type, enabled, fields"},
+        BrokenCase{"override enabled",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"type\": "
+                   "\"Recorder\", \"enabled\": \"yes\"}]}]}",
+                   "objects[0]/overrides[0]/enabled", "true or false"},
+        BrokenCase{"override path",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": 3, \"id\": 5}]}]}",
+                   "objects[0]/overrides[0]/path", "a text"},
+        BrokenCase{"override nothing",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\"}]}]}",
+                   "objects[0]/overrides[0]", "with an id or a type"},
+        BrokenCase{"override fields without type",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"id\": 4, "
+                   "\"fields\": {}}]}]}",
+                   "objects[0]/overrides[0]/type", "the component whose"},
+        BrokenCase{"override id taken",
+                   "{\"objects\": [{\"id\": 4}, {\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": "
+                   "\"Part\", \"id\": 4}]}]}",
+                   "objects[1]/overrides[0]/id", "an id not used before"},
+        BrokenCase{"whole number as text",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"count\": \"3\"}}]}]}",
+                   "objects[0]/components[0]/fields/count", "a whole number"},
+        BrokenCase{"whole number out of range",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"small\": 300}}]}]}",
+                   "objects[0]/components[0]/fields/small", "a whole number from 0 to 255"},
+        BrokenCase{"trusting reader",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"trusting\": \"x\"}}]}]}",
+                   "objects[0]/components[0]/fields/trusting", "a value of type trusting"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
