@@ -72,8 +72,7 @@ private:
             } catch (const ContentError& e) {
                 Fail(place + "/template", std::string("a template that loads (") + e.what() + ")");
             }
-            RemapTable remap;
-            obj = CloneHierarchy(tpl->root(), remap);
+            obj = CloneHierarchy(tpl->root());
             if (j.contains("overrides")) overrides_.push_back({obj.get(), &j["overrides"], place + "/overrides"});
         } else {
             obj = std::make_unique<Object>("Object");

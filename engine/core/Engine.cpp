@@ -133,20 +133,25 @@ void Engine::RunStarts() {
 void Engine::RunList(int list) {
     auto& items = lists_[list];
     const size_t n = items.size();  // what is added during the pass runs next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (!c) continue;
-        switch (list) {
-            case kUpdate:
-                c->Update();
-                break;
-            case kLate:
-                c->LateUpdate();
-                break;
-            default:
-                c->FixedUpdate();
-                break;
-        }
+    // One loop per hook, so the per-item work is a load, a test and the virtual call.
+    switch (list) {
+        case kUpdate:
+            for (size_t i = 0; i < n; ++i) {
+                // Components and their transforms live in separate allocations: fetch the ones a few
+                // steps ahead so that the update of a long list does not wait on memory for each.
+                if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+                if (i + 4 < n && items[i + 4]) __builtin_prefetch(items[i + 4]->transform_);
+                if (Component* c = items[i]) c->Update();
+            }
+            break;
+        case kLate:
+            for (size_t i = 0; i < n; ++i)
+                if (Component* c = items[i]) c->LateUpdate();
+            break;
+        default:
+            for (size_t i = 0; i < n; ++i)
+                if (Component* c = items[i]) c->FixedUpdate();
+            break;
     }
     if (listDirty_[list]) {
         size_t w = 0;
@@ -251,21 +256,18 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 Object* Engine::Instantiate(const Object& source, Transform* parent, bool worldPositionStays) {
-    RemapTable remap;
     const Vec3 wp = source.transform().position();
     const Quat wr = source.transform().rotation();
     // A root copy, or one asked to keep its world placement, takes the source's world placement;
     // otherwise the source's local placement is kept relative to the new parent.
     const bool world = worldPositionStays || !parent || !parent->object().scene_;
-    return Place(CloneHierarchy(source, remap), parent, [&](Transform& t) {
+    return Place(CloneHierarchy(source), parent, [&](Transform& t) {
         if (world) t.SetPositionAndRotation(wp, wr);
     });
 }
 
 Object* Engine::Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent) {
-    RemapTable remap;
-    return Place(CloneHierarchy(source, remap), parent,
-                 [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+    return Place(CloneHierarchy(source), parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 void Engine::Destroy(Object* object, float delay) {

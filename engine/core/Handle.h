@@ -44,8 +44,14 @@ public:
     virtual ~Live() { LiveRegistry::Remove(id_); }
     LiveId liveId() const { return id_; }
 
+    // While a hierarchy is being copied, each source object and component points at its copy, so
+    // that references inside the copy are remapped by one load instead of a table look-up.
+    Live* copyInProgress() const { return copy_; }
+    void SetCopyInProgress(Live* copy) const { copy_ = copy; }
+
 private:
     LiveId id_;
+    mutable Live* copy_ = nullptr;
 };
 
 template <class T>

@@ -10,8 +10,10 @@ Object::Object(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     t->object_ = this;
     t->transform_ = t.get();
-    t->class_ = Reflection::Find(typeid(Transform));
+    static const ClassInfo* const transformClass = Reflection::Find(typeid(Transform));
+    t->class_ = transformClass;
     transform_ = t.get();
+    components_.reserve(2);  // the transform and, most often, one more
     components_.push_back(std::move(t));
 }
 
@@ -28,6 +30,7 @@ Component* Object::AddComponent(const ClassInfo& type) {
     }
     auto c = type.createComponent();
     Component* raw = c.get();
+    raw->class_ = &type;
     AttachComponent(std::move(c));
     return raw;
 }

@@ -68,6 +68,11 @@ std::vector<const ClassInfo*> Reflection::All() {
     return out;
 }
 
+int NextTypeSlot() {
+    static int next = 0;
+    return next++;
+}
+
 const ClassInfo* ClassInfo::Base() const {
     Flatten();
     return base_;

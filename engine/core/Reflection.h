@@ -49,13 +49,14 @@ struct ReadContext {
 
 struct WriteContext {};
 
-// Instantiate maps every object and component of the source hierarchy to its copy.
+// Instantiate maps every object and component of the source hierarchy to its copy; a reference to
+// anything outside the copied hierarchy is kept as it is.
 struct CopyContext {
-    const std::unordered_map<const Live*, Live*>* remap = nullptr;
+    bool remapping = false;
     Live* Map(Live* from) const {
-        if (!remap || !from) return from;
-        auto it = remap->find(from);
-        return it == remap->end() ? from : it->second;
+        if (!remapping || !from) return from;
+        Live* copy = from->copyInProgress();
+        return copy ? copy : from;
     }
 };
 
@@ -118,6 +119,12 @@ public:
     const MethodInfo* FindMethod(std::string_view n) const;
     const ClassInfo* Base() const;
     bool IsA(const ClassInfo& other) const;
+    // What finds know about this class against a C++ type slot (see TypeSlot): 0 not yet known,
+    // 1 an instance of this class is one, -1 it is not.
+    int8_t& KnownIsA(int slot) const {
+        if (size_t(slot) >= knownIsA_.size()) knownIsA_.resize(size_t(slot) + 1, 0);
+        return knownIsA_[size_t(slot)];
+    }
 
     // Registration data.
     std::vector<FieldInfo> ownFields;
@@ -132,7 +139,16 @@ private:
     mutable const ClassInfo* base_ = nullptr;
     mutable std::vector<FieldInfo> fields_;
     mutable std::vector<MethodInfo> methods_;
+    mutable std::vector<int8_t> knownIsA_;
 };
+
+// A small dense number per C++ type asked for by a find (GetComponent<T> and friends).
+int NextTypeSlot();
+template <class T>
+int TypeSlot() {
+    static const int slot = NextTypeSlot();
+    return slot;
+}
 
 class EnumDesc : public TypeDesc {
 public:

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "tests/core/TestComponents.h"
 
 using namespace eng;
@@ -10,6 +11,30 @@ using coretest::Linker;
 using coretest::Recorder;
 
 namespace {
+
+// A small family for finds by class: a reflected base, a reflected child, an unreflected grandchild,
+// and an interface beside Component.
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+struct FindBase : Component {};
+struct FindChild : FindBase, Clickable {};
+struct FindGrandchild : FindChild {};  // not reflected: matched by the C++ type system each time
+struct FindOther : Component, Clickable {};
+LL_REFLECT_NAMED(FindBase, "FindBase") { r.Base<Component>(); }
+LL_REFLECT_NAMED(FindChild, "FindChild") { r.Base<FindBase>(); }
+LL_REFLECT_NAMED(FindOther, "FindOther") { r.Base<Component>(); }
+
+template <class T>
+std::vector<T*> ByCast(const Object& root) {
+    std::vector<T*> out;
+    root.Walk(true, [&](const Object& o) {
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return true;
+    });
+    return out;
+}
 
 struct Objects : ::testing::Test {
     Objects() { Log::SetEcho(false); }
@@ -95,6 +120,35 @@ TEST_F(Objects, FindsFollowHierarchyOrderWithAndWithoutInactive) {
     EXPECT_EQ(c->GetComponentInParent<Recorder>()->label, "c");
     EXPECT_EQ(f->GetComponentInParent<Recorder>(true)->label, "f");
     EXPECT_EQ(engine.FindObjectOfType<Linker>(), nullptr);
+}
+
+TEST_F(Objects, FindsByClassMatchTheTypeSystemInOrder) {
+    // Every kind of component on every object, in varying orders, twice over so that remembered
+    // answers are used as well as first ones.
+    Object* root = Make("root");
+    root->AddComponent<FindOther>();
+    root->AddComponent<FindChild>();
+    for (int i = 0; i < 4; ++i) {
+        Object* o = Make("o", root);
+        if (i % 2) o->AddComponent<FindGrandchild>();
+        o->AddComponent<FindBase>();
+        if (i != 2) o->AddComponent<FindChild>();
+        o->AddComponent<Recorder>();
+        if (i == 3) o->AddComponent<FindOther>();
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(root->GetComponentsInChildren<FindBase>(true), ByCast<FindBase>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindChild>(true), ByCast<FindChild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindGrandchild>(true), ByCast<FindGrandchild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<Clickable>(true), ByCast<Clickable>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<Component>(true), ByCast<Component>(*root));
+        EXPECT_EQ(engine.FindObjectsOfType<FindChild>(true), ByCast<FindChild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindBase>(true).size(), 10u);
+        EXPECT_EQ(root->GetComponentInChildren<FindGrandchild>(), ByCast<FindGrandchild>(*root).front());
+        EXPECT_EQ(root->GetComponent<Clickable>(), dynamic_cast<Clickable*>(root->components()[1].get()));
+        EXPECT_EQ(root->GetComponent<FindBase>(), root->components()[2].get());
+    }
 }
 
 TEST_F(Objects, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
