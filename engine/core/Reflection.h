@@ -175,6 +175,16 @@ public:
     static std::vector<const ClassInfo*> All();
 };
 
+// The registered name of an enumeration value ("Win" for GameStatus::Win), from its LL_ENUM; a value
+// without a name (or an enumeration never registered) reads as its number.
+template <class E>
+requires std::is_enum_v<E> std::string EnumName(E value) {
+    static const EnumDesc* const desc = Reflection::FindEnum(typeid(E));
+    if (desc)
+        if (const std::string* n = desc->NameOf(int64_t(value))) return *n;
+    return std::to_string(int64_t(value));
+}
+
 // ---- registration builder ----------------------------------------------------------------------
 
 namespace detail {

@@ -32,22 +32,6 @@ eng::Handle<Initialize>& InitSlot() {
     return h;
 }
 
-const char* StatusName(BA::GameStatus s) {
-    switch (s) {
-        case BA::GameStatus::Load:
-            return "Load";
-        case BA::GameStatus::Start:
-            return "Start";
-        case BA::GameStatus::Playing:
-            return "Playing";
-        case BA::GameStatus::Win:
-            return "Win";
-        case BA::GameStatus::Lose:
-            return "Lose";
-    }
-    return "?";
-}
-
 void ShowEndPanel(bool win) {
     PanelManager* panels = PanelManager::manager();
     if (!panels) {
@@ -63,7 +47,7 @@ void ShowEndPanel(bool win) {
 // The hub's state in the dump: the status by name and the record in the save tool's JSON form.
 [[maybe_unused]] const bool kStaticsRegistered = [] {
     eng::Statics::Register("BA", [] {
-        return nlohmann::json{{"gameStatus", StatusName(BA::gameStatus)},
+        return nlohmann::json{{"gameStatus", eng::EnumName(BA::gameStatus)},
                               {"SaveData", nlohmann::json::parse(savejson::ToJson(BA::SaveData))}};
     });
     return true;

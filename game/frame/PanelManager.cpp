@@ -20,28 +20,6 @@ eng::Handle<PanelManager>& Slot() {
 }
 }  // namespace
 
-const char* PanelTypeName(PanelType type) {
-    switch (type) {
-        case PanelType::menu:
-            return "menu";
-        case PanelType::game:
-            return "game";
-        case PanelType::win:
-            return "win";
-        case PanelType::lose:
-            return "lose";
-        case PanelType::settings:
-            return "settings";
-        case PanelType::stats:
-            return "stats";
-        case PanelType::dev:
-            return "dev";
-        case PanelType::alwaysOpen:
-            return "alwaysOpen";
-    }
-    return "?";
-}
-
 PanelManager* PanelManager::manager() { return Slot().get(); }
 
 void PanelManager::Awake() {
@@ -68,7 +46,7 @@ void PanelManager::Activate(PanelType panelType, bool activate) {
             return;
         }
     }
-    eng::Log::Warning(std::string("Panel not found: ") + PanelTypeName(panelType));
+    eng::Log::Warning("Panel not found: " + eng::EnumName(panelType));
 }
 
 void PanelManager::DisableAll() {

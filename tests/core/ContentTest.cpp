@@ -195,6 +195,14 @@ TEST_F(Content, AContentErrorInsideARoutineStopsTheFrame) {
     EXPECT_NE(Log::Entries().back().text.find("out of pieces"), std::string::npos);
 }
 
+TEST(EnumNames, RegisteredNamesAndNumbersForTheRest) {
+    enum class Unregistered { A, B };
+    EXPECT_EQ(EnumName(TestSettings::Mode::Slow), "Slow");
+    EXPECT_EQ(EnumName(TestSettings::Mode::Fast), "Fast");
+    EXPECT_EQ(EnumName(TestSettings::Mode(7)), "7");  // no name: its number
+    EXPECT_EQ(EnumName(Unregistered::B), "1");
+}
+
 TEST_F(Content, AssetsByNameWithEnumerationsByName) {
     auto s = Assets::Load<TestSettings>("TestSettings");
     EXPECT_FLOAT_EQ(s->fadeTime, 0.75f);
