@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Statics.h"
 #include "game/frame/Debugger.h"
 #include "game/frame/Defines.h"
@@ -23,14 +24,6 @@ BaseAssets::SaveData BA::SaveData;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
-eng::Handle<BA>& InstanceSlot() {
-    static eng::Handle<BA> h;
-    return h;
-}
-eng::Handle<Initialize>& InitSlot() {
-    static eng::Handle<Initialize> h;
-    return h;
-}
 
 void ShowEndPanel(bool win) {
     PanelManager* panels = PanelManager::manager();
@@ -54,9 +47,9 @@ void ShowEndPanel(bool win) {
 }();
 }  // namespace
 
-BA* BA::instance() { return InstanceSlot().get(); }
-Initialize* BA::Init() { return InitSlot().get(); }
-void BA::SetInit(Initialize* init) { InitSlot() = init; }
+BA* BA::instance() { return eng::StaticInstance<BA>::Get(); }
+Initialize* BA::Init() { return eng::StaticInstance<Initialize>::Get(); }
+void BA::SetInit(Initialize* init) { eng::StaticInstance<Initialize>::Set(init); }
 
 void BA::GameStart() {
     if (gameStatus == GameStatus::Start) {
@@ -186,7 +179,7 @@ void BA::LoadSettingsData() {
 }
 
 void BA::Awake() {
-    InstanceSlot() = this;
+    eng::StaticInstance<BA>::Set(this);
     LoadSettingsData();
     Load();
 }
@@ -204,9 +197,7 @@ void BA::Update() {
         ReloadScene(1);
 }
 
-void BA::OnDestroy() {
-    if (InstanceSlot().get() == this) InstanceSlot().reset();
-}
+void BA::OnDestroy() { eng::StaticInstance<BA>::Clear(this); }
 
 }  // namespace BaseAssets
 

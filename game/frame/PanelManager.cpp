@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/ui/Dropdown.h"
 #include "game/frame/BA.h"
 #include "game/frame/Defines.h"
@@ -13,17 +14,10 @@
 #include "game/frame/Publisher.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<PanelManager>& Slot() {
-    static eng::Handle<PanelManager> h;
-    return h;
-}
-}  // namespace
-
-PanelManager* PanelManager::manager() { return Slot().get(); }
+PanelManager* PanelManager::manager() { return eng::StaticInstance<PanelManager>::Get(); }
 
 void PanelManager::Awake() {
-    Slot() = this;
+    eng::StaticInstance<PanelManager>::Set(this);
     const eng::Object* root = &object();
     while (root->parent()) root = root->parent();
     allPanels.clear();
@@ -34,9 +28,7 @@ void PanelManager::Awake() {
 
 void PanelManager::Start() { BA::GameStart(); }
 
-void PanelManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void PanelManager::OnDestroy() { eng::StaticInstance<PanelManager>::Clear(this); }
 
 void PanelManager::Activate(PanelType panelType, bool activate) {
     for (const auto& h : allPanels) {
