@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <unordered_map>
 
 #include "engine/core/Content.h"
 #include "engine/core/Dump.h"
@@ -76,6 +78,20 @@ LL_REFLECT_NAMED(Typed, "Typed") {
     r.Field("count", &Typed::count);
     r.Field("small", &Typed::small);
     r.Field("trusting", &Typed::trusting);
+}
+
+struct Mapped : Component {
+    std::map<std::string, int> counts;
+    std::unordered_map<int, float> byLevel;
+    std::map<TestSettings::Mode, std::string> labels;
+    std::unordered_map<std::string, Handle<Object>> targets;
+};
+LL_REFLECT_NAMED(Mapped, "Mapped") {
+    r.Base<Component>();
+    r.Field("counts", &Mapped::counts);
+    r.Field("byLevel", &Mapped::byLevel);
+    r.Field("labels", &Mapped::labels);
+    r.Field("targets", &Mapped::targets);
 }
 
 struct Content : ::testing::Test {
@@ -193,6 +209,63 @@ TEST_F(Content, AContentErrorInsideARoutineStopsTheFrame) {
     for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(e.Step(0.02f));
     ASSERT_FALSE(Log::Entries().empty());
     EXPECT_NE(Log::Entries().back().text.find("out of pieces"), std::string::npos);
+}
+
+TEST_F(Content, MapsWithTextNumberAndEnumerationKeysReadDumpAndCopy) {
+    json desc = json::parse(R"({"name": "m", "children": [{"id": 7, "name": "kid"}],
+        "components": [{"type": "Mapped", "fields": {
+            "counts": {"b": 2, "a": 1},
+            "byLevel": {"10": 0.5, "-3": 2, "2": 1},
+            "labels": {"Fast": "quick", "Slow": "calm"},
+            "targets": {"kid": {"ref": 7}}}}]})");
+    Object* o = engine.AddRoot(engine.activeScene(), BuildObject(desc, "test"));
+    auto* m = o->GetComponent<Mapped>();
+    EXPECT_EQ(m->counts, (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(m->byLevel, (std::unordered_map<int, float>{{10, 0.5f}, {-3, 2.0f}, {2, 1.0f}}));
+    EXPECT_EQ(m->labels.at(TestSettings::Mode::Fast), "quick");
+    EXPECT_EQ(m->targets.at("kid").get(), o->FindChild("kid"));
+
+    // The dump: objects by key, in key order whatever the map kind.
+    json fields;
+    const json dump = DumpState(engine);
+    for (const auto& d : dump["objects"])
+        if (d["path"] == "m")
+            for (const auto& c : d["components"])
+                if (c["type"] == "Mapped") fields = c["fields"];
+    EXPECT_EQ(fields["byLevel"].dump(), R"({"-3":2.0,"10":0.5,"2":1.0})");
+    EXPECT_EQ(fields["labels"].dump(), R"({"Fast":"quick","Slow":"calm"})");
+    EXPECT_EQ(fields["targets"]["kid"], "m/kid");
+
+    // A copy's references inside the copy point at the copy's own objects.
+    Object* copy = engine.Instantiate(*o);
+    auto* mc = copy->GetComponent<Mapped>();
+    EXPECT_EQ(mc->counts, m->counts);
+    EXPECT_EQ(mc->targets.at("kid").get(), copy->FindChild("kid"));
+
+    // Bad keys and values are content errors at their place.
+    struct Bad {
+        const char* fields;
+        const char* place;
+        const char* expected;
+    };
+    const Bad bad[] = {
+        {R"({"byLevel": {"ten": 1}})", "/fields/byLevel/ten", "a key that is a whole number"},
+        {R"({"byLevel": {"99999999999": 1}})", "/fields/byLevel/99999999999", "a key that is a whole number"},
+        {R"({"labels": {"Medium": "x"}})", "/fields/labels/Medium", "a key that is a TestSettings.Mode name"},
+        {R"({"counts": {"a": "one"}})", "/fields/counts/a", "a whole number"},
+        {R"({"counts": [1, 2]})", "/fields/counts", "an object {\"key\": value"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.fields);
+        json d = {{"components", {{{"type", "Mapped"}, {"fields", json::parse(b.fields)}}}}};
+        try {
+            BuildObject(d, "test.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.place, std::string("/components[0]") + b.place);
+            EXPECT_NE(e.expected.find(b.expected), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(EnumNames, RegisteredNamesAndNumbersForTheRest) {
