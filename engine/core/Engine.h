@@ -4,7 +4,15 @@
 // Frame order: input, Start of new components, fixed steps (each: FixedUpdate, systems' fixed step
 // such as physics and contacts, routines waiting on a fixed step), Update, invokes and routines,
 // systems' animate step, LateUpdate, systems' render step, end-of-frame routines, deferred
-// destruction, scene loads.
+// destruction, scene loads. Within each systems' step the systems go in the order of SystemOrder.
+//
+// Activation: when a subtree becomes active (scene load, Instantiate, SetActive) every object in it
+// reports activeInHierarchy before the first Awake/OnEnable of the subtree; the hooks then run in
+// hierarchy order, parent first.
+// Delays: a timed wait or Invoke of zero or less resumes on the next frame, never in the frame that
+// asked. Routines belong to a component: none starts or goes on for one disabled or destroyed.
+// Unloading: objects that OnDisable/OnDestroy create while their scene goes, go with it (unless
+// moved under the persistent root).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
