@@ -74,14 +74,15 @@ private:
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, cached: the most used link in per-frame code
     const ClassInfo* class_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool running_ = false;  // OnEnable has run and OnDisable not yet
-    bool startQueued_ = false;
-    bool deactivating_ = false;  // inside OnDisable
-    bool destroyQueued_ = false;
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists
+    // Bits, so that a subclass's own fields begin in the component's first cache line.
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool running_ : 1 = false;  // OnEnable has run and OnDisable not yet
+    bool startQueued_ : 1 = false;
+    bool deactivating_ : 1 = false;  // inside OnDisable
+    bool destroyQueued_ : 1 = false;
 };
 
 // Detects which per-frame hooks a class overrides.

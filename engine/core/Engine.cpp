@@ -139,8 +139,7 @@ void Engine::RunList(int list) {
             for (size_t i = 0; i < n; ++i) {
                 // Components and their transforms live in separate allocations: fetch the ones a few
                 // steps ahead so that the update of a long list does not wait on memory for each.
-                if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
-                if (i + 4 < n && items[i + 4]) __builtin_prefetch(items[i + 4]->transform_);
+                if (i + 8 < n) __builtin_prefetch(items[i + 8]);
                 if (Component* c = items[i]) c->Update();
             }
             break;

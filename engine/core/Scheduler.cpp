@@ -135,9 +135,10 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopOwner(LiveId owner) {
+    bool stopped = false;
     for (auto& [id, e] : entries_)
-        if (e->owner == owner) e->done = true;
-    if (depth_ == 0) Reap();
+        if (e->owner == owner && !e->done) stopped = e->done = true;
+    if (stopped && depth_ == 0) Reap();  // most owners have none: no sweep for them
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
