@@ -411,17 +411,6 @@ void Engine::DestroyNow(Component* c) {
 
 // ---- finds ----------------------------------------------------------------------------------------
 
-void Engine::ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const {
-    auto walkScene = [&](const Scene& s) {
-        for (const auto& r : s.roots_)
-            if (!r->destroyQueued_ && !r->Walk(includeInactive, visit)) return false;
-        return true;
-    };
-    for (const auto& s : scenes_)
-        if (!walkScene(*s)) return;
-    walkScene(*persistent_);
-}
-
 Object* Engine::Find(std::string_view path) const {
     // "A/B/C" is a path from a root; a plain name matches any active object with that name.
     const bool isPath = path.find('/') != std::string_view::npos;

@@ -128,8 +128,19 @@ public:
     Object* Find(std::string_view pathOrName) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
-    // Visits every object of the loaded scenes and the persistent scene; false from the visitor stops.
-    void ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
+    // Visits every object of the loaded scenes and the persistent scene in hierarchy order; false
+    // from the visitor stops. A template, so that finds call their visitor directly.
+    template <class F>
+    void ForEachObject(bool includeInactive, F&& visit) const {
+        auto walkScene = [&](const Scene& s) {
+            for (const auto& r : s.roots())
+                if (!r->destroyQueued() && !r->Walk(includeInactive, visit)) return false;
+            return true;
+        };
+        for (const auto& s : scenes_)
+            if (!walkScene(*s)) return;
+        walkScene(*persistent_);
+    }
 
     // Build list and scene loading.
     void SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
