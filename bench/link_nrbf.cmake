@@ -1,1 +1,1 @@
-target_link_libraries(lumberlane-bench PRIVATE ll_game_savefiles)
+target_link_libraries(lumberlane-bench PRIVATE ll_game_saves)

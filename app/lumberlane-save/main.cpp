@@ -3,22 +3,24 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/nrbf/Format.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace {
 
-int usage() {
+int Usage() {
     std::cerr << "usage: lumberlane-save dump FILE\n"
                  "       lumberlane-save write JSON_FILE OUT_FILE\n";
     return 2;
 }
 
-int dump(const std::string& file) {
+int Dump(const std::string& file) {
     auto bytes = BaseAssets::ReadWholeFile(file);
     // The kinds are told apart by their root; the error of the reading that got further is the useful one.
     try {
@@ -29,23 +31,31 @@ int dump(const std::string& file) {
             std::cout << savejson::ToJson(Ardenvale::Saving::SiteSaveFile::Decode(bytes)) << "\n";
             return 0;
         } catch (const eng::nrbf::FormatError& asSite) {
-            throw asSite.offset() > asRecord.offset() ? asSite : asRecord;
+            throw asSite.Offset() > asRecord.Offset() ? asSite : asRecord;
         }
     }
 }
 
-int write(const std::string& jsonFile, const std::string& out) {
+int Write(const std::string& jsonFile, const std::string& out) {
     std::ifstream in(jsonFile);
     if (!in) throw std::runtime_error("cannot open " + jsonFile);
-    nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    const nlohmann::ordered_json j = savejson::ParseJson(in);
+    std::vector<std::uint8_t> bytes;
+    if (savejson::IsProgressRecord(j)) {
+        BaseAssets::SaveData record = savejson::SaveDataFromJson(j);
+        // The game would bring these into range on load; a record written by hand is refused instead,
+        // so that what is written is what the game plays.
+        BaseAssets::SaveData clamped = record;
+        const auto problems = BaseAssets::ClampIntoRange(clamped, 0);
+        if (!problems.empty()) {
+            for (const auto& p : problems) std::cerr << "lumberlane-save: " << jsonFile << ": " << p << "\n";
+            std::cerr << "lumberlane-save: nothing written; bring these values into range and write again\n";
+            return 1;
+        }
+        bytes = BaseAssets::SaveFile::Encode(record);
+    } else {
+        bytes = Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
     }
-    auto bytes = savejson::IsProgressRecord(j)
-                     ? BaseAssets::SaveFile::Encode(savejson::SaveDataFromJson(j))
-                     : Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
     BaseAssets::WriteFileAtomically(out, bytes);
     return 0;
 }
@@ -55,11 +65,11 @@ int write(const std::string& jsonFile, const std::string& out) {
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     try {
-        if (cmd == "dump" && argc == 3) return dump(argv[2]);
-        if (cmd == "write" && argc == 4) return write(argv[2], argv[3]);
+        if (cmd == "dump" && argc == 3) return Dump(argv[2]);
+        if (cmd == "write" && argc == 4) return Write(argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "lumberlane-save: " << e.what() << "\n";
         return 1;
     }
-    return usage();
+    return Usage();
 }

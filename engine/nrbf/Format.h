@@ -60,7 +60,7 @@ enum class PrimitiveType : std::uint8_t {
 
 // Size in bytes of a fixed-size primitive; 0 for the kinds this reader does not take (Char and
 // Decimal are variable-length and never part of the game's graphs).
-std::size_t primitiveSize(PrimitiveType t);
+std::size_t PrimitiveSize(PrimitiveType t);
 
 // A stream that cannot be read or a graph that cannot be written. `offset` is the byte offset in the
 // stream where the fault was found (for writing: where the writer was).
@@ -68,7 +68,7 @@ class FormatError : public std::runtime_error {
 public:
     FormatError(std::size_t offset, const std::string& what)
         : std::runtime_error("at byte " + std::to_string(offset) + ": " + what), offset_(offset) {}
-    std::size_t offset() const { return offset_; }
+    std::size_t Offset() const { return offset_; }
 
 private:
     std::size_t offset_;

@@ -5,7 +5,7 @@
 
 namespace eng::nrbf {
 
-std::size_t primitiveSize(PrimitiveType t) {
+std::size_t PrimitiveSize(PrimitiveType t) {
     switch (t) {
         case PrimitiveType::Boolean:
         case PrimitiveType::Byte:
@@ -29,16 +29,16 @@ std::size_t primitiveSize(PrimitiveType t) {
     }
 }
 
-Value Value::int32(std::int32_t v) {
+Value Value::Int32(std::int32_t v) {
     return {Kind::Primitive, PrimitiveType::Int32, std::bit_cast<std::uint32_t>(v), 0};
 }
-Value Value::boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u, 0}; }
-Value Value::single(float v) { return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v), 0}; }
-std::int32_t Value::asInt32() const { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
-bool Value::asBoolean() const { return bits != 0; }
-float Value::asSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+Value Value::Boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u, 0}; }
+Value Value::Single(float v) { return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v), 0}; }
+std::int32_t Value::AsInt32() const { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
+bool Value::AsBoolean() const { return bits != 0; }
+float Value::AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
 
-const Value* Graph::member(const Node& n, std::string_view name) const {
+const Value* Graph::Member(const Node& n, std::string_view name) const {
     if (n.kind != Node::Kind::Class) return nullptr;
     const auto& names = n.cls->memberNames;
     for (std::size_t i = 0; i < names.size() && i < n.count; ++i)
@@ -46,7 +46,7 @@ const Value* Graph::member(const Node& n, std::string_view name) const {
     return nullptr;
 }
 
-NodeIndex Graph::addString(std::string text) {
+NodeIndex Graph::AddString(std::string text) {
     Node n;
     n.kind = Node::Kind::String;
     n.text = std::move(text);
@@ -54,7 +54,7 @@ NodeIndex Graph::addString(std::string text) {
     return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
-NodeIndex Graph::addClass(ClassRef cls, const std::vector<Value>& members) {
+NodeIndex Graph::AddClass(ClassRef cls, const std::vector<Value>& members) {
     Node n;
     n.kind = Node::Kind::Class;
     n.cls = std::move(cls);
@@ -65,13 +65,13 @@ NodeIndex Graph::addClass(ClassRef cls, const std::vector<Value>& members) {
     return static_cast<NodeIndex>(nodes.size() - 1);
 }
 
-NodeIndex Graph::addArray(ArrayKind kind, MemberType elementType, const std::vector<Value>& elements) {
-    NodeIndex i = addArray(kind, std::move(elementType), static_cast<std::uint32_t>(elements.size()));
+NodeIndex Graph::AddArray(ArrayKind kind, MemberType elementType, const std::vector<Value>& elements) {
+    NodeIndex i = AddArray(kind, std::move(elementType), static_cast<std::uint32_t>(elements.size()));
     std::copy(elements.begin(), elements.end(), values.begin() + nodes[i].first);
     return i;
 }
 
-NodeIndex Graph::addArray(ArrayKind kind, MemberType elementType, std::uint32_t count) {
+NodeIndex Graph::AddArray(ArrayKind kind, MemberType elementType, std::uint32_t count) {
     Node n;
     n.kind = Node::Kind::Array;
     n.arrayKind = kind;

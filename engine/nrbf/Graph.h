@@ -44,17 +44,17 @@ struct Value {
     std::uint64_t bits = 0;  // the primitive's little-endian bytes, zero-extended
     NodeIndex node = 0;
 
-    static Value null() { return {}; }
-    static Value of(NodeIndex n) { return {Kind::Node, PrimitiveType::None, 0, n}; }
-    static Value int32(std::int32_t v);
-    static Value boolean(bool v);
-    static Value single(float v);
+    static Value Null() { return {}; }
+    static Value Of(NodeIndex n) { return {Kind::Node, PrimitiveType::None, 0, n}; }
+    static Value Int32(std::int32_t v);
+    static Value Boolean(bool v);
+    static Value Single(float v);
 
-    bool isNull() const { return kind == Kind::Null; }
-    bool isPrimitive(PrimitiveType t) const { return kind == Kind::Primitive && primitive == t; }
-    std::int32_t asInt32() const;
-    bool asBoolean() const;
-    float asSingle() const;
+    bool IsNull() const { return kind == Kind::Null; }
+    bool IsPrimitive(PrimitiveType t) const { return kind == Kind::Primitive && primitive == t; }
+    std::int32_t AsInt32() const;
+    bool AsBoolean() const;
+    float AsSingle() const;
 };
 
 enum class ArrayKind : std::uint8_t { SinglePrimitive, SingleObject, SingleString, Binary };
@@ -77,18 +77,18 @@ struct Graph {
     std::vector<Value> values;
     NodeIndex root = 0;
 
-    const Node& node(NodeIndex i) const { return nodes[i]; }
-    const Value& value(const Node& n, std::uint32_t i) const { return values[n.first + i]; }
+    const Node& NodeAt(NodeIndex i) const { return nodes[i]; }
+    const Value& ValueAt(const Node& n, std::uint32_t i) const { return values[n.first + i]; }
     // The member of a class node by name, or null when the class has no such member.
-    const Value* member(const Node& n, std::string_view name) const;
+    const Value* Member(const Node& n, std::string_view name) const;
 
     // Building (the writer's side).
-    NodeIndex addString(std::string text);
-    NodeIndex addClass(ClassRef cls, const std::vector<Value>& members);
-    NodeIndex addArray(ArrayKind kind, MemberType elementType, const std::vector<Value>& elements);
+    NodeIndex AddString(std::string text);
+    NodeIndex AddClass(ClassRef cls, const std::vector<Value>& members);
+    NodeIndex AddArray(ArrayKind kind, MemberType elementType, const std::vector<Value>& elements);
     // Reserves a node with `count` null values to be filled in place, for large arrays.
-    NodeIndex addArray(ArrayKind kind, MemberType elementType, std::uint32_t count);
-    Value& at(NodeIndex n, std::uint32_t i) { return values[nodes[n].first + i]; }
+    NodeIndex AddArray(ArrayKind kind, MemberType elementType, std::uint32_t count);
+    Value& At(NodeIndex n, std::uint32_t i) { return values[nodes[n].first + i]; }
 };
 
 }  // namespace eng::nrbf

@@ -12,10 +12,10 @@
 namespace eng::nrbf {
 
 struct ReadPolicy {
-    // Class names as given by withoutLibraries(); a class record of any other name is refused.
+    // Class names as given by WithoutLibraries(); a class record of any other name is refused.
     std::unordered_set<std::string> classes;
 };
 
-Graph read(std::span<const std::uint8_t> bytes, const ReadPolicy& policy);
+Graph Read(std::span<const std::uint8_t> bytes, const ReadPolicy& policy);
 
 }  // namespace eng::nrbf

@@ -4,7 +4,7 @@
 
 namespace eng::nrbf {
 
-std::string withoutLibraries(std::string_view name) {
+std::string WithoutLibraries(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     // For each open bracket: whether it encloses one generic argument (opened right after '[' or ',').

@@ -14,6 +14,6 @@
 
 namespace eng::nrbf {
 
-std::vector<std::uint8_t> write(const Graph& graph);
+std::vector<std::uint8_t> Write(const Graph& graph);
 
 }  // namespace eng::nrbf

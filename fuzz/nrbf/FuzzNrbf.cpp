@@ -5,8 +5,8 @@
 #include <span>
 
 #include "engine/nrbf/Format.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SiteSaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);

@@ -1,7 +1,7 @@
 #include "game/frame/Defines.h"
 
 #include "engine/core/DataFolder.h"
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 
 namespace BaseAssets {
 

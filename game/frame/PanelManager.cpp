@@ -12,6 +12,7 @@
 #include "game/frame/Defines.h"
 #include "game/frame/Economy.h"
 #include "game/frame/Publisher.h"
+#include "game/saves/SaveRanges.h"
 
 namespace BaseAssets {
 PanelManager* PanelManager::manager() { return eng::StaticInstance<PanelManager>::Get(); }
@@ -111,7 +112,7 @@ void PanelManager::SaveAndReloadScene() {
 }
 
 void PanelManager::NextScene() {
-    BA::SaveData.level += 1;
+    BA::SaveData.level = NextLevel(BA::SaveData.level);
     BA::onEnd.Invoke();
     BA::Save();
     ReloadForLevelSystem();

@@ -1,3 +1,4 @@
 #pragma once
-// The value record with its behaviour; see ValueData.h.
-#include "game/values/ValueData.h"
+// The value record with its behaviour; the record itself is in game/saves/ValueData.h, since the
+// progress record keeps its counters.
+#include "game/saves/ValueData.h"

@@ -19,6 +19,7 @@ void ValueManager::Awake() {
 }
 
 void ValueManager::OnDestroy() {
+    WriteLiveValues();  // the record keeps the last contents of the counters it refers to
     eng::StaticInstance<ValueManager>::Clear(this);
     BaseAssets::Economy::Clear(this);
 }
@@ -34,6 +35,7 @@ void ValueManager::UpdateValue(Value::Type valueType, float value) {
 
 void ValueManager::UpdateValue(Value& value, float amount) {
     value.Add(amount);
+    WriteLiveValues();
     OnUpdated.Invoke();
 }
 
@@ -59,7 +61,14 @@ float ValueManager::GetCurrent(Value::Type valueType) const {
 }
 
 void ValueManager::SaveValues() {
-    // The record gets copies of the counters as they are now; the hub writes it right after.
+    inRecord_ = true;
+    recordGeneration_ = BaseAssets::BA::recordGeneration;
+    WriteLiveValues();
+}
+
+void ValueManager::WriteLiveValues() {
+    // A record loaded since (DeleteSave) no longer refers to these counters.
+    if (!inRecord_ || recordGeneration_ != BaseAssets::BA::recordGeneration) return;
     for (const Value& v : ValueList)
         if (v.save) BaseAssets::BA::SaveData.gameValues[v.data.type] = v.data;
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/frame/FadeScript.h"
 #include "game/frame/PanelManager.h"
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 #include "tests/game/FrameFixture.h"
 
 using BaseAssets::BA;

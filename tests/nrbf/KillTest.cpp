@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <random>
 
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveJson.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;

@@ -8,9 +8,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeName.h"
 #include "engine/nrbf/Writer.h"
-#include "game/construction/saving/SiteSaveFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveGraph.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveGraph.h"
+#include "game/saves/SiteSaveFile.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void decodesOrRefuses(const Bytes& bytes, Decode decode) {
     try {
         decode(bytes);
     } catch (const FormatError& e) {
-        EXPECT_LE(e.offset(), bytes.size());
+        EXPECT_LE(e.Offset(), bytes.size());
         EXPECT_NE(std::string(e.what()).find("at byte"), std::string::npos);
     }
 }
@@ -219,7 +219,7 @@ TEST(NrbfTypeName, LibrariesAreDroppedFromGenericArguments) {
         {"A`1[[B`1[[C, L1]], L2]]", "A`1[[B`1[[C]]]]"},
         {"Odd[,]", "Odd[,]"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eng::nrbf::withoutLibraries(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(eng::nrbf::WithoutLibraries(c.in), c.out) << c.in;
 }
 
 TEST(NrbfDictionary, HashSizeFollowsTheStandardGrowth) {
@@ -228,7 +228,7 @@ TEST(NrbfDictionary, HashSizeFollowsTheStandardGrowth) {
         std::int32_t size;
     } cases[] = {{0, 0},   {1, 3},   {3, 3},   {4, 7},    {7, 7},          {8, 17},
                  {17, 17}, {18, 37}, {38, 89}, {90, 197}, {100000, 156437}};
-    for (const auto& c : cases) EXPECT_EQ(BaseAssets::SaveGraph::hashSize(c.count), c.size) << c.count;
+    for (const auto& c : cases) EXPECT_EQ(BaseAssets::SaveGraph::HashSize(c.count), c.size) << c.count;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the level of the record it finds, so the levels grow across runs.
 #include <string>
 
-#include "game/frame/SaveFile.h"
+#include "game/saves/SaveFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -1,9 +1,12 @@
-#include "game/frame/SaveJson.h"
+#include "game/saves/SaveJson.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace savejson {
 namespace {
@@ -15,11 +18,11 @@ constexpr const char* ValueTypeNames[] = {"Money", "Tree", "Stone", "Glass", "Me
 constexpr const char* ResourceTypeNames[] = {"Brick", "Paint", "Wood", "Metal", "Glass", "Stone", "Length"};
 
 template <std::size_t N>
-std::string enumName(const char* const (&names)[N], std::int32_t v) {
+std::string EnumName(const char* const (&names)[N], std::int32_t v) {
     return v >= 0 && std::size_t(v) < N ? names[v] : std::to_string(v);
 }
 
-void quote(std::string& out, const std::string& s) {
+void Quote(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         if (c == '"')
@@ -37,26 +40,26 @@ void quote(std::string& out, const std::string& s) {
 }
 
 template <class Map, class Key, class Val>
-void map(std::string& out, const Map& m, Key key, Val val) {
+void WriteMap(std::string& out, const Map& m, Key key, Val val) {
     out += '{';
     bool first = true;
     for (const auto& [k, v] : m) {
         if (!first) out += ',';
         first = false;
-        quote(out, key(k));
+        Quote(out, key(k));
         out += ':';
         val(out, v);
     }
     out += '}';
 }
 
-void boolean(std::string& out, bool b) { out += b ? "true" : "false"; }
-void integer(std::string& out, std::int32_t v) { out += std::to_string(v); }
-void single(std::string& out, float f) { out += FloatText(f); }
+void Boolean(std::string& out, bool b) { out += b ? "true" : "false"; }
+void Integer(std::string& out, std::int32_t v) { out += std::to_string(v); }
+void Single(std::string& out, float f) { out += FloatText(f); }
 
 std::string where(const std::string& path) { return path.empty() ? "the document" : path; }
 
-std::int32_t toInt(const json& j, const std::string& path) {
+std::int32_t ToInt(const json& j, const std::string& path) {
     if (!j.is_number_integer()) throw JsonError(where(path) + ": expected an integer");
     auto v = j.get<std::int64_t>();
     if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
@@ -66,7 +69,7 @@ std::int32_t toInt(const json& j, const std::string& path) {
     return std::int32_t(v);
 }
 
-std::int32_t intKey(const std::string& s, const std::string& path) {
+std::int32_t IntKey(const std::string& s, const std::string& path) {
     std::int32_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty())
@@ -74,12 +77,12 @@ std::int32_t intKey(const std::string& s, const std::string& path) {
     return v;
 }
 
-bool toBool(const json& j, const std::string& path) {
+bool ToBool(const json& j, const std::string& path) {
     if (!j.is_boolean()) throw JsonError(where(path) + ": expected true or false");
     return j.get<bool>();
 }
 
-float toFloat(const json& j, const std::string& path) {
+float ToFloat(const json& j, const std::string& path) {
     if (j.is_string()) {
         auto s = j.get<std::string>();
         // The standard runtime's own NaN, so that a record written from JSON matches its files.
@@ -95,7 +98,7 @@ float toFloat(const json& j, const std::string& path) {
 }
 
 template <std::size_t N>
-std::int32_t enumFromText(const char* const (&names)[N], const std::string& s, const std::string& path) {
+std::int32_t EnumFromText(const char* const (&names)[N], const std::string& s, const std::string& path) {
     for (std::size_t i = 0; i < N; ++i)
         if (s == names[i]) return std::int32_t(i);
     std::int32_t v = 0;
@@ -106,32 +109,32 @@ std::int32_t enumFromText(const char* const (&names)[N], const std::string& s, c
 }
 
 template <std::size_t N>
-std::int32_t enumFromJson(const char* const (&names)[N], const json& j, const std::string& path) {
-    if (j.is_number_integer()) return toInt(j, path);
+std::int32_t EnumFromJson(const char* const (&names)[N], const json& j, const std::string& path) {
+    if (j.is_number_integer()) return ToInt(j, path);
     if (!j.is_string()) throw JsonError(path + ": expected an enumeration name");
-    return enumFromText(names, j.get<std::string>(), path);
+    return EnumFromText(names, j.get<std::string>(), path);
 }
 
-const json& object(const json& j, const std::string& path) {
+const json& Object(const json& j, const std::string& path) {
     if (!j.is_object()) throw JsonError(where(path) + ": expected an object");
     return j;
 }
 
 template <class Map, class Key, class Val>
-void readMap(const json& j, const std::string& path, Map& out, Key key, Val val) {
-    for (const auto& [k, v] : object(j, path).items()) {
+void ReadMap(const json& j, const std::string& path, Map& out, Key key, Val val) {
+    for (const auto& [k, v] : Object(j, path).items()) {
         std::string p = path.empty() ? k : path + "." + k;
         if (!out.Add(key(k, p), val(v, p))) throw JsonError(p + ": duplicate key");
     }
 }
 
 template <class T, class Get>
-std::optional<OrderedMap<ResourceType, T>> resourceMap(const json& j, const std::string& path, Get get) {
+std::optional<OrderedMap<ResourceType, T>> ResourceMap(const json& j, const std::string& path, Get get) {
     if (j.is_null()) return std::nullopt;
     OrderedMap<ResourceType, T> m;
-    readMap(
+    ReadMap(
         j, path, m,
-        [](const std::string& k, const std::string& p) { return ResourceType(enumFromText(ResourceTypeNames, k, p)); },
+        [](const std::string& k, const std::string& p) { return ResourceType(EnumFromText(ResourceTypeNames, k, p)); },
         get);
     return m;
 }
@@ -141,7 +144,7 @@ std::optional<OrderedMap<ResourceType, T>> resourceMap(const json& j, const std:
 std::string FloatText(float f) {
     if (std::isnan(f)) return "\"NaN\"";
     if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    if (f == 0 && std::signbit(f)) return "-0.0";  // "-0" would read back as the integer 0
+    if (f == 0 && std::signbit(f)) return "-0.0";  // "-0" would read back as the Integer 0
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, end);
@@ -149,69 +152,69 @@ std::string FloatText(float f) {
 
 std::string ToJson(const BaseAssets::SaveData& s) {
     std::string o = "{\"level\":";
-    integer(o, s.level);
+    Integer(o, s.level);
     o += ",\"sounds\":";
-    boolean(o, s.sounds);
+    Boolean(o, s.sounds);
     o += ",\"haptics\":";
-    boolean(o, s.haptics);
+    Boolean(o, s.haptics);
     o += ",\"upgradeData\":";
-    map(
-        o, s.upgradeData, [](const std::string& k) { return k; }, integer);
+    WriteMap(
+        o, s.upgradeData, [](const std::string& k) { return k; }, Integer);
     o += ",\"gameValues\":";
-    map(
-        o, s.gameValues, [](Value::Type k) { return enumName(ValueTypeNames, std::int32_t(k)); },
+    WriteMap(
+        o, s.gameValues, [](Value::Type k) { return EnumName(ValueTypeNames, std::int32_t(k)); },
         [](std::string& out, const Value::Data& d) {
             out += "{\"type\":";
             if (std::int32_t(d.type) >= 0 && std::int32_t(d.type) < 6)
-                quote(out, enumName(ValueTypeNames, std::int32_t(d.type)));
+                Quote(out, EnumName(ValueTypeNames, std::int32_t(d.type)));
             else
-                integer(out, std::int32_t(d.type));
+                Integer(out, std::int32_t(d.type));
             out += ",\"current\":" + FloatText(d.current) + ",\"earned\":" + FloatText(d.earned) +
                    ",\"spend\":" + FloatText(d.spend) + "}";
         });
     o += ",\"houseIndex\":";
-    integer(o, s.houseIndex);
+    Integer(o, s.houseIndex);
     o += ",\"houseRepeatCounter\":";
-    integer(o, s.houseRepeatCounter);
+    Integer(o, s.houseRepeatCounter);
     o += ",\"houseSceneIndex\":";
-    integer(o, s.houseSceneIndex);
+    Integer(o, s.houseSceneIndex);
     o += ",\"houseBuildDataSequential\":";
-    map(
-        o, s.houseBuildDataSequential, [](std::int32_t k) { return std::to_string(k); }, integer);
+    WriteMap(
+        o, s.houseBuildDataSequential, [](std::int32_t k) { return std::to_string(k); }, Integer);
     o += ",\"houseBuildData\":";
-    map(
-        o, s.houseBuildData, [](std::int32_t k) { return std::to_string(k); }, boolean);
+    WriteMap(
+        o, s.houseBuildData, [](std::int32_t k) { return std::to_string(k); }, Boolean);
     o += ",\"firstLoopCompleted\":";
-    boolean(o, s.firstLoopCompleted);
+    Boolean(o, s.firstLoopCompleted);
     return o + "}";
 }
 
 std::string ToJson(const Ardenvale::Saving::SiteState& state) {
     using namespace Ardenvale::Saving;
-    auto resource = [](ResourceType k) { return enumName(ResourceTypeNames, std::int32_t(k)); };
+    auto resource = [](ResourceType k) { return EnumName(ResourceTypeNames, std::int32_t(k)); };
     std::string o;
-    map(
+    WriteMap(
         o, state, [](const std::string& k) { return k; },
         [&](std::string& out, const RootValue& v) {
-            if (auto* i = std::get_if<std::int32_t>(&v)) return integer(out, *i);
+            if (auto* i = std::get_if<std::int32_t>(&v)) return Integer(out, *i);
             if (std::holds_alternative<std::monostate>(v)) {
                 out += "null";
                 return;
             }
-            map(
+            WriteMap(
                 out, std::get<EntityState>(v), [](const std::string& k) { return k; },
                 [&](std::string& o2, const ComponentState& c) {
                     if (auto* s = std::get_if<ConstructorSaveData>(&c)) {
                         o2 += "{\"PlacedResourceCount\":";
                         if (s->PlacedResourceCount)
-                            map(o2, *s->PlacedResourceCount, resource, integer);
+                            WriteMap(o2, *s->PlacedResourceCount, resource, Integer);
                         else
                             o2 += "null";
                         o2 += "}";
                     } else if (auto* h = std::get_if<ConstructionDataHolderSaveData>(&c)) {
                         o2 += "{\"requiredResourcesDict\":";
                         if (h->requiredResourcesDict)
-                            map(o2, *h->requiredResourcesDict, resource, single);
+                            WriteMap(o2, *h->requiredResourcesDict, resource, Single);
                         else
                             o2 += "null";
                         o2 += "}";
@@ -223,55 +226,138 @@ std::string ToJson(const Ardenvale::Saving::SiteState& state) {
     return o;
 }
 
+namespace {
+
+// Builds the document from the parser's events. The ordered object type checks every new key
+// against all the keys before it, which makes a map of n entries cost n * n; here a key goes to
+// the end of its object at once and a hash set per open object finds the duplicates.
+class LinearBuilder : public nlohmann::json_sax<json> {
+public:
+    json root;
+
+    bool null() override { return Put(json(nullptr)); }
+    bool boolean(bool v) override { return Put(json(v)); }
+    bool number_integer(number_integer_t v) override { return Put(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(json(v)); }
+    bool string(string_t& v) override { return Put(json(std::move(v))); }
+    bool binary(binary_t& v) override { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        open_.push_back({Put(json::object()), {}, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        Open& o = open_.back();
+        if (!o.keys.insert(k).second) throw JsonError(Where(k) + ": the key \"" + k + "\" is given twice");
+        o.key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back({Put(json::array()), {}, {}});
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        throw JsonError("not JSON at byte " + std::to_string(byte) + ": " + e.what());
+    }
+
+private:
+    struct Open {
+        json* value;
+        std::string key;
+        std::unordered_set<std::string> keys;
+    };
+    // Adds a value where the parser is and returns it; containers are filled in place, and a
+    // container is only added to while it is the innermost open one, so the pointers stay valid.
+    json* Put(json v) {
+        if (open_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& a = parent.get_ref<json::array_t&>();
+            a.push_back(std::move(v));
+            return &a.back();
+        }
+        auto& entries =
+            static_cast<std::vector<std::pair<const std::string, json>>&>(parent.get_ref<json::object_t&>());
+        entries.emplace_back(open_.back().key, std::move(v));  // the key stays for messages
+        return &entries.back().second;
+    }
+    std::string Where(const std::string& key) const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i)
+            if (open_[i].value->is_object()) path += (path.empty() ? "" : ".") + open_[i].key;
+        return path.empty() ? key : path + "." + key;
+    }
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
+json ParseJson(std::istream& in) {
+    LinearBuilder builder;
+    json::sax_parse(in, &builder);
+    return std::move(builder.root);
+}
+
 bool IsProgressRecord(const json& j) { return j.is_object() && j.contains("level"); }
 
 BaseAssets::SaveData SaveDataFromJson(const json& j) {
     BaseAssets::SaveData s;
-    for (const auto& [k, v] : object(j, "").items()) {
+    for (const auto& [k, v] : Object(j, "").items()) {
         if (k == "level")
-            s.level = toInt(v, k);
+            s.level = ToInt(v, k);
         else if (k == "sounds")
-            s.sounds = toBool(v, k);
+            s.sounds = ToBool(v, k);
         else if (k == "haptics")
-            s.haptics = toBool(v, k);
+            s.haptics = ToBool(v, k);
         else if (k == "houseIndex")
-            s.houseIndex = toInt(v, k);
+            s.houseIndex = ToInt(v, k);
         else if (k == "houseRepeatCounter")
-            s.houseRepeatCounter = toInt(v, k);
+            s.houseRepeatCounter = ToInt(v, k);
         else if (k == "houseSceneIndex")
-            s.houseSceneIndex = toInt(v, k);
+            s.houseSceneIndex = ToInt(v, k);
         else if (k == "firstLoopCompleted")
-            s.firstLoopCompleted = toBool(v, k);
+            s.firstLoopCompleted = ToBool(v, k);
         else if (k == "upgradeData")
-            readMap(
-                v, k, s.upgradeData, [](const std::string& key, const std::string&) { return key; }, toInt);
+            ReadMap(
+                v, k, s.upgradeData, [](const std::string& key, const std::string&) { return key; }, ToInt);
         else if (k == "gameValues")
-            readMap(
+            ReadMap(
                 v, k, s.gameValues,
                 [](const std::string& key, const std::string& p) {
-                    return Value::Type(enumFromText(ValueTypeNames, key, p));
+                    return Value::Type(EnumFromText(ValueTypeNames, key, p));
                 },
                 [](const json& d, const std::string& p) {
                     Value::Data data;
-                    for (const auto& [f, x] : object(d, p).items()) {
+                    for (const auto& [f, x] : Object(d, p).items()) {
                         std::string q = p + "." + f;
                         if (f == "type")
-                            data.type = Value::Type(enumFromJson(ValueTypeNames, x, q));
+                            data.type = Value::Type(EnumFromJson(ValueTypeNames, x, q));
                         else if (f == "current")
-                            data.current = toFloat(x, q);
+                            data.current = ToFloat(x, q);
                         else if (f == "earned")
-                            data.earned = toFloat(x, q);
+                            data.earned = ToFloat(x, q);
                         else if (f == "spend")
-                            data.spend = toFloat(x, q);
+                            data.spend = ToFloat(x, q);
                         else
                             throw JsonError(q + ": not a member of Value.Data");
                     }
                     return data;
                 });
         else if (k == "houseBuildDataSequential")
-            readMap(v, k, s.houseBuildDataSequential, intKey, toInt);
+            ReadMap(v, k, s.houseBuildDataSequential, IntKey, ToInt);
         else if (k == "houseBuildData")
-            readMap(v, k, s.houseBuildData, intKey, toBool);
+            ReadMap(v, k, s.houseBuildData, IntKey, ToBool);
         else
             throw JsonError(k + ": not a member of the progress record");
     }
@@ -281,23 +367,23 @@ BaseAssets::SaveData SaveDataFromJson(const json& j) {
 Ardenvale::Saving::SiteState SiteStateFromJson(const json& j) {
     using namespace Ardenvale::Saving;
     SiteState state;
-    readMap(
+    ReadMap(
         j, "", state, [](const std::string& k, const std::string&) { return k; },
         [](const json& v, const std::string& p) -> RootValue {
             if (v.is_null()) return std::monostate{};
-            if (v.is_number_integer()) return toInt(v, p);
+            if (v.is_number_integer()) return ToInt(v, p);
             EntityState e;
-            readMap(
+            ReadMap(
                 v, p, e, [](const std::string& k, const std::string&) { return k; },
                 [](const json& c, const std::string& q) -> ComponentState {
                     if (c.is_null()) return std::monostate{};
-                    const json& o = object(c, q);
+                    const json& o = Object(c, q);
                     if (o.size() == 1 && o.contains("PlacedResourceCount"))
                         return ConstructorSaveData{
-                            resourceMap<std::int32_t>(o["PlacedResourceCount"], q + ".PlacedResourceCount", toInt)};
+                            ResourceMap<std::int32_t>(o["PlacedResourceCount"], q + ".PlacedResourceCount", ToInt)};
                     if (o.size() == 1 && o.contains("requiredResourcesDict"))
                         return ConstructionDataHolderSaveData{
-                            resourceMap<float>(o["requiredResourcesDict"], q + ".requiredResourcesDict", toFloat)};
+                            ResourceMap<float>(o["requiredResourcesDict"], q + ".requiredResourcesDict", ToFloat)};
                     throw JsonError(
                         q + ": expected null, {\"PlacedResourceCount\":...} or {\"requiredResourcesDict\":...}");
                 });

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "game/construction/saving/ResourceType.h"
-#include "game/frame/OrderedMap.h"
+#include "game/saves/OrderedMap.h"
+#include "game/saves/ResourceType.h"
 
 // The saved form of the constructor, written as the value type "Constructor+SaveData"; the
 // component uses it as its nested SaveData.

@@ -1,4 +1,4 @@
-#include "game/construction/saving/SiteSaveFile.h"
+#include "game/saves/SiteSaveFile.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -6,9 +6,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeName.h"
 #include "engine/nrbf/Writer.h"
-#include "game/frame/AtomicFile.h"
-#include "game/frame/SaveFile.h"
-#include "game/frame/SaveGraph.h"
+#include "game/saves/AtomicFile.h"
+#include "game/saves/SaveFile.h"
+#include "game/saves/SaveGraph.h"
 
 using BaseAssets::SaveGraph::Kind;
 using eng::nrbf::FormatError;
@@ -21,35 +21,35 @@ const char* const ResourceTypeClass = "Pellwick.ResourceType";
 const char* const ConstructorClass = "Constructor+SaveData";
 const char* const HolderClass = "ConstructionDataHolder+SaveData";
 
-Kind resourceType() { return Kind::enumeration(ResourceTypeClass); }
+Kind resourceType() { return Kind::Enumeration(ResourceTypeClass); }
 
-const eng::nrbf::ReadPolicy& policy() {
+const eng::nrbf::ReadPolicy& Policy() {
     static const eng::nrbf::ReadPolicy p = [] {
         eng::nrbf::ReadPolicy r;
         r.classes = {ResourceTypeClass, ConstructorClass, HolderClass};
-        BaseAssets::SaveGraph::permitDictionary(r, Kind::string(), Kind::object());
-        BaseAssets::SaveGraph::permitDictionary(r, resourceType(), Kind::int32());
-        BaseAssets::SaveGraph::permitDictionary(r, resourceType(), Kind::single());
+        BaseAssets::SaveGraph::PermitDictionary(r, Kind::String(), Kind::Object());
+        BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Int32());
+        BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Single());
         return r;
     }();
     return p;
 }
 
-eng::nrbf::MemberType dictType(const Kind& k, const Kind& v) {
+eng::nrbf::MemberType DictType(const Kind& k, const Kind& v) {
     return {eng::nrbf::BinaryType::SystemClass,
             eng::nrbf::PrimitiveType::None,
-            BaseAssets::SaveGraph::dictionaryName(k, v),
+            BaseAssets::SaveGraph::DictionaryName(k, v),
             {}};
 }
 
 template <class T, class Make>
-NV counts(BaseAssets::SaveGraph::Builder& b, const std::optional<OrderedMap<Pellwick::ResourceType, T>>& m,
+NV Counts(BaseAssets::SaveGraph::Builder& b, const std::optional<OrderedMap<Pellwick::ResourceType, T>>& m,
           const Kind& valueKind, Make make) {
-    if (!m) return NV::null();
+    if (!m) return NV::Null();
     std::vector<std::pair<NV, NV>> entries;
     entries.reserve(m->size());
-    for (const auto& [k, v] : *m) entries.emplace_back(b.enumeration(ResourceTypeClass, std::int32_t(k)), make(v));
-    return b.dictionary(resourceType(), valueKind, entries);
+    for (const auto& [k, v] : *m) entries.emplace_back(b.Enumeration(ResourceTypeClass, std::int32_t(k)), make(v));
+    return b.Dictionary(resourceType(), valueKind, entries);
 }
 
 }  // namespace
@@ -57,76 +57,76 @@ NV counts(BaseAssets::SaveGraph::Builder& b, const std::optional<OrderedMap<Pell
 std::vector<std::uint8_t> SiteSaveFile::Encode(const SiteState& state) {
     BaseAssets::SaveGraph::Builder b;
     auto constructorClass =
-        b.gameClass(ConstructorClass, {"PlacedResourceCount"}, {dictType(resourceType(), Kind::int32())}, true);
+        b.GameClass(ConstructorClass, {"PlacedResourceCount"}, {DictType(resourceType(), Kind::Int32())}, true);
     auto holderClass =
-        b.gameClass(HolderClass, {"requiredResourcesDict"}, {dictType(resourceType(), Kind::single())}, true);
+        b.GameClass(HolderClass, {"requiredResourcesDict"}, {DictType(resourceType(), Kind::Single())}, true);
     auto component = [&](const ComponentState& c) -> NV {
         if (auto* s = std::get_if<ConstructorSaveData>(&c))
-            return NV::of(b.graph.addClass(constructorClass, {counts(b, s->PlacedResourceCount, Kind::int32(),
-                                                                     [](std::int32_t x) { return NV::int32(x); })}));
+            return NV::Of(b.graph.AddClass(constructorClass, {Counts(b, s->PlacedResourceCount, Kind::Int32(),
+                                                                     [](std::int32_t x) { return NV::Int32(x); })}));
         if (auto* s = std::get_if<ConstructionDataHolderSaveData>(&c))
-            return NV::of(b.graph.addClass(holderClass, {counts(b, s->requiredResourcesDict, Kind::single(),
-                                                                [](float x) { return NV::single(x); })}));
-        return NV::null();
+            return NV::Of(b.graph.AddClass(holderClass, {Counts(b, s->requiredResourcesDict, Kind::Single(),
+                                                                [](float x) { return NV::Single(x); })}));
+        return NV::Null();
     };
     std::vector<std::pair<NV, NV>> root;
     root.reserve(state.size());
     for (const auto& [key, value] : state) {
         NV v;
         if (auto* i = std::get_if<std::int32_t>(&value)) {
-            v = NV::int32(*i);
+            v = NV::Int32(*i);
         } else if (auto* e = std::get_if<EntityState>(&value)) {
             std::vector<std::pair<NV, NV>> entries;
-            for (const auto& [type, c] : *e) entries.emplace_back(b.text(type), component(c));
-            v = b.dictionary(Kind::string(), Kind::object(), entries);
+            for (const auto& [type, c] : *e) entries.emplace_back(b.Text(type), component(c));
+            v = b.Dictionary(Kind::String(), Kind::Object(), entries);
         }
-        root.emplace_back(b.text(key), v);
+        root.emplace_back(b.Text(key), v);
     }
-    b.graph.root = b.dictionary(Kind::string(), Kind::object(), root).node;
-    return eng::nrbf::write(b.graph);
+    b.graph.root = b.Dictionary(Kind::String(), Kind::Object(), root).node;
+    return eng::nrbf::Write(b.graph);
 }
 
 SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
-    eng::nrbf::Graph g = eng::nrbf::read(bytes, policy());
+    eng::nrbf::Graph g = eng::nrbf::Read(bytes, Policy());
     BaseAssets::SaveGraph::Reader r(g);
     auto duplicate = [](std::size_t where) { throw FormatError(where, "duplicate key in a dictionary"); };
     auto resources = [&](const NV& m, std::size_t at, const Kind& valueKind, auto& out, auto get) {
-        if (m.isNull()) return;
+        if (m.IsNull()) return;
         out.emplace();
-        r.dictionary(m, resourceType(), valueKind, at, [&](const NV& k, const NV& v, std::size_t o) {
-            if (!out->Add(Pellwick::ResourceType(r.enumeration(k, ResourceTypeClass, o)), get(v, o))) duplicate(o);
+        r.Dictionary(m, resourceType(), valueKind, at, [&](const NV& k, const NV& v, std::size_t o) {
+            if (!out->Add(Pellwick::ResourceType(r.Enumeration(k, ResourceTypeClass, o)), get(v, o))) duplicate(o);
         });
     };
     auto component = [&](const NV& v, std::size_t at) -> ComponentState {
-        if (v.isNull()) return std::monostate{};
-        if (v.kind == NV::Kind::Node && g.node(v.node).kind == eng::nrbf::Node::Kind::Class) {
-            const auto& n = g.node(v.node);
-            std::string name = eng::nrbf::withoutLibraries(n.cls->name);
+        if (v.IsNull()) return std::monostate{};
+        if (v.kind == NV::Kind::Node && g.NodeAt(v.node).kind == eng::nrbf::Node::Kind::Class) {
+            const auto& n = g.NodeAt(v.node);
+            std::string name = eng::nrbf::WithoutLibraries(n.cls->name);
             if (name == ConstructorClass) {
                 ConstructorSaveData s;
-                resources(r.member(n, "PlacedResourceCount"), n.offset, Kind::int32(), s.PlacedResourceCount,
-                          [&](const NV& x, std::size_t o) { return r.int32(x, o); });
+                resources(r.Member(n, "PlacedResourceCount"), n.offset, Kind::Int32(), s.PlacedResourceCount,
+                          [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
                 return s;
             }
             if (name == HolderClass) {
                 ConstructionDataHolderSaveData s;
-                resources(r.member(n, "requiredResourcesDict"), n.offset, Kind::single(), s.requiredResourcesDict,
-                          [&](const NV& x, std::size_t o) { return r.single(x, o); });
+                resources(r.Member(n, "requiredResourcesDict"), n.offset, Kind::Single(), s.requiredResourcesDict,
+                          [&](const NV& x, std::size_t o) { return r.Single(x, o); });
                 return s;
             }
         }
         throw FormatError(at, "a component state that is neither none nor a saved form");
     };
     SiteState state;
-    r.dictionary(NV::of(g.root), Kind::string(), Kind::object(), 0, [&](const NV& k, const NV& v, std::size_t o) {
-        const std::string& key = r.text(k, o);
+    r.Dictionary(NV::Of(g.root), Kind::String(), Kind::Object(), 0, [&](const NV& k, const NV& v, std::size_t o) {
+        const std::string& key = r.Text(k, o);
         RootValue value;
-        if (v.isPrimitive(eng::nrbf::PrimitiveType::Int32)) {
-            value = v.asInt32();
-        } else if (!v.isNull()) {
+        if (v.IsPrimitive(eng::nrbf::PrimitiveType::Int32)) {
+            value = v.AsInt32();
+        } else if (!v.IsNull()) {
             EntityState entity;
-            r.dictionary(v, Kind::string(), Kind::object(), o, [&](const NV& ck, const NV& cv, std::size_t co) {
-                if (!entity.Add(r.text(ck, co), component(cv, co))) duplicate(co);
+            r.Dictionary(v, Kind::String(), Kind::Object(), o, [&](const NV& ck, const NV& cv, std::size_t co) {
+                if (!entity.Add(r.Text(ck, co), component(cv, co))) duplicate(co);
             });
             value = std::move(entity);
         }
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> SiteSaveFile::PathFromSaveFile(const std::f
 }
 
 namespace {
-std::filesystem::path plainPath(const std::filesystem::path& folder, std::string_view saveFile) {
+std::filesystem::path PlainPath(const std::filesystem::path& folder, std::string_view saveFile) {
     auto p = SiteSaveFile::PathFromSaveFile(folder, saveFile);
     if (!p) throw std::invalid_argument("not a plain save file name: " + std::string(saveFile));
     return *p;
@@ -156,14 +156,14 @@ std::filesystem::path plainPath(const std::filesystem::path& folder, std::string
 }  // namespace
 
 SiteState SiteSaveFile::Load(const std::filesystem::path& folder, std::string_view saveFile) {
-    auto path = plainPath(folder, saveFile);
+    auto path = PlainPath(folder, saveFile);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     return Decode(BaseAssets::ReadWholeFile(path));
 }
 
 void SiteSaveFile::Save(const std::filesystem::path& folder, std::string_view saveFile, const SiteState& state) {
-    BaseAssets::WriteFileAtomically(plainPath(folder, saveFile), Encode(state));
+    BaseAssets::WriteFileAtomically(PlainPath(folder, saveFile), Encode(state));
 }
 
 }  // namespace Ardenvale::Saving

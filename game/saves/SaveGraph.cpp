@@ -1,4 +1,4 @@
-#include "game/frame/SaveGraph.h"
+#include "game/saves/SaveGraph.h"
 
 #include "engine/nrbf/TypeName.h"
 
@@ -13,7 +13,7 @@ using eng::nrbf::Value;
 
 namespace BaseAssets::SaveGraph {
 
-std::string Kind::fullName() const {
+std::string Kind::FullName() const {
     switch (tag) {
         case Tag::String:
             return "System.String";
@@ -30,12 +30,12 @@ std::string Kind::fullName() const {
     }
 }
 
-std::string Kind::qualifiedName() const {
+std::string Kind::QualifiedName() const {
     bool game = tag == Tag::Enum || tag == Tag::Class;
-    return fullName() + ", " + (game ? GameLibrary : StandardLibrary);
+    return FullName() + ", " + (game ? GameLibrary : StandardLibrary);
 }
 
-MemberType Kind::memberType() const {
+MemberType Kind::ToMemberType() const {
     MemberType m;
     switch (tag) {
         case Tag::String:
@@ -68,7 +68,7 @@ MemberType Kind::memberType() const {
 
 namespace {
 
-bool isPrime(std::int64_t n) {
+bool IsPrime(std::int64_t n) {
     if (n % 2 == 0) return n == 2;
     for (std::int64_t d = 3; d * d <= n; d += 2)
         if (n % d == 0) return false;
@@ -76,7 +76,7 @@ bool isPrime(std::int64_t n) {
 }
 
 // The standard dictionary's table of bucket counts, and its rule past the table.
-std::int64_t primeAtLeast(std::int64_t min) {
+std::int64_t PrimeAtLeast(std::int64_t min) {
     static constexpr std::int64_t primes[] = {
         3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
         131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
@@ -87,11 +87,11 @@ std::int64_t primeAtLeast(std::int64_t min) {
     for (std::int64_t p : primes)
         if (p >= min) return p;
     for (std::int64_t i = min | 1; i < 0x7FFFFFFF; i += 2)
-        if (isPrime(i) && (i - 1) % 101 != 0) return i;
+        if (IsPrime(i) && (i - 1) % 101 != 0) return i;
     return min;
 }
 
-std::string generic(const char* base, const std::vector<std::string>& args) {
+std::string Generic(const char* base, const std::vector<std::string>& args) {
     std::string s = std::string("System.Collections.Generic.") + base + "[";
     for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ",[" : "[") + args[i] + "]";
     return s + "]";
@@ -99,28 +99,28 @@ std::string generic(const char* base, const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::int32_t hashSize(std::size_t count) {
+std::int32_t HashSize(std::size_t count) {
     if (count == 0) return 0;
-    std::int64_t size = primeAtLeast(0);
+    std::int64_t size = PrimeAtLeast(0);
     while (static_cast<std::int64_t>(count) > size) {
         std::int64_t doubled = 2 * size;
-        size = doubled > 0x7FEFFFFD ? 0x7FEFFFFD : primeAtLeast(doubled);
+        size = doubled > 0x7FEFFFFD ? 0x7FEFFFFD : PrimeAtLeast(doubled);
     }
     return static_cast<std::int32_t>(size);
 }
 
-std::string dictionaryName(const Kind& k, const Kind& v) {
-    return generic("Dictionary`2", {k.qualifiedName(), v.qualifiedName()});
+std::string DictionaryName(const Kind& k, const Kind& v) {
+    return Generic("Dictionary`2", {k.QualifiedName(), v.QualifiedName()});
 }
-std::string pairName(const Kind& k, const Kind& v) {
-    return generic("KeyValuePair`2", {k.qualifiedName(), v.qualifiedName()});
+std::string PairName(const Kind& k, const Kind& v) {
+    return Generic("KeyValuePair`2", {k.QualifiedName(), v.QualifiedName()});
 }
-std::string comparerName(const Kind& k) {
-    return generic(k.tag == Kind::Tag::Enum ? "EnumEqualityComparer`1" : "GenericEqualityComparer`1",
-                   {k.qualifiedName()});
+std::string ComparerName(const Kind& k) {
+    return Generic(k.tag == Kind::Tag::Enum ? "EnumEqualityComparer`1" : "GenericEqualityComparer`1",
+                   {k.QualifiedName()});
 }
 
-ClassRef Builder::gameClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
+ClassRef Builder::GameClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                             bool valueType) {
     auto& c = classes_[name];
     if (!c)
@@ -129,7 +129,7 @@ ClassRef Builder::gameClass(const std::string& name, std::vector<std::string> me
     return c;
 }
 
-ClassRef Builder::systemClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
+ClassRef Builder::SystemClass(const std::string& name, std::vector<std::string> members, std::vector<MemberType> types,
                               bool valueType) {
     auto& c = classes_[name + "/" + std::to_string(members.size())];
     if (!c)
@@ -137,101 +137,101 @@ ClassRef Builder::systemClass(const std::string& name, std::vector<std::string> 
     return c;
 }
 
-Value Builder::enumeration(const std::string& name, std::int32_t v) {
+Value Builder::Enumeration(const std::string& name, std::int32_t v) {
     MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
-    return Value::of(graph.addClass(gameClass(name, {"value__"}, {i32}, true), {Value::int32(v)}));
+    return Value::Of(graph.AddClass(GameClass(name, {"value__"}, {i32}, true), {Value::Int32(v)}));
 }
 
-Value Builder::dictionary(const Kind& key, const Kind& value, const std::vector<std::pair<Value, Value>>& entries) {
+Value Builder::Dictionary(const Kind& key, const Kind& value, const std::vector<std::pair<Value, Value>>& entries) {
     MemberType i32{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
-    std::string comparer = comparerName(key);
+    std::string comparer = ComparerName(key);
     // The default comparer of a key type is one object, shared by every dictionary with that key.
     auto found = comparers_.find(comparer);
     if (found == comparers_.end())
-        found = comparers_.emplace(comparer, graph.addClass(systemClass(comparer, {}, {}, false), {})).first;
+        found = comparers_.emplace(comparer, graph.AddClass(SystemClass(comparer, {}, {}, false), {})).first;
     MemberType comparerType{BinaryType::SystemClass, PrimitiveType::None, comparer, {}};
-    std::string pair = pairName(key, value);
-    std::vector<Value> members{Value::int32(std::int32_t(entries.size())), Value::of(found->second),
-                               Value::int32(hashSize(entries.size()))};
+    std::string pair = PairName(key, value);
+    std::vector<Value> members{Value::Int32(std::int32_t(entries.size())), Value::Of(found->second),
+                               Value::Int32(HashSize(entries.size()))};
     std::vector<std::string> names{"Version", "Comparer", "HashSize"};
     std::vector<MemberType> types{i32, comparerType, i32};
     if (!entries.empty()) {
-        auto pairClass = systemClass(pair, {"key", "value"}, {key.memberType(), value.memberType()}, true);
+        auto pairClass = SystemClass(pair, {"key", "value"}, {key.ToMemberType(), value.ToMemberType()}, true);
         MemberType element{BinaryType::SystemClass, PrimitiveType::None, pair, {}};
-        auto array = graph.addArray(eng::nrbf::ArrayKind::Binary, element, std::uint32_t(entries.size()));
+        auto array = graph.AddArray(eng::nrbf::ArrayKind::Binary, element, std::uint32_t(entries.size()));
         for (std::size_t i = 0; i < entries.size(); ++i)
-            graph.at(array, std::uint32_t(i)) =
-                Value::of(graph.addClass(pairClass, {entries[i].first, entries[i].second}));
-        members.push_back(Value::of(array));
+            graph.At(array, std::uint32_t(i)) =
+                Value::Of(graph.AddClass(pairClass, {entries[i].first, entries[i].second}));
+        members.push_back(Value::Of(array));
         names.push_back("KeyValuePairs");
         types.push_back({BinaryType::SystemClass, PrimitiveType::None, pair + "[]", {}});
     }
-    auto dict = systemClass(dictionaryName(key, value), std::move(names), std::move(types), false);
-    return Value::of(graph.addClass(dict, members));
+    auto dict = SystemClass(DictionaryName(key, value), std::move(names), std::move(types), false);
+    return Value::Of(graph.AddClass(dict, members));
 }
 
-void permitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind& value) {
-    policy.classes.insert(eng::nrbf::withoutLibraries(dictionaryName(key, value)));
-    policy.classes.insert(eng::nrbf::withoutLibraries(pairName(key, value)));
-    policy.classes.insert(eng::nrbf::withoutLibraries(comparerName(key)));
+void PermitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind& value) {
+    policy.classes.insert(eng::nrbf::WithoutLibraries(DictionaryName(key, value)));
+    policy.classes.insert(eng::nrbf::WithoutLibraries(PairName(key, value)));
+    policy.classes.insert(eng::nrbf::WithoutLibraries(ComparerName(key)));
     // Older runtimes write the comparer of an enumeration key as the general object comparer.
-    policy.classes.insert(eng::nrbf::withoutLibraries(generic("ObjectEqualityComparer`1", {key.qualifiedName()})));
+    policy.classes.insert(eng::nrbf::WithoutLibraries(Generic("ObjectEqualityComparer`1", {key.QualifiedName()})));
     if (key.tag == Kind::Tag::Enum) policy.classes.insert(key.name);
     if (value.tag == Kind::Tag::Enum || value.tag == Kind::Tag::Class) policy.classes.insert(value.name);
 }
 
-const Node& Reader::classNode(const Value& v, const std::string& name, std::size_t at) const {
+const Node& Reader::ClassNode(const Value& v, const std::string& name, std::size_t at) const {
     if (v.kind != Value::Kind::Node) throw FormatError(at, "expected an object of class " + name);
-    const Node& n = g.node(v.node);
+    const Node& n = g.NodeAt(v.node);
     if (n.kind != Node::Kind::Class ||
-        (n.cls->plainName.empty() ? eng::nrbf::withoutLibraries(n.cls->name) : n.cls->plainName) != name)
+        (n.cls->plainName.empty() ? eng::nrbf::WithoutLibraries(n.cls->name) : n.cls->plainName) != name)
         throw FormatError(n.offset, "expected an object of class " + name);
     return n;
 }
 
-const Value& Reader::member(const Node& n, const char* name) const {
-    const Value* v = g.member(n, name);
+const Value& Reader::Member(const Node& n, const char* name) const {
+    const Value* v = g.Member(n, name);
     if (!v) throw FormatError(n.offset, "class " + n.cls->name + " has no member " + name);
     return *v;
 }
 
-std::int32_t Reader::int32(const Value& v, std::size_t at) const {
-    if (!v.isPrimitive(PrimitiveType::Int32)) throw FormatError(at, "expected a 32-bit integer");
-    return v.asInt32();
+std::int32_t Reader::Int32(const Value& v, std::size_t at) const {
+    if (!v.IsPrimitive(PrimitiveType::Int32)) throw FormatError(at, "expected a 32-bit integer");
+    return v.AsInt32();
 }
-bool Reader::boolean(const Value& v, std::size_t at) const {
-    if (!v.isPrimitive(PrimitiveType::Boolean)) throw FormatError(at, "expected a boolean");
-    return v.asBoolean();
+bool Reader::Boolean(const Value& v, std::size_t at) const {
+    if (!v.IsPrimitive(PrimitiveType::Boolean)) throw FormatError(at, "expected a boolean");
+    return v.AsBoolean();
 }
-float Reader::single(const Value& v, std::size_t at) const {
-    if (!v.isPrimitive(PrimitiveType::Single)) throw FormatError(at, "expected a 32-bit float");
-    return v.asSingle();
+float Reader::Single(const Value& v, std::size_t at) const {
+    if (!v.IsPrimitive(PrimitiveType::Single)) throw FormatError(at, "expected a 32-bit float");
+    return v.AsSingle();
 }
-const std::string& Reader::text(const Value& v, std::size_t at) const {
-    if (v.kind != Value::Kind::Node || g.node(v.node).kind != Node::Kind::String)
+const std::string& Reader::Text(const Value& v, std::size_t at) const {
+    if (v.kind != Value::Kind::Node || g.NodeAt(v.node).kind != Node::Kind::String)
         throw FormatError(at, "expected a string");
-    return g.node(v.node).text;
+    return g.NodeAt(v.node).text;
 }
-std::int32_t Reader::enumeration(const Value& v, const std::string& name, std::size_t at) const {
-    const Node& n = classNode(v, name, at);
-    return int32(member(n, "value__"), n.offset);
+std::int32_t Reader::Enumeration(const Value& v, const std::string& name, std::size_t at) const {
+    const Node& n = ClassNode(v, name, at);
+    return Int32(Member(n, "value__"), n.offset);
 }
 
-void Reader::dictionary(const Value& v, const Kind& key, const Kind& value, std::size_t at,
+void Reader::Dictionary(const Value& v, const Kind& key, const Kind& value, std::size_t at,
                         const std::function<void(const Value&, const Value&, std::size_t)>& each) const {
-    std::string name = eng::nrbf::withoutLibraries(dictionaryName(key, value));
-    const Node& d = classNode(v, name, at);
-    int32(member(d, "Version"), d.offset);
-    int32(member(d, "HashSize"), d.offset);
-    const Value* pairs = g.member(d, "KeyValuePairs");
-    if (!pairs || pairs->isNull()) return;  // a dictionary that never had storage
-    if (pairs->kind != Value::Kind::Node || g.node(pairs->node).kind != Node::Kind::Array)
+    std::string name = eng::nrbf::WithoutLibraries(DictionaryName(key, value));
+    const Node& d = ClassNode(v, name, at);
+    Int32(Member(d, "Version"), d.offset);
+    Int32(Member(d, "HashSize"), d.offset);
+    const Value* pairs = g.Member(d, "KeyValuePairs");
+    if (!pairs || pairs->IsNull()) return;  // a dictionary that never had storage
+    if (pairs->kind != Value::Kind::Node || g.NodeAt(pairs->node).kind != Node::Kind::Array)
         throw FormatError(d.offset, "KeyValuePairs is not an array");
-    const Node& array = g.node(pairs->node);
-    std::string pair = eng::nrbf::withoutLibraries(pairName(key, value));
+    const Node& array = g.NodeAt(pairs->node);
+    std::string pair = eng::nrbf::WithoutLibraries(PairName(key, value));
     for (std::uint32_t i = 0; i < array.count; ++i) {
-        const Node& kv = classNode(g.value(array, i), pair, array.offset);
-        each(member(kv, "key"), member(kv, "value"), kv.offset);
+        const Node& kv = ClassNode(g.ValueAt(array, i), pair, array.offset);
+        each(Member(kv, "key"), Member(kv, "value"), kv.offset);
     }
 }
 

@@ -24,50 +24,50 @@ struct Kind {
     enum class Tag { String, Int32, Boolean, Single, Object, Enum, Class } tag;
     std::string name;  // Enum and Class: the game's full type name, e.g. "Value+Type"
 
-    static Kind string() { return {Tag::String, {}}; }
-    static Kind int32() { return {Tag::Int32, {}}; }
-    static Kind boolean() { return {Tag::Boolean, {}}; }
-    static Kind single() { return {Tag::Single, {}}; }
-    static Kind object() { return {Tag::Object, {}}; }
-    static Kind enumeration(std::string n) { return {Tag::Enum, std::move(n)}; }
-    static Kind gameClass(std::string n) { return {Tag::Class, std::move(n)}; }
+    static Kind String() { return {Tag::String, {}}; }
+    static Kind Int32() { return {Tag::Int32, {}}; }
+    static Kind Boolean() { return {Tag::Boolean, {}}; }
+    static Kind Single() { return {Tag::Single, {}}; }
+    static Kind Object() { return {Tag::Object, {}}; }
+    static Kind Enumeration(std::string n) { return {Tag::Enum, std::move(n)}; }
+    static Kind GameClass(std::string n) { return {Tag::Class, std::move(n)}; }
 
-    std::string fullName() const;       // "System.Int32", "Value+Type"
-    std::string qualifiedName() const;  // with its library, as inside generic arguments
-    eng::nrbf::MemberType memberType() const;
+    std::string FullName() const;       // "System.Int32", "Value+Type"
+    std::string QualifiedName() const;  // with its library, as inside generic arguments
+    eng::nrbf::MemberType ToMemberType() const;
 };
 
 // Bucket count of a dictionary filled with `count` additions: 0 without storage, otherwise the size
 // reached by the standard dictionary's growth through its prime table.
-std::int32_t hashSize(std::size_t count);
+std::int32_t HashSize(std::size_t count);
 
-std::string dictionaryName(const Kind& key, const Kind& value);  // qualified, as written
-std::string pairName(const Kind& key, const Kind& value);
-std::string comparerName(const Kind& key);
+std::string DictionaryName(const Kind& key, const Kind& value);  // qualified, as written
+std::string PairName(const Kind& key, const Kind& value);
+std::string ComparerName(const Kind& key);
 
 // Builds a graph for the writer; classes and comparers are made once and shared.
 class Builder {
 public:
     eng::nrbf::Graph graph;
 
-    eng::nrbf::ClassRef gameClass(const std::string& name, std::vector<std::string> members,
+    eng::nrbf::ClassRef GameClass(const std::string& name, std::vector<std::string> members,
                                   std::vector<eng::nrbf::MemberType> types, bool valueType);
-    eng::nrbf::Value text(const std::string& s) { return eng::nrbf::Value::of(graph.addString(s)); }
+    eng::nrbf::Value Text(const std::string& s) { return eng::nrbf::Value::Of(graph.AddString(s)); }
     // An enumeration value, written inline as its class with the one member value__.
-    eng::nrbf::Value enumeration(const std::string& name, std::int32_t v);
+    eng::nrbf::Value Enumeration(const std::string& name, std::int32_t v);
     // A dictionary built by adding `entries` in order.
-    eng::nrbf::Value dictionary(const Kind& key, const Kind& value,
+    eng::nrbf::Value Dictionary(const Kind& key, const Kind& value,
                                 const std::vector<std::pair<eng::nrbf::Value, eng::nrbf::Value>>& entries);
 
 private:
-    eng::nrbf::ClassRef systemClass(const std::string& name, std::vector<std::string> members,
+    eng::nrbf::ClassRef SystemClass(const std::string& name, std::vector<std::string> members,
                                     std::vector<eng::nrbf::MemberType> types, bool valueType);
     std::unordered_map<std::string, eng::nrbf::ClassRef> classes_;
     std::unordered_map<std::string, eng::nrbf::NodeIndex> comparers_;
 };
 
 // Names (without libraries) that a reader must permit for dictionaries of these kinds.
-void permitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind& value);
+void PermitDictionary(eng::nrbf::ReadPolicy& policy, const Kind& key, const Kind& value);
 
 // Checks on a read graph; each failure throws eng::nrbf::FormatError at the offending record.
 class Reader {
@@ -75,15 +75,15 @@ public:
     explicit Reader(const eng::nrbf::Graph& g) : g(g) {}
     const eng::nrbf::Graph& g;
 
-    const eng::nrbf::Node& classNode(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
-    const eng::nrbf::Value& member(const eng::nrbf::Node& n, const char* name) const;
-    std::int32_t int32(const eng::nrbf::Value& v, std::size_t at) const;
-    bool boolean(const eng::nrbf::Value& v, std::size_t at) const;
-    float single(const eng::nrbf::Value& v, std::size_t at) const;
-    const std::string& text(const eng::nrbf::Value& v, std::size_t at) const;
-    std::int32_t enumeration(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
+    const eng::nrbf::Node& ClassNode(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
+    const eng::nrbf::Value& Member(const eng::nrbf::Node& n, const char* name) const;
+    std::int32_t Int32(const eng::nrbf::Value& v, std::size_t at) const;
+    bool Boolean(const eng::nrbf::Value& v, std::size_t at) const;
+    float Single(const eng::nrbf::Value& v, std::size_t at) const;
+    const std::string& Text(const eng::nrbf::Value& v, std::size_t at) const;
+    std::int32_t Enumeration(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
     // Calls `each(key, value, offset)` for every entry of the dictionary `v` in file order.
-    void dictionary(
+    void Dictionary(
         const eng::nrbf::Value& v, const Kind& key, const Kind& value, std::size_t at,
         const std::function<void(const eng::nrbf::Value&, const eng::nrbf::Value&, std::size_t)>& each) const;
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/construction/saving/SiteSaveData.h"
+#include "game/saves/SiteSaveData.h"
 
 namespace Ardenvale::Saving {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/frame/OrderedMap.h"
-#include "game/values/ValueData.h"
+#include "game/saves/OrderedMap.h"
+#include "game/saves/ValueData.h"
 
 namespace BaseAssets {
 
