@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
@@ -20,6 +21,10 @@ class Component : public Live {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from the engine's pools (see ComponentPool.h); the size is the dynamic type's.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
 
     Object& object() const { return *object_; }
     Transform& transform() const { return *transform_; }

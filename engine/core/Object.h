@@ -18,6 +18,9 @@ class Object final : public Live {
 public:
     explicit Object(std::string name = "Object");
     ~Object() override;
+    // From the engine's pools, as components are (see ComponentPool.h).
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
 
     std::string name;
     std::string tag = "Untagged";

@@ -1,6 +1,9 @@
 // Hierarchy, transforms, finds in hierarchy order, Instantiate with reference remapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -149,6 +152,51 @@ TEST_F(Objects, FindsByClassMatchTheTypeSystemInOrder) {
         EXPECT_EQ(root->GetComponent<Clickable>(), dynamic_cast<Clickable*>(root->components()[1].get()));
         EXPECT_EQ(root->GetComponent<FindBase>(), root->components()[2].get());
     }
+}
+
+// Components of several sizes, each filling its payload with its own mark.
+template <size_t N>
+struct Payload : Component {
+    unsigned char bytes[N];
+    unsigned char mark = 0;
+    void Fill(unsigned char m) {
+        mark = m;
+        std::fill(std::begin(bytes), std::end(bytes), m);
+    }
+    bool Intact() const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [&](unsigned char b) { return b == mark; });
+    }
+};
+
+TEST_F(Objects, StorageOfDestroyedComponentsIsReusedWithoutOverlap) {
+    // Made, destroyed and made again in a mixed order of sizes: every live component keeps its own
+    // bytes, whichever freed storage the later ones were given.
+    std::vector<Handle<Component>> live;
+    std::vector<std::function<bool()>> checks;
+    unsigned char next = 1;
+    auto make = [&](int kind) {
+        Object* o = Make("p");
+        const unsigned char m = next++;
+        auto add = [&](auto* c) {
+            c->Fill(m);
+            Handle<Component> h(c);
+            live.push_back(h);
+            checks.push_back([h, c] { return !h || c->Intact(); });
+        };
+        if (kind % 3 == 0) add(o->AddComponent<Payload<8>>());
+        if (kind % 3 == 1) add(o->AddComponent<Payload<100>>());
+        if (kind % 3 == 2) add(o->AddComponent<Payload<700>>());
+    };
+    for (int i = 0; i < 60; ++i) make(i * 7);
+    for (size_t i = 0; i < live.size(); i += 2) engine.Destroy(&live[i]->object());
+    engine.Step(0.02f);
+    for (int i = 0; i < 60; ++i) make(i * 5 + 1);
+    int alive = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_TRUE(checks[i]()) << "component " << i;
+        alive += bool(live[i]);
+    }
+    EXPECT_EQ(alive, 90);
 }
 
 TEST_F(Objects, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
