@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
@@ -20,6 +21,10 @@ class Component : public Live {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from the engine's pools (see ComponentPool.h); the size is the dynamic type's.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
 
     Object& object() const { return *object_; }
     Transform& transform() const { return *transform_; }
@@ -78,13 +83,15 @@ private:
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, cached: the most used link in per-frame code
     const ClassInfo* class_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool running_ = false;  // OnEnable has run and OnDisable not yet
-    bool startQueued_ = false;
-    bool destroyQueued_ = false;
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists
+    // Bits, so that a subclass's own fields begin in the component's first cache line.
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool running_ : 1 = false;  // OnEnable has run and OnDisable not yet
+    bool startQueued_ : 1 = false;
+    bool deactivating_ : 1 = false;  // inside OnDisable
+    bool destroyQueued_ : 1 = false;
 };
 
 // Detects which per-frame hooks and contact messages a class overrides.
