@@ -4,16 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/construction/Constructor.h"
 #include "game/construction/saving/SaveableEntity.h"
 
 namespace {
 void Show(const eng::Handle<eng::Object>& o, bool active) {
     if (eng::Object* obj = o.get()) obj->SetActive(active);
-}
-eng::Handle<ConstructionCenter>& CenterSlot() {
-    static eng::Handle<ConstructionCenter> h;
-    return h;
 }
 }  // namespace
 
@@ -78,11 +75,9 @@ void ConstructionActivator::SetActivationStatue(ActivationStatue activationStatu
     }
 }
 
-ConstructionCenter* ConstructionCenter::Instance() { return CenterSlot().get(); }
-void ConstructionCenter::Awake() { CenterSlot() = this; }
-void ConstructionCenter::OnDestroy() {
-    if (CenterSlot().get() == this) CenterSlot().reset();
-}
+ConstructionCenter* ConstructionCenter::Instance() { return eng::StaticInstance<ConstructionCenter>::Get(); }
+void ConstructionCenter::Awake() { eng::StaticInstance<ConstructionCenter>::Set(this); }
+void ConstructionCenter::OnDestroy() { eng::StaticInstance<ConstructionCenter>::Clear(this); }
 
 LL_ENUM(ActivationStatue, "ActivationStatue", Placed, Building, NotStarted)
 

@@ -2,27 +2,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/construction/ABTest.h"
 #include "game/construction/Floor.h"
 #include "game/construction/MapField.h"
 
-namespace {
-eng::Handle<ConstructionDataHolder>& Slot() {
-    static eng::Handle<ConstructionDataHolder> h;
-    return h;
+ConstructionDataHolder* ConstructionDataHolder::Instance() {
+    return eng::StaticInstance<ConstructionDataHolder>::Get();
 }
-}  // namespace
-
-ConstructionDataHolder* ConstructionDataHolder::Instance() { return Slot().get(); }
 
 void ConstructionDataHolder::Awake() {
-    Slot() = this;
+    eng::StaticInstance<ConstructionDataHolder>::Set(this);
     BuildDefaults();
 }
 
-void ConstructionDataHolder::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void ConstructionDataHolder::OnDestroy() { eng::StaticInstance<ConstructionDataHolder>::Clear(this); }
 
 void ConstructionDataHolder::BuildDefaults() {
     using Pellwick::ResourceType;

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/construction/ConstructResource.h"
 #include "game/construction/ConstructionDataHolder.h"
 #include "game/construction/Floor.h"
@@ -20,14 +21,10 @@ using Pellwick::ResourceType;
 BaseAssets::CallbackList<> Constructor::OnFinal;
 
 namespace {
-eng::Handle<Constructor>& Slot() {
-    static eng::Handle<Constructor> h;
-    return h;
-}
 const std::vector<ResourceType> kNoKinds;
 }  // namespace
 
-Constructor* Constructor::Instance() { return Slot().get(); }
+Constructor* Constructor::Instance() { return eng::StaticInstance<Constructor>::Get(); }
 
 const std::vector<ResourceType>& Constructor::Queue() const {
     return _resourceQueue ? _resourceQueue->ResourceTypes() : kNoKinds;
@@ -54,18 +51,16 @@ std::int32_t Constructor::PlacedOf(ResourceType type) const {
 }
 
 void Constructor::Awake() {
-    Slot() = this;
+    eng::StaticInstance<Constructor>::Set(this);
     if (!_isItLoaded) RestoreState(std::monostate{});
 }
 
-void Constructor::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void Constructor::OnDestroy() { eng::StaticInstance<Constructor>::Clear(this); }
 
 void Constructor::Start() { StartRoutine(StartUp()); }
 
 eng::Routine Constructor::StartUp() {
-    Slot() = this;
+    eng::StaticInstance<Constructor>::Set(this);
     _floorResourceDicts.clear();
     for (Floor* floor : object().GetComponentsInChildren<Floor>())
         if (floor != _roofFloor.get()) _floorResourceDicts.emplace_back(floor);

@@ -1,26 +1,14 @@
 #include "game/construction/HolePoint.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 
-namespace {
-eng::Handle<eng::Transform>& PointSlot() {
-    static eng::Handle<eng::Transform> h;
-    return h;
-}
-eng::Handle<HoleParentSingleton>& ParentSlot() {
-    static eng::Handle<HoleParentSingleton> h;
-    return h;
-}
-}  // namespace
+eng::Transform* HolePoint::Current() { return eng::StaticInstance<eng::Transform, HolePoint>::Get(); }
+void HolePoint::Register(eng::Transform& point) { eng::StaticInstance<eng::Transform, HolePoint>::Set(&point); }
 
-eng::Transform* HolePoint::Current() { return PointSlot().get(); }
-void HolePoint::Register(eng::Transform& point) { PointSlot() = &point; }
-
-HoleParentSingleton* HoleParentSingleton::instance() { return ParentSlot().get(); }
-void HoleParentSingleton::Awake() { ParentSlot() = this; }
-void HoleParentSingleton::OnDestroy() {
-    if (ParentSlot().get() == this) ParentSlot().reset();
-}
+HoleParentSingleton* HoleParentSingleton::instance() { return eng::StaticInstance<HoleParentSingleton>::Get(); }
+void HoleParentSingleton::Awake() { eng::StaticInstance<HoleParentSingleton>::Set(this); }
+void HoleParentSingleton::OnDestroy() { eng::StaticInstance<HoleParentSingleton>::Clear(this); }
 
 void HoleParentSetter::Start() {
     if (HoleParentSingleton* parent = HoleParentSingleton::instance())

@@ -5,15 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/Floor.h"
 
 namespace {
-eng::Handle<PaintPool>& PoolSlot() {
-    static eng::Handle<PaintPool> h;
-    return h;
-}
 eng::Renderer* FirstChildRenderer(const eng::Transform& t) {
     eng::Transform* child = t.childCount() > 0 ? t.GetChild(0) : nullptr;
     return child ? child->object().GetComponent<eng::Renderer>() : nullptr;
@@ -44,11 +41,9 @@ void PaintTrigger::OnTriggerEnter(eng::Collider& other) {
     painter->Paint();
 }
 
-PaintPool* PaintPool::instance() { return PoolSlot().get(); }
-void PaintPool::Awake() { PoolSlot() = this; }
-void PaintPool::OnDestroy() {
-    if (PoolSlot().get() == this) PoolSlot().reset();
-}
+PaintPool* PaintPool::instance() { return eng::StaticInstance<PaintPool>::Get(); }
+void PaintPool::Awake() { eng::StaticInstance<PaintPool>::Set(this); }
+void PaintPool::OnDestroy() { eng::StaticInstance<PaintPool>::Clear(this); }
 
 eng::Object* PaintPool::GetPaint(float duration) {
     eng::Object* blob = nullptr;

@@ -2,20 +2,15 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/construction/saving/SavingSystem.h"
 
 namespace Saving {
-namespace {
-eng::Handle<SaveWrapper>& Slot() {
-    static eng::Handle<SaveWrapper> h;
-    return h;
-}
-}  // namespace
 
-SaveWrapper* SaveWrapper::Instance() { return Slot().get(); }
+SaveWrapper* SaveWrapper::Instance() { return eng::StaticInstance<SaveWrapper>::Get(); }
 
 void SaveWrapper::Awake() {
-    Slot() = this;
+    eng::StaticInstance<SaveWrapper>::Set(this);
     auto* system = GetComponent<Ardenvale::Saving::SavingSystem>();
     // The wrapper cannot work without a saving system beside it: it brings one.
     if (!system) system = object().AddComponent<Ardenvale::Saving::SavingSystem>();
@@ -27,9 +22,7 @@ void SaveWrapper::Update() {
     if (eng::Input::GetKeyDown(eng::Key::S) && eng::Input::GetKey(eng::Key::LeftAlt)) Save();
 }
 
-void SaveWrapper::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void SaveWrapper::OnDestroy() { eng::StaticInstance<SaveWrapper>::Clear(this); }
 
 void SaveWrapper::Save() {
     if (auto* system = savingSystem.get()) system->Save(saveFile);
