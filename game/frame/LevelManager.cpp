@@ -6,32 +6,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<LevelManager>& Slot() {
-    static eng::Handle<LevelManager> h;
-    return h;
-}
-eng::Handle<eng::Object>& LevelSlot() {
-    static eng::Handle<eng::Object> h;
-    return h;
-}
-}  // namespace
+LevelManager* LevelManager::scr() { return eng::StaticInstance<LevelManager>::Get(); }
+eng::Object* LevelManager::currentLevel() { return eng::StaticInstance<eng::Object, LevelManager>::Get(); }
 
-LevelManager* LevelManager::scr() { return Slot().get(); }
-eng::Object* LevelManager::currentLevel() { return LevelSlot().get(); }
-
-void LevelManager::Awake() { Slot() = this; }
+void LevelManager::Awake() { eng::StaticInstance<LevelManager>::Set(this); }
 
 void LevelManager::Start() {
     if (spawn) SpawnLevel();
 }
 
 void LevelManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-    LevelSlot().reset();
+    eng::StaticInstance<LevelManager>::Clear(this);
+    eng::StaticInstance<eng::Object, LevelManager>::Set(nullptr);
 }
 
 int LevelManager::ChooseLevel(int level) {
@@ -57,19 +47,14 @@ void LevelManager::SpawnLevel() {
     if (chosen == 0 && openThis && openThisLevel) {
         level = openThisLevel;
     } else if (chosen > 0) {
-        const std::string name = "Levels/Level " + std::to_string(chosen);
-        try {
-            level.asset = eng::Assets::Load<eng::Template>(name);
-        } catch (const eng::ContentError& e) {
-            eng::Log::Error(e.what());
-            return;
-        }
+        // A missing or broken template is a content error: an empty level would still be won and saved.
+        level.asset = eng::Assets::Load<eng::Template>("Levels/Level " + std::to_string(chosen));
     } else {
-        eng::Log::Error("LevelManager has no level template to spawn");
-        return;
+        throw eng::ContentError("LevelManager on " + object().name, "levelCount",
+                                "1 or more level templates, or openThis with openThisLevel");
     }
     obj = level;
-    LevelSlot() = eng::Instantiate(level->root());
+    eng::StaticInstance<eng::Object, LevelManager>::Set(eng::Instantiate(level->root()));
 }
 
 }  // namespace BaseAssets

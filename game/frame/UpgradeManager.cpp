@@ -3,28 +3,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 #include "game/frame/Debugger.h"
+#include "game/frame/Economy.h"
 #include "game/frame/UpgradeButton.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<UpgradeManager>& Slot() {
-    static eng::Handle<UpgradeManager> h;
-    return h;
-}
-}  // namespace
-
-UpgradeManager* UpgradeManager::Instance() { return Slot().get(); }
+UpgradeManager* UpgradeManager::Instance() { return eng::StaticInstance<UpgradeManager>::Get(); }
 
 void UpgradeManager::Awake() {
-    Slot() = this;
-    try {
-        upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
-    } catch (const eng::ContentError& e) {
-        eng::Log::Error(e.what());
-        return;
-    }
+    eng::StaticInstance<UpgradeManager>::Set(this);
+    // Every level scene with upgrades needs the packaged asset; a missing or broken one is a
+    // content error that stops the program.
+    upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
     for (UpgradeData& data : upgradeSettings->upgrades) AddUpgrade(data);
     for (size_t k = 0; k < upgradeDatas.size() && k < upgradeSettings->upgrades.size(); ++k) {
         const UpgradeData& entry = upgradeSettings->upgrades[k];
@@ -36,9 +28,7 @@ void UpgradeManager::Awake() {
     });
 }
 
-void UpgradeManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void UpgradeManager::OnDestroy() { eng::StaticInstance<UpgradeManager>::Clear(this); }
 
 void UpgradeManager::AddUpgrade(UpgradeData& data) {
     UpgradeData* existing = nullptr;
@@ -106,6 +96,17 @@ UpgradeButton* UpgradeManager::GetButton(const std::string& saveName) const {
     for (const auto& h : upgradeButtons)
         if (UpgradeButton* b = h.get(); b && b->data && b->data->saveName == saveName) return b;
     return nullptr;
+}
+
+void UpgradeManager::Start() {
+    Economy* economy = Economy::Current();
+    if (!economy) return;
+    eng::Handle<UpgradeManager> self(this);
+    economy->Changed().Add([self] {
+        if (UpgradeManager* m = self.get())
+            for (const auto& b : m->upgradeButtons)
+                if (UpgradeButton* button = b.get()) button->UpdateValues();
+    });
 }
 
 void UpgradeManager::UpdateButtons() {

@@ -2,19 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 
-namespace {
-eng::Handle<ValueManager>& Slot() {
-    static eng::Handle<ValueManager> h;
-    return h;
-}
-}  // namespace
-
-ValueManager* ValueManager::Instance() { return Slot().get(); }
+ValueManager* ValueManager::Instance() { return eng::StaticInstance<ValueManager>::Get(); }
 
 void ValueManager::Awake() {
-    Slot() = this;
+    eng::StaticInstance<ValueManager>::Set(this);
     OnUpdated.Clear();  // listeners of an earlier scene are gone
     BaseAssets::Economy::Set(this);
     eng::Handle<ValueManager> self(this);
@@ -25,7 +19,8 @@ void ValueManager::Awake() {
 }
 
 void ValueManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
+    WriteLiveValues();  // the record keeps the last contents of the counters it refers to
+    eng::StaticInstance<ValueManager>::Clear(this);
     BaseAssets::Economy::Clear(this);
 }
 
@@ -40,6 +35,7 @@ void ValueManager::UpdateValue(Value::Type valueType, float value) {
 
 void ValueManager::UpdateValue(Value& value, float amount) {
     value.Add(amount);
+    WriteLiveValues();
     OnUpdated.Invoke();
 }
 
@@ -65,7 +61,14 @@ float ValueManager::GetCurrent(Value::Type valueType) const {
 }
 
 void ValueManager::SaveValues() {
-    // The record gets copies of the counters as they are now; the hub writes it right after.
+    inRecord_ = true;
+    recordGeneration_ = BaseAssets::BA::recordGeneration;
+    WriteLiveValues();
+}
+
+void ValueManager::WriteLiveValues() {
+    // A record loaded since (DeleteSave) no longer refers to these counters.
+    if (!inRecord_ || recordGeneration_ != BaseAssets::BA::recordGeneration) return;
     for (const Value& v : ValueList)
         if (v.save) BaseAssets::BA::SaveData.gameValues[v.data.type] = v.data;
 }
