@@ -550,8 +550,8 @@ def phase_camera(name, kind, offset, rotation, fov_scale=True, shake=False, smoo
 def run_group(level, total):
     cams = obj("Cameras", components=[{"type": "VirtualCameraManager", "fields": {"startType": "Start"}}], children=[
         phase_camera("StartCamera", "Start", (0, 5.5, -7), (26, 0, 0)),
-        phase_camera("GameCamera", "Game", (0, 11.5, -8.2), (52, 0, 0), shake=True),
-        phase_camera("EndGameCamera", "EndGame", (0, 13.5, -9), (55, 0, 0), smoothing=2.5),
+        phase_camera("GameCamera", "Game", (0, 13.5, -6.5), (60, 0, 0), shake=True),
+        phase_camera("EndGameCamera", "EndGame", (0, 15, -8), (60, 0, 0), smoothing=2.5),
         phase_camera("WinCamera", "Win", (0, 6, -7), (28, 0, 0), smoothing=2),
         phase_camera("LoseCamera", "Lose", (0, 9, -8), (45, 0, 0), smoothing=2),
     ])
