@@ -313,7 +313,9 @@ def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
         {"type": "ObjectRotator", "fields": {"axis": [1, 0, 0], "speed": 900}},
         {"type": "BoxCollider", "enabled": False,
          "fields": {"isTrigger": True, "size": [0.7, 1.1, 0.7], "center": [0, 0.2, 0]}},
-        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        # Swept: at 26 units a second a throwable crosses half a unit a step and would miss thin targets.
+        {"type": "Rigidbody",
+         "fields": {"isKinematic": True, "useGravity": False, "collisionDetectionMode": "Continuous"}},
     ], children=[model, trail_fx])
     h = obj("Hammer %d" % year, components=[{
         "type": "Hammer",

@@ -55,6 +55,7 @@ protected:
         auto* body = t->AddComponent<eng::Rigidbody>();
         body->isKinematic = true;
         body->useGravity = false;
+        body->collisionDetectionMode = eng::CollisionDetectionMode::Continuous;  // as the shipped throwables
         engine.CreateObject("Model", &t->transform());
         engine.CreateObject("Trail", &t->transform())->AddComponent<eng::ParticleSystem>()->playOnAwake = false;
         return hammer;
@@ -341,14 +342,20 @@ TEST_F(ThrowTest, AStrikeUsesThePowerAtContactAndCountsOncePerFlight) {
     EXPECT_EQ(h->PoolSize(), 2);
 }
 
-TEST_F(ThrowTest, AThinTargetAtTheShippedHammerSpeedIsStruck) {
-    Hammer* h = MakeHammer(0, 1, 40, 2, 26);
-    MakeManager({h});
-    Target* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
-    h->Play();
-    h->Release();
-    Step(90);
-    EXPECT_EQ(thin->hits.size(), 1u);
+TEST_F(ThrowTest, AThinTargetIsStruckAtAnySpeed) {
+    // From the shipped speed to one that crosses several units a step: the sweep finds the target.
+    for (float speed : {26.0f, 120.0f, 400.0f}) {
+        Hammer* h = MakeHammer(0, 1, 60, 2, speed);
+        MakeManager({h});
+        Target* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
+        h->Play();
+        h->Release();
+        Step(90);
+        EXPECT_EQ(thin->hits.size(), 1u) << "speed " << speed;
+        h->object().SetActive(false);
+        thin->object().SetActive(false);
+        Step(1);
+    }
 }
 
 TEST_F(ThrowTest, SwitchingHammersKeepsTheHandThrowableAndFlightsReturnToTheirOwnHammer) {
