@@ -346,6 +346,23 @@ def player():
                 return r
         return None
 
+    # The ragdoll of the character's limbs, kinematic while the run animates them; the throwables
+    # added below have bodies of their own and stay out of its list.
+    limbs = []
+
+    def collect(node):
+        for c in node.get("components", []):
+            if c["type"] == "Rigidbody":
+                if "id" not in c:  # the template's own ids (its joints refer to them) are kept
+                    c["id"] = ids()
+                limbs.append(ref(c["id"]))
+        for k in node.get("children", []):
+            collect(k)
+
+    collect(model)
+    if limbs:
+        model["components"].append({"type": "RagdollHandler",
+                                    "fields": {"disableOnStart": True, "getChilds": False, "rigidbodies": limbs}})
     hand = find(model, "Hand")
     hammer_ids = []
     for spec in HAMMERS:
