@@ -19,6 +19,7 @@ ASSETS = os.path.join(ROOT, "assets")
 
 GATE_TEMPLATE = "Templates/Gates/Gate"
 YEAR_GATE_TEMPLATE = "Templates/Gates/YearGate"
+YEAR_GATE_BIN_TEMPLATE = "Templates/Gates/YearGateBin"
 BAND_X = 5.3  # centre of the band beside the road (the run's content)
 
 
@@ -230,7 +231,7 @@ def intake_arches():
     return arches
 
 
-def year_gate_template():
+def year_gate_template(pipe=True):
     lanes = [lane(i, x) for i, x in enumerate(LANE_X)]
     frame = obj("Frame", children=[
         shape("PillarLeft", "Cube", "Materials/Gates/YearFrame", (-4.35, 2.35, 0), (0.5, 4.7, 0.6)),
@@ -250,14 +251,10 @@ def year_gate_template():
     ])
     # The container beside the band: an intake over the band pulls the pieces in, the pipe carries them
     # over to the bin, and a disposal zone under the bin's floor takes the ones that fall through.
-    bin_x = 2.4
-    container = obj("Container", (BAND_X, 0, 0), components=[
-        {"type": "Garbage", "fields": {"entry": ref(80), "pipeStart": ref(81), "pipeEnd": ref(82),
-                                       "collectSpeed": 1.5, "collectHeight": 1.4, "pipeSpeed": 0.6, "usePipe": True}},
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.4, 18], "center": [0, 0.9, -9]}},
-    ], children=[
-        shape("IntakeGlow", "Cube", "Materials/Gates/Intake", (0, 0.95, -9), (1.5, 0.8, 18), shadows=False),
-    ] + intake_arches() + [
+    # Through a pipe, pieces are pulled up into the hood over the band and carried over to the bin;
+    # without one they are thrown straight into an open bin beside the band and tumble there.
+    bin_x = 2.4 if pipe else 2.2
+    pipe_parts = [
         shape("HoodLeft", "Cube", "Materials/Gates/Metal", (-0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
         shape("HoodRight", "Cube", "Materials/Gates/Metal", (0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
         shape("Hood", "Cube", "Materials/Gates/Pipe", (0, 2.75, -0.6), (2.1, 0.3, 1.2)),
@@ -268,7 +265,19 @@ def year_gate_template():
               (0, 0, 90)),
         shape("ElbowOut", "Sphere", "Materials/Gates/Pipe", (bin_x, 3.9, -0.6), (0.5, 0.5, 0.5)),
         shape("PipeDown", "Cylinder", "Materials/Gates/Pipe", (bin_x, 3.3, -0.6), (0.45, 0.6, 0.45)),
-        obj("Entry", (0, 2.3, -0.6), id=80),
+    ] if pipe else [
+        shape("Chute", "Cube", "Materials/Gates/Pipe", (bin_x / 2, 1.75, -0.6), (bin_x - 0.6, 0.08, 1.0),
+              (0, 0, -18)),
+    ]
+    container = obj("Container", (BAND_X, 0, 0), components=[
+        {"type": "Garbage", "fields": {"entry": ref(80), "pipeStart": ref(81), "pipeEnd": ref(82),
+                                       "collectSpeed": 1.5, "collectHeight": 1.4 if pipe else 2.2,
+                                       "pipeSpeed": 0.6, "usePipe": pipe}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.4, 18], "center": [0, 0.9, -9]}},
+    ], children=[
+        shape("IntakeGlow", "Cube", "Materials/Gates/Intake", (0, 0.95, -9), (1.5, 0.8, 18), shadows=False),
+    ] + intake_arches() + pipe_parts + [
+        obj("Entry", (0, 2.3, -0.6) if pipe else (bin_x, 2.7, -0.6), id=80),
         obj("PipeStart", (0, 3.9, -0.6), id=81),
         obj("PipeEnd", (bin_x, 2.6, -0.6), id=82),
         obj("Bin", (bin_x, 0, -0.6), children=[
@@ -321,9 +330,8 @@ def gate(name, z, x, spec, value, addition=1, reaction="GetCloser", obstacle=Fal
 
 
 def year_gate(name, z, values, need, pipe=True):
-    return {"template": YEAR_GATE_TEMPLATE, "name": name, "position": [0, 0, z],
-            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}},
-                          {"path": "Container", "type": "Garbage", "fields": {"usePipe": pipe}}]}
+    return {"template": YEAR_GATE_TEMPLATE if pipe else YEAR_GATE_BIN_TEMPLATE, "name": name, "position": [0, 0, z],
+            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}}]}
 
 
 SIDE = 2.5  # a side gate's centre: reachable by steering, out of the way of a straight run
@@ -401,7 +409,8 @@ def main():
     for name, m in MATERIALS.items():
         files[name + ".json"] = dump(m)
     files[GATE_TEMPLATE + ".json"] = dump(gate_template())
-    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template())
+    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template(pipe=True))
+    files[YEAR_GATE_BIN_TEMPLATE + ".json"] = dump(year_gate_template(pipe=False))
     controller, clip = year_gate_animation()
     files["Animations/Gates/YearGate.json"] = dump(controller)
     files["Animations/Gates/YearGate/Open.json"] = dump(clip)
