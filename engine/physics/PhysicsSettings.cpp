@@ -54,15 +54,15 @@ PhysicsSettings PhysicsSettings::FromJson(const json& j, const std::string& file
                 s.SetMeet(p[0].get<int>(), p[1].get<int>(), false);
             }
         } else if (key == "layers") {
-            if (!v.is_object()) throw ContentError(file, "layers", "an object of layer names such as {\"3\": \"Ground\"}");
+            if (!v.is_object())
+                throw ContentError(file, "layers", "an object of layer names such as {\"3\": \"Ground\"}");
             for (const auto& [number, name] : v.items()) {
                 int layer = -1;
                 try {
                     size_t used = 0;
                     layer = std::stoi(number, &used);
                     if (used != number.size()) layer = -1;
-                } catch (const std::exception&) {
-                }
+                } catch (const std::exception&) {}
                 if (layer < 0 || layer >= kLayerCount)
                     throw ContentError(file, "layers/" + number, "a layer number from 0 to 31 as the key");
                 if (!name.is_string() || name.get<std::string>().empty())

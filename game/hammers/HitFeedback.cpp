@@ -1,19 +1,18 @@
 #include "game/hammers/HitFeedback.h"
 
-#include "engine/core/Log.h"
+#include "game/common/DamageIndicator.h"
+#include "game/common/ParticleManager.h"
 
 namespace HitFeedback {
 
-// FEEDBACK CALL SITE: ParticleManager (hammer hit, type 1) is wired here once the feedback
-// components land.
-void HammerHit(eng::Vec3 position) { (void)position; }
+void HammerHit(eng::Vec3 position) {
+    if (ParticleManager* particles = ParticleManager::scr())
+        particles->PlayParticle(ParticleManager::ParticleType::HammerHit, position);
+}
 
-// FEEDBACK CALL SITE: DamageIndicator::Show(text, position, Green or Red) is wired here once the
-// feedback components land.
 void YearText(const std::string& text, eng::Vec3 position, bool positive) {
-    (void)position;
-    (void)positive;
-    eng::Log::Info("Year " + text);
+    if (DamageIndicator* indicator = DamageIndicator::scr())
+        indicator->Show(position, text, positive ? DamageIndicator::ColorType::Green : DamageIndicator::ColorType::Red);
 }
 
 }  // namespace HitFeedback

@@ -1,6 +1,6 @@
 #pragma once
-// The hammers' feedback calls (hit particles, floating year texts) in one place, so that the
-// feedback components plug in here when they land.
+// The hammers' feedback: the hit particle and the floating year texts, through the scene's
+// particle manager and damage indicator when it has them.
 #include <string>
 
 #include "engine/math/Vec3.h"

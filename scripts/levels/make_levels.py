@@ -178,7 +178,33 @@ def textures():
     out.append(write_png("Textures/Stripes.png", 32, 32, stripes))
     out.append(write_png("Textures/Boost.png", 32, 32, arrows))
     out.append(write_png("Textures/Mud.png", 32, 32, mud))
+    for year, head, ring in HAMMER_ICONS:
+        out.append(write_png("Sprites/Hammer%d.png" % year, 64, 64, hammer_icon(head, ring)))
     return out
+
+
+# Icon colours of the hammer generations: head and ring.
+HAMMER_ICONS = [(1950, (200, 146, 84), (255, 214, 120)), (1980, (190, 200, 214), (150, 210, 255)),
+                (2010, (255, 200, 56), (255, 150, 60))]
+
+
+def hammer_icon(head, ring):
+    def pixel(x, y):
+        dx, dy = x - 31.5, y - 31.5
+        r = math.hypot(dx, dy)
+        if r > 31:
+            return (0, 0, 0, 0)
+        if r > 27:
+            return ring + (255,)
+        # A hammer tilted by 45 degrees: handle along one diagonal, head across its top end.
+        u = (dx + dy) / math.sqrt(2)  # along the handle (screen rows grow downwards)
+        v = (dx - dy) / math.sqrt(2)
+        if -20 < u < 14 and abs(v) < 3.2:
+            return (150, 96, 52, 255) if u < 8 else (60, 60, 70, 255)
+        if -24 < u < -12 and abs(v) < 12:
+            return head + (255,)
+        return (34, 44, 66, 235)
+    return pixel
 
 
 # ---- materials -------------------------------------------------------------------------------
@@ -251,18 +277,18 @@ def road_settings():
 # ---- the player ------------------------------------------------------------------------------
 HAMMERS = [
     # year, base power, fire rate, range, pool, head material, head size, trail colour, icon
-    (1950, 0, 0.2, 0, 4, "Materials/Hammers/Mallet", (0.34, 0.22, 0.22), (1, 0.8, 0.5, 0.9), "Sprites/power"),
-    (1980, 10, 0.5, 3, 5, "Materials/Hammers/Steel", (0.4, 0.2, 0.2), (0.6, 0.85, 1, 0.9), "Sprites/range"),
-    (2010, 25, 0.8, 6, 6, "Materials/Hammers/Gold", (0.48, 0.26, 0.26), (1, 0.85, 0.3, 0.9), "Sprites/year"),
+    (1950, 0, 0.2, 0, 4, "Materials/Hammers/Mallet", (0.46, 0.3, 0.3), (1, 0.8, 0.5, 0.9), "Sprites/Hammer1950"),
+    (1980, 10, 0.5, 3, 5, "Materials/Hammers/Steel", (0.52, 0.26, 0.26), (0.6, 0.85, 1, 0.9), "Sprites/Hammer1980"),
+    (2010, 25, 0.8, 6, 6, "Materials/Hammers/Gold", (0.62, 0.34, 0.34), (1, 0.85, 0.3, 0.9), "Sprites/Hammer2010"),
 ]
 
 
 def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
     hid = ids()
-    handle_len = 0.62
+    handle_len = 0.8
     model = obj("Model", children=[
-        shape("Handle", "Cylinder", "Materials/Hammers/Handle", (0, 0, 0), (0.07, handle_len / 2, 0.07)),
-        shape("Grip", "Cylinder", "Materials/Hammers/Grip", (0, -0.2, 0), (0.085, 0.1, 0.085)),
+        shape("Handle", "Cylinder", "Materials/Hammers/Handle", (0, 0, 0), (0.09, handle_len / 2, 0.09)),
+        shape("Grip", "Cylinder", "Materials/Hammers/Grip", (0, -0.26, 0), (0.11, 0.13, 0.11)),
         shape("Head", "Cube", head_mat, (0, handle_len / 2, 0), head),
         shape("Band", "Cube", "Materials/Hammers/Red", (0, handle_len / 2, 0),
               (head[0] * 0.3, head[1] * 1.06, head[2] * 1.06)),
@@ -272,8 +298,8 @@ def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
         "fields": {
             "duration": 1, "loop": True, "playOnAwake": False,
             "startLifetime": {"min": 0.22, "max": 0.3}, "startSpeed": {"min": 0, "max": 0.2},
-            "startSize": {"min": 0.22, "max": 0.3}, "startColor": list(trail),
-            "simulationSpace": "World", "rateOverTime": 60, "shape": "Point", "maxParticles": 64,
+            "startSize": {"min": 0.3, "max": 0.42}, "startColor": list(trail),
+            "simulationSpace": "World", "rateOverTime": 160, "shape": "Point", "maxParticles": 96,
             "sizeOverLifetime": [[0, 1, 0, 0], [1, 0, 0, 0]],
             "material": "Materials/Run/Trail",
         },
@@ -286,7 +312,7 @@ def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
          "fields": {"changeScale": True, "scale": [1.35, 1.35, 1.35], "speed": 5}},
         {"type": "ObjectRotator", "fields": {"axis": [1, 0, 0], "speed": 900}},
         {"type": "BoxCollider", "enabled": False,
-         "fields": {"isTrigger": True, "size": [0.5, 0.9, 0.5], "center": [0, 0.15, 0]}},
+         "fields": {"isTrigger": True, "size": [0.7, 1.1, 0.7], "center": [0, 0.2, 0]}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
     ], children=[model, trail_fx])
     h = obj("Hammer %d" % year, components=[{
@@ -330,11 +356,12 @@ def player():
     root["components"] += [
         {"type": "PlayerManager",
          "fields": {"GameSpeed": GAME_SPEED, "EndGameSpeed": END_GAME_SPEED, "GateCollectThreshold": 0.5}},
+        # The drag measure runs first, so a drag moves the character in the frame it happens.
+        {"type": "DeltaScript"},
         {"type": "SlideMovement",
          "fields": {"forwardSpeed": GAME_SPEED, "sensitivity": 1.25, "acceleration": 1.5,
                     "sideLimits": [-SIDE_LIMIT, SIDE_LIMIT], "forward": False, "slide": False,
                     "lookRotation": True, "lookTransform": ref(901), "lookSpeed": 8}},
-        {"type": "DeltaScript"},
         {"type": "AnimatorHandler", "fields": {"animator": ref(902)}},
         {"type": "PlayerTriggers"},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
@@ -348,6 +375,23 @@ def player():
     root["children"].append(shape("Shadow", "Cylinder", "Materials/Hammers/Grip", (0, 0.01, 0), (0.7, 0.005, 0.7),
                                   shadows=False))
     return {"template": root}
+
+
+def year_label():
+    return {"template": obj("YearLabel", components=[{"type": "DamageTextScript"}], children=[
+        obj("Label", scale=(0.012, 0.012, 0.012), layer=5, components=[
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}},
+            {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+        ], children=[obj("Text", layer=5, components=[
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}},
+            {"type": "Text", "fields": {"text": "+1", "fontSize": 110, "fontStyle": "Bold", "alignment": "MiddleCenter",
+                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
+                                        "color": [1, 1, 1, 1]}},
+            {"type": "Outline", "fields": {"effectColor": [0, 0, 0, 0.6], "effectDistance": [4, -4]}},
+        ])]),
+    ])}
 
 
 # ---- level parts -----------------------------------------------------------------------------
@@ -400,9 +444,9 @@ def scenery_group(level, total):
     rnd = random.Random(level["seed"])
     kids = [
         shape("GrassLeft", "Cube", "Materials/Run/Grass", (-24, -0.06, total / 2), (40, 0.1, total + 80)),
-        shape("GrassRight", "Cube", "Materials/Run/Grass", (27.2, -0.06, total / 2), (42, 0.1, total + 80)),
+        shape("GrassRight", "Cube", "Materials/Run/Grass", (25.1, -0.06, total / 2), (42, 0.1, total + 80)),
         shape("GrassStart", "Cube", "Materials/Run/GrassDark", (0, -0.08, -20), (ROAD_WIDTH + 0.2, 0.1, 40)),
-        shape("GrassEnd", "Cube", "Materials/Run/GrassDark", (0, -0.08, total + 20), (ROAD_WIDTH + 0.2, 0.1, 40)),
+        shape("GrassEnd", "Cube", "Materials/Run/GrassDark", (0, -0.08, total + 20), (ROAD_WIDTH + 0.4, 0.1, 40)),
         shape("RiverLeft", "Cube", "Materials/Run/Water", (-15, -0.03, total / 2), (4, 0.1, total + 80),
               shadows=False),
         shape("KerbLeft", "Cube", "Materials/Run/Fence", (-4.1, 0.06, total / 2), (0.2, 0.12, total)),
@@ -505,9 +549,9 @@ def phase_camera(name, kind, offset, rotation, fov_scale=True, shake=False, smoo
 
 def run_group(level, total):
     cams = obj("Cameras", components=[{"type": "VirtualCameraManager", "fields": {"startType": "Start"}}], children=[
-        phase_camera("StartCamera", "Start", (0, 4.2, -6.5), (20, 0, 0)),
-        phase_camera("GameCamera", "Game", (0, 8.5, -9.5), (35, 0, 0), shake=True),
-        phase_camera("EndGameCamera", "EndGame", (0, 11, -10), (42, 0, 0), smoothing=2.5),
+        phase_camera("StartCamera", "Start", (0, 5.5, -7), (26, 0, 0)),
+        phase_camera("GameCamera", "Game", (0, 11.5, -8.2), (52, 0, 0), shake=True),
+        phase_camera("EndGameCamera", "EndGame", (0, 13.5, -9), (55, 0, 0), smoothing=2.5),
         phase_camera("WinCamera", "Win", (0, 6, -7), (28, 0, 0), smoothing=2),
         phase_camera("LoseCamera", "Lose", (0, 9, -8), (45, 0, 0), smoothing=2),
     ])
@@ -518,8 +562,18 @@ def run_group(level, total):
         {"type": "RoadHandler", "fields": {"roadChecker": ref(210)}},
     ])
     junks = obj("Junks", components=[{"type": "Junks"}])
+    # Floating texts of the year changes (damage, year gates), in the world above the player.
+    feedback = obj("YearTexts", components=[{
+        "type": "DamageIndicator",
+        "fields": {"count": 6, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
+                   "moveCurve": [[0, 0, 0, 0], [1, 150, 0, 0]],
+                   "scaleCurve": [[0, 0, 0, 0], [0.15, 1.35, 0, 0], [0.35, 1, 0, 0], [0.8, 1, 0, 0], [1, 0, 0, 0]],
+                   "colors": [{"colorType": "Green", "color": [0.45, 1, 0.4, 1]},
+                              {"colorType": "Red", "color": [1, 0.32, 0.3, 1]},
+                              {"colorType": "White", "color": [1, 1, 1, 1]}]},
+    }])
     player_obj = {"template": "Templates/Player", "name": "Player", "position": [0, 0, 2], "id": 300}
-    return obj("Run", children=[director, player_obj, cams, junks])
+    return obj("Run", children=[director, player_obj, cams, junks, feedback])
 
 
 def level_template(n, level, existing):
@@ -564,7 +618,7 @@ def patch_level_scene(scene):
                                            "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}}
 
     outline = {"type": "Outline", "fields": {"effectColor": [0, 0, 0, 0.5], "effectDistance": [2, -2]}}
-    year = obj("Year", layer=5, components=[rect((0.5, 1), (0, -150), (560, 110)), {"type": "YearUI"}], children=[
+    year = obj("Year", layer=5, components=[rect((0.5, 1), (0, -290), (560, 110)), {"type": "YearUI"}], children=[
         obj("Back", layer=5, components=[rect((0.5, 0.5), (0, -12), (420, 34)),
                                          {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.6],
                                                                       "cornerRadius": 17, "raycastTarget": False}}]),
@@ -574,11 +628,11 @@ def patch_level_scene(scene):
                                                                       "cornerRadius": 12, "raycastTarget": False}},
                                          {"type": "YearFill"}]),
         obj("Current", layer=5, components=[rect((0.5, 0.5), (-250, -12), (76, 76)),
-                                            {"type": "Image", "fields": {"sprite": "Sprites/power",
+                                            {"type": "Image", "fields": {"sprite": "Sprites/Hammer1950",
                                                                          "raycastTarget": False}},
                                             {"type": "HammerIcon", "fields": {"iconType": "Current"}}]),
         obj("Next", layer=5, components=[rect((0.5, 0.5), (250, -12), (76, 76)),
-                                         {"type": "Image", "fields": {"sprite": "Sprites/range",
+                                         {"type": "Image", "fields": {"sprite": "Sprites/Hammer1980",
                                                                       "raycastTarget": False}},
                                          {"type": "HammerIcon", "fields": {"iconType": "Next"}}]),
         obj("Text", layer=5, components=[rect((0.5, 0.5), (0, 30), (400, 50)), text("YEAR 1950", 40,
@@ -603,6 +657,7 @@ def main():
         files[name + ".json"] = dump(m).encode()
     files["Settings/RoadDataSettings.json"] = dump(road_settings()).encode()
     files["Templates/Player.json"] = dump(player()).encode()
+    files["Templates/Run/YearLabel.json"] = dump(year_label()).encode()
     for i, level in enumerate(LEVELS):
         path = "Levels/Level %d.json" % (i + 1)
         existing = None
