@@ -358,3 +358,24 @@ for n, layout in enumerate(LEVEL_SOURCES, start=1):
     with open(path, "w") as f:
         json.dump(level, f, indent=1)
         f.write("\n")
+
+
+# ---------------------------------------------------------------- the level scene's counter switch
+# SourceUIHandler shows the material counters of the stats panel that the house still needs.
+COUNTER_IDS = {"Tree": 9101, "Glass": 9102, "Stone": 9103, "Metal": 9104, "Brick": 9105}
+scene_path = os.path.join(ROOT, "Scenes", "Level.json")
+with open(scene_path) as f:
+    scene = json.load(f)
+objs = scene["objects"]
+canvas = next(o for o in objs if o["name"] == "Canvas")
+stats = next(c for c in canvas["children"] if c["name"] == "Stats")
+for c in stats["children"]:
+    if c["name"] in COUNTER_IDS:
+        c["id"] = COUNTER_IDS[c["name"]]
+switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": {
+    name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}}]}
+objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
+objs.insert(objs.index(canvas), switch)
+with open(scene_path, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
