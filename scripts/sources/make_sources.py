@@ -311,15 +311,19 @@ for kind in KINDS:
 # the first level is trees only and mostly on that line, later ones put different kinds in the
 # side lanes so that steering picks the material.
 LEVEL_SOURCES = [
-    [("Tree", 0, 16), ("Tree", 0, 24), ("Tree", -2.4, 28), ("Tree", 0, 38), ("Tree", 0, 44),
-     ("Tree", 2.4, 48), ("Tree", 0, 56), ("Tree", 0, 62), ("Tree", -2.4, 66), ("Tree", 0, 72)],
-    [("Tree", 0, 16), ("Tree", -2.2, 22), ("StoneTower5", 2.2, 22), ("Tree", 0, 36),
-     ("StoneTower3", -2.2, 50), ("GlassTower3", 2.2, 50), ("Tree", 2.2, 64), ("Tree", -2.2, 64),
-     ("StoneTower5", -2.2, 78), ("Tree", 2.2, 78), ("GlassTower5", 0, 92)],
-    [("Tree", 0, 14), ("BrickTower5", -2.2, 20), ("Tree", 2.2, 20), ("MetalTower3", 0, 36),
-     ("GlassTower5", -2.2, 46), ("StoneTower5", 2.2, 46), ("Tree", 0, 62), ("BrickTower8", 2.2, 72),
-     ("Tree", -2.2, 72), ("MetalTower5", -2.2, 86), ("GlassTower3", 2.2, 86), ("Tree", 0, 96),
-     ("StoneTower8", 0, 110)],
+    # Clear of the gates, obstacles and year gates that scripts/levels/make_gates.py and
+    # make_levels.py place, so that a throw meets the source it is aimed at.
+    # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
+    # not just behind a row of gates, which take the throws until the player is through.
+    [("Tree", 0, 18), ("Tree", -2.4, 30), ("Tree", 0, 36), ("Tree", 0, 48), ("Tree", 2.4, 54),
+     ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
+    [("Tree", 0, 14), ("Tree", -2.2, 27), ("StoneTower5", 2.2, 27), ("Tree", 0, 44), ("GlassTower3", -2.2, 44),
+     ("Tree", 0, 58), ("GlassTower3", 2.2, 60), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
+     ("GlassTower5", 0, 86)],
+    [("Tree", 0, 12), ("BrickTower5", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
+     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 52), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
+     ("BrickTower8", 2.2, 80), ("Tree", 0, 82), ("GlassTower3", 2.2, 92), ("Tree", -2.2, 96),
+     ("StoneTower8", 0, 106)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]
