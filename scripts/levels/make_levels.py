@@ -313,7 +313,9 @@ def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
         {"type": "ObjectRotator", "fields": {"axis": [1, 0, 0], "speed": 900}},
         {"type": "BoxCollider", "enabled": False,
          "fields": {"isTrigger": True, "size": [0.7, 1.1, 0.7], "center": [0, 0.2, 0]}},
-        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        # Swept: at 26 units a second a throwable crosses half a unit a step and would miss thin targets.
+        {"type": "Rigidbody",
+         "fields": {"isKinematic": True, "useGravity": False, "collisionDetectionMode": "Continuous"}},
     ], children=[model, trail_fx])
     h = obj("Hammer %d" % year, components=[{
         "type": "Hammer",
@@ -550,8 +552,8 @@ def phase_camera(name, kind, offset, rotation, fov_scale=True, shake=False, smoo
 def run_group(level, total):
     cams = obj("Cameras", components=[{"type": "VirtualCameraManager", "fields": {"startType": "Start"}}], children=[
         phase_camera("StartCamera", "Start", (0, 5.5, -7), (26, 0, 0)),
-        phase_camera("GameCamera", "Game", (0, 11.5, -8.2), (52, 0, 0), shake=True),
-        phase_camera("EndGameCamera", "EndGame", (0, 13.5, -9), (55, 0, 0), smoothing=2.5),
+        phase_camera("GameCamera", "Game", (0, 13.5, -6.5), (60, 0, 0), shake=True),
+        phase_camera("EndGameCamera", "EndGame", (0, 15, -8), (60, 0, 0), smoothing=2.5),
         phase_camera("WinCamera", "Win", (0, 6, -7), (28, 0, 0), smoothing=2),
         phase_camera("LoseCamera", "Lose", (0, 9, -8), (45, 0, 0), smoothing=2),
     ])
