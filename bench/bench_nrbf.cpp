@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "game/saves/SaveFile.h"
+#include "game/saves/SaveJson.h"
 
 namespace {
 
@@ -44,5 +46,41 @@ void BM_NrbfEncode100k(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(BaseAssets::SaveFile::Encode(record));
 }
 BENCHMARK(BM_NrbfEncode100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The save tool's two directions on a record whose one map has N entries: JSON text to record
+// (write) and record to JSON text (dump). Both must grow in step with N; the plain parse of the
+// same text by the unordered JSON type is the baseline each run is compared against.
+namespace {
+
+std::string recordText(int n) {
+    BaseAssets::SaveData s;
+    for (int i = 0; i < n; ++i) s.houseBuildDataSequential.Add(i, i % 7);
+    return savejson::ToJson(s);
+}
+
+void BM_SaveToolWrite(benchmark::State& state) {
+    const std::string text = recordText(int(state.range(0)));
+    for (auto _ : state) {
+        std::istringstream in(text);
+        benchmark::DoNotOptimize(savejson::SaveDataFromJson(savejson::ParseJson(in)));
+    }
+}
+BENCHMARK(BM_SaveToolWrite)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToolDump(benchmark::State& state) {
+    const std::string text = recordText(int(state.range(0)));
+    std::istringstream in(text);
+    const auto record = savejson::SaveDataFromJson(savejson::ParseJson(in));
+    for (auto _ : state) benchmark::DoNotOptimize(savejson::ToJson(record));
+}
+BENCHMARK(BM_SaveToolDump)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainJsonParseBaseline(benchmark::State& state) {
+    const std::string text = recordText(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_PlainJsonParseBaseline)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

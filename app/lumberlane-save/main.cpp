@@ -3,11 +3,13 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/nrbf/Format.h"
 #include "game/saves/AtomicFile.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
 #include "game/saves/SiteSaveFile.h"
 
 namespace {
@@ -37,15 +39,23 @@ int Dump(const std::string& file) {
 int Write(const std::string& jsonFile, const std::string& out) {
     std::ifstream in(jsonFile);
     if (!in) throw std::runtime_error("cannot open " + jsonFile);
-    nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    const nlohmann::ordered_json j = savejson::ParseJson(in);
+    std::vector<std::uint8_t> bytes;
+    if (savejson::IsProgressRecord(j)) {
+        BaseAssets::SaveData record = savejson::SaveDataFromJson(j);
+        // The game would bring these into range on load; a record written by hand is refused instead,
+        // so that what is written is what the game plays.
+        BaseAssets::SaveData clamped = record;
+        const auto problems = BaseAssets::ClampIntoRange(clamped, 0);
+        if (!problems.empty()) {
+            for (const auto& p : problems) std::cerr << "lumberlane-save: " << jsonFile << ": " << p << "\n";
+            std::cerr << "lumberlane-save: nothing written; bring these values into range and write again\n";
+            return 1;
+        }
+        bytes = BaseAssets::SaveFile::Encode(record);
+    } else {
+        bytes = Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
     }
-    auto bytes = savejson::IsProgressRecord(j)
-                     ? BaseAssets::SaveFile::Encode(savejson::SaveDataFromJson(j))
-                     : Ardenvale::Saving::SiteSaveFile::Encode(savejson::SiteStateFromJson(j));
     BaseAssets::WriteFileAtomically(out, bytes);
     return 0;
 }

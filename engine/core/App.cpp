@@ -60,6 +60,7 @@ std::string UsageText() {
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
            "  --dump FILE         write the state at exit as JSON\n"
+           "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -74,6 +75,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--debug") {
+            o.debug = true;
+            continue;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -159,6 +164,12 @@ int Run(const AppOptions& o) {
 
     std::vector<ScriptEvent> script;
     if (o.input) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*o.input, ec)) {
+            std::cerr << "lumberlane: the input script " << o.input->string()
+                      << " is a folder; give a file with one event a line\n";
+            return 2;
+        }
         std::ifstream in(*o.input, std::ios::binary);
         if (!in) {
             std::cerr << "lumberlane: cannot read the input script " << o.input->string() << "\n";
@@ -203,6 +214,7 @@ int Run(const AppOptions& o) {
     Engine engine;
     engine.screenWidth = window ? window->width() : o.windowWidth;
     engine.screenHeight = window ? window->height() : o.windowHeight;
+    engine.debugRequested = o.debug;
     engine.SetBuildList(ReadBuildList());
 
     long index = 0;

@@ -18,6 +18,7 @@ struct AppOptions {
     int windowWidth = 720, windowHeight = 1280;
     std::optional<std::filesystem::path> input, record, screenshot, dump;
     bool version = false, help = false;
+    bool debug = false;  // the game's debug tools for this run
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 #ifndef LL_ASSETS_DIR
@@ -18,17 +19,29 @@ std::filesystem::path& RootSlot() {
 }
 
 std::filesystem::path FindRoot() {
+    std::error_code ec;
+    return Assets::RootFor(std::filesystem::read_symlink("/proc/self/exe", ec));
+}
+}  // namespace
+
+std::filesystem::path Assets::RootFor(const std::filesystem::path& exe) {
     if (const char* env = std::getenv("LUMBERLANE_ASSETS"); env && *env) return env;
     // Beside or above the executable (build/bin/lumberlane -> ../../assets), for a moved build tree.
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    std::filesystem::path passedOver;
+    if (!exe.empty()) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
             if (std::filesystem::exists(dir / "assets" / "build.json", ec)) return dir / "assets";
+            if (passedOver.empty() && std::filesystem::is_directory(dir / "assets", ec)) passedOver = dir / "assets";
+        }
     }
+    // An assets folder passed over for want of a build.json is named, so that a moved build with
+    // a broken assets folder does not silently play other content.
+    if (!passedOver.empty())
+        Log::Warning(passedOver.string() + " has no build.json, so it is not used; using the assets folder " +
+                     std::string(LL_ASSETS_DIR) + " (set LUMBERLANE_ASSETS to choose one)");
     return LL_ASSETS_DIR;
 }
-}  // namespace
 
 Template::Template() = default;
 Template::~Template() = default;

@@ -46,6 +46,10 @@ public:
     // source tree's folder the build was made from.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
+    // The folder Root() starts from when none was set: LUMBERLANE_ASSETS, else the first "assets"
+    // folder with a build.json beside or above `executable`, else the compiled-in folder (with a
+    // warning when an assets folder without build.json was passed over).
+    static std::filesystem::path RootFor(const std::filesystem::path& executable);
     static AssetPath Resolve(std::string_view name, std::string_view extension = ".json");
     static bool Exists(std::string_view name, std::string_view extension = ".json");
 

@@ -50,6 +50,10 @@ public:
     bool IsInvoking(const std::string& method) const;
 
     // Hooks.
+    // When code adds the component to an object in a scene, as an editor does when one is added:
+    // fill fields from the object (a collider fits its mesh). Content and copies bring their own
+    // fields and do not run it.
+    virtual void Reset() {}
     virtual void OnValidate() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -83,12 +87,20 @@ private:
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists
 };
 
-// Detects which per-frame hooks a class overrides.
+// Detects which per-frame hooks and contact messages a class overrides.
 template <class T>
 void FillHooks(ClassInfo& info) {
     info.hooks.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.hooks.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     info.hooks.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    using TriggerHook = void (Component::*)(Collider&);
+    info.hooks.trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
+    using CollisionHook = void (Component::*)(const Collision&);
+    info.hooks.collision = !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                           !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                           !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
 }
 
 }  // namespace eng

@@ -80,6 +80,7 @@ public:
 
     // Screen size in pixels (the window's, or --window's when headless).
     int screenWidth = 720, screenHeight = 1280;
+    bool debugRequested = false;  // --debug: the game turns on its debug tools for this run
 
     // Scenes.
     Scene& activeScene();

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <cmath>
+
 #include <array>
 #include <charconv>
 #include <sstream>
@@ -23,7 +25,8 @@ bool ParseNumber(std::string_view s, double& out) {
     std::string tmp(s);
     char* end = nullptr;
     out = std::strtod(tmp.c_str(), &end);
-    return end == tmp.c_str() + tmp.size();
+    // "nan" and "inf" read as numbers but are no place on the screen and no frame.
+    return end == tmp.c_str() + tmp.size() && std::isfinite(out) && std::abs(out) <= 1e9;
 }
 }  // namespace
 

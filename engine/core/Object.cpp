@@ -38,6 +38,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     if (!c->class_) c->class_ = Reflection::ClassOf(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
+    if (scene_) ref.Reset();
     if (activeInHierarchy_) Engine::Current().ActivateComponent(ref);
 }
 

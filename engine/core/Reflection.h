@@ -96,6 +96,8 @@ enum class ClassKind { Component, Asset, Struct };
 // Which per-frame hooks a component class overrides; only those are scheduled.
 struct HookFlags {
     bool update = false, lateUpdate = false, fixedUpdate = false;
+    // Which contact messages it handles; the physics module sends only those.
+    bool trigger = false, collision = false;
 };
 
 class ClassInfo {

@@ -163,6 +163,7 @@ void Transform::SetSiblingIndex(int index) {
     auto self = std::move(list[size_t(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
+    if (index != from) ++hierarchyVersion_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -204,6 +205,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
+    ++hierarchyVersion_;
     MarkDirty();
     me.RefreshActive(me.parent_ ? me.parent_->activeInHierarchy_ : true);
 }

@@ -2,6 +2,7 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 // Every object has exactly one, always its first component. The world matrix is cached and
 // recomputed only when this transform or one of its ancestors changed.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -69,7 +70,12 @@ public:
     // clears it to mirror moved colliders; it has a single owner so that no move goes unseen.
     bool hasChanged = true;
 
+    // Counts every change of parent or sibling order anywhere, so that caches of hierarchy lookups
+    // (a UI element's canvas, a canvas's draw order) can tell when to look again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
 private:
+    inline static uint64_t hierarchyVersion_ = 0;
     friend class Object;
     friend class Engine;
     void MarkDirty();

@@ -14,7 +14,25 @@ namespace eng {
 
 float MinMax::Sample(Random& r) const { return min == max ? min : r.Range(min, max); }
 
-void ParticleSystem::Play() {
+template <class F>
+void ParticleSystem::ForEach(bool withChildren, F&& f) {
+    f(*this);
+    if (!withChildren) return;
+    // Children that are inactive are not part of the effect now; they start on their own when shown.
+    for (const auto& child : object().children())
+        for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>()) f(*p);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (playing_ || !particles_.empty()) return true;
+    if (!withChildren) return false;
+    for (const auto& child : object().children())
+        for (const ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>())
+            if (p->playing_ || !p->particles_.empty()) return true;
+    return false;
+}
+
+void ParticleSystem::PlayOne() {
     if (playing_) return;
     playing_ = true;
     time_ = 0;
@@ -22,17 +40,29 @@ void ParticleSystem::Play() {
     burstDone_.assign(bursts.size(), false);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
-
-void ParticleSystem::Clear() { particles_.clear(); }
-
-void ParticleSystem::Restart() {
-    Stop();
-    Clear();
-    Play();
+void ParticleSystem::Play(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.PlayOne(); });
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Stop(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.StopOne(); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.ClearOne(); });
+}
+
+void ParticleSystem::Restart(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) {
+        p.StopOne();
+        p.ClearOne();
+        p.PlayOne();
+    });
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count > 0) Spawn(count);
+}
 
 void ParticleSystem::Spawn(int count) {
     const Transform& t = transform();
@@ -114,20 +144,21 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Start() {
-    if (playOnAwake && !startedOnce_) Play();
+    // Each system of an effect plays on awake by its own flag.
+    if (playOnAwake && !startedOnce_) PlayOne();
     startedOnce_ = true;
 }
 
 void ParticleSystem::OnEnable() {
     RenderWorld::Add(RenderWorld::Instance().particleSystems, this);
     // Re-enabled systems that play on awake start again, as pooled effects expect.
-    if (startedOnce_ && playOnAwake) Restart();
+    if (startedOnce_ && playOnAwake) Restart(false);
 }
 
 void ParticleSystem::OnDisable() {
     RenderWorld::Remove(RenderWorld::Instance().particleSystems, this);
-    Stop();
-    Clear();
+    StopOne();
+    ClearOne();
 }
 
 }  // namespace eng

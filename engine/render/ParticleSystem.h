@@ -62,20 +62,28 @@ public:
     // Drawing.
     AssetRef<Material> material;
 
+    // Play, Stop, Clear and Restart act on this system and, with children, on every system below
+    // it that is active in the hierarchy (an effect is usually a root with child emitters).
     // Starts emitting (a stopped or finished system starts a new cycle; a playing one goes on).
-    void Play();
+    void Play(bool withChildren);
     // Stops emitting; living particles fade out on their own.
-    void Stop();
+    void Stop(bool withChildren);
     // Stops emitting and removes every particle.
-    void Clear();
+    void Clear(bool withChildren);
     // Clear, then Play from the start of a cycle (restarting a playing system).
-    void Restart();
-    // Emits count particles at once.
+    void Restart(bool withChildren);
+    void Play() { Play(true); }
+    void Stop() { Stop(true); }
+    void Clear() { Clear(true); }
+    void Restart() { Restart(true); }
+    // Emits count particles at once from this system alone, playing or not (pooled one-shot effects).
     void Emit(int count);
 
     bool isPlaying() const { return playing_; }
-    // Playing or still showing particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Playing or still showing particles; with children, any system of the effect is (a pooled
+    // effect goes back to its pool once the whole effect has died out).
+    bool IsAlive(bool withChildren) const;
+    bool IsAlive() const { return IsAlive(true); }
     int particleCount() const { return int(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     float time() const { return time_; }
@@ -88,6 +96,11 @@ public:
     void Start() override;
 
 private:
+    template <class F>
+    void ForEach(bool withChildren, F&& f);
+    void PlayOne();
+    void StopOne() { playing_ = false; }
+    void ClearOne() { particles_.clear(); }
     void Spawn(int count);
     std::vector<Particle> particles_;
     std::vector<bool> burstDone_;

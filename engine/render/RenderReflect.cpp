@@ -106,10 +106,11 @@ LL_REFLECT_NAMED(ParticleSystem, "ParticleSystem") {
     r.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
     r.Field("useColorOverLifetime", &ParticleSystem::useColorOverLifetime);
     r.Field("material", &ParticleSystem::material);
-    r.Method("Play", &ParticleSystem::Play);
-    r.Method("Stop", &ParticleSystem::Stop);
-    r.Method("Clear", &ParticleSystem::Clear);
-    r.Method("Restart", &ParticleSystem::Restart);
+    r.Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Play));
+    r.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
+    r.Method("Clear", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Clear));
+    r.Method("Restart", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Restart));
+    r.Method("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace eng

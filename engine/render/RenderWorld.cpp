@@ -9,6 +9,7 @@
 namespace eng {
 
 void CanvasDrawList::AddQuad(const Texture* texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color32 color) {
+    revision = 0;
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, uint32_t(indices.size()), 0});
     const uint32_t base = uint32_t(vertices.size());
@@ -20,12 +21,26 @@ void CanvasDrawList::AddQuad(const Texture* texture, const Vec3 (&corners)[4], c
 void CanvasDrawList::AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts,
                                   const std::vector<uint32_t>& tris) {
     if (tris.empty()) return;
+    revision = 0;
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, uint32_t(indices.size()), 0});
     const uint32_t base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), verts.begin(), verts.end());
     for (uint32_t i : tris) indices.push_back(base + i);
     commands.back().indexCount += uint32_t(tris.size());
+}
+
+void CanvasDrawList::Append(const CanvasDrawList& part) {
+    revision = 0;
+    const uint32_t base = uint32_t(vertices.size()), firstIndex = uint32_t(indices.size());
+    vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (uint32_t i : part.indices) indices.push_back(base + i);
+    for (const UIDrawCommand& cmd : part.commands) {
+        if (cmd.indexCount == 0) continue;
+        if (commands.empty() || commands.back().texture != cmd.texture)
+            commands.push_back({cmd.texture, firstIndex + cmd.firstIndex, 0});
+        commands.back().indexCount += cmd.indexCount;
+    }
 }
 
 std::vector<Camera*> RenderWorld::SortedCameras() const {

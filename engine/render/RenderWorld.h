@@ -1,7 +1,7 @@
 #pragma once
 // What the renderer knows of the scene: the enabled cameras, lights, renderers, particle
 // systems and lighting settings, registered by the components themselves, plus the 2D draw
-// lists that the UI builds each frame. Holds no GL state: headless runs use it as is.
+// lists that the UI keeps. Holds no GL state: headless runs use it as is.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,8 +37,9 @@ struct UIDrawCommand {
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
-// One canvas's geometry for this frame, drawn in list order after the scene (screen canvases)
-// or with the scene through camera (world canvases).
+// One canvas's geometry, kept between frames and rebuilt by the UI when something on it changed;
+// drawn in list order after the scene (screen canvases) or with the scene through camera (world
+// canvases).
 struct CanvasDrawList {
     bool worldSpace = false;
     int sortingOrder = 0;
@@ -47,16 +48,27 @@ struct CanvasDrawList {
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIDrawCommand> commands;
+    // Names these contents, so that a window uploads them once: 0 = unnamed (upload every time
+    // it is drawn); any other value is never given to other contents. Every change through the
+    // methods below resets it; whoever fills a list names it when done (NewRevision).
+    uint64_t revision = 0;
 
+    void NewRevision() { revision = ++lastRevision_; }
     void Clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
+        revision = 0;
     }
     // Appends a quad (corners counter-clockwise from bottom-left) with the given texture.
     void AddQuad(const Texture* texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color32 color);
     // Appends triangles; indices are relative to the first vertex given.
     void AddTriangles(const Texture* texture, const std::vector<UIVertex>& verts, const std::vector<uint32_t>& tris);
+    // Appends another list's triangles, as if they had been added here one command at a time.
+    void Append(const CanvasDrawList& part);
+
+private:
+    inline static uint64_t lastRevision_ = 0;
 };
 
 class RenderWorld : public System {
@@ -69,7 +81,7 @@ public:
     std::vector<Renderer*> renderers;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<RenderSettings*> settings;
-    // Rebuilt by the UI during each render step (only while drawing).
+    // Kept by the UI between frames, brought up to date when a window draws.
     std::vector<CanvasDrawList> canvasLists;
 
     // Set by the UI: fills canvasLists for this frame. The window calls it just before drawing,

@@ -5,6 +5,9 @@
 
 namespace eng {
 
+Canvas::Canvas() { EventSystem::MarkStructureChanged(); }
+Canvas::~Canvas() { EventSystem::MarkStructureChanged(); }
+
 bool Canvas::isRootCanvas() const {
     const Object* p = object().parent();
     return !p || !p->GetComponentInParent<Canvas>();
@@ -16,11 +19,13 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::OnEnable() {
     EventSystem& es = EventSystem::Instance();
+    EventSystem::MarkStructureChanged();
     if (!order_) order_ = es.nextCanvasOrder++;
     es.canvases.push_back(this);
 }
 
 void Canvas::OnDisable() {
+    EventSystem::MarkStructureChanged();
     auto& v = EventSystem::Instance().canvases;
     std::erase(v, this);
 }

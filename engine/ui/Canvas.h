@@ -13,6 +13,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera;  // the camera of camera-space and world canvases
     float planeDistance = 100;

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/EventSystem.h"
+
 namespace eng {
+
+// The UI keeps each canvas's scaler at hand; it looks again when one comes or goes.
+CanvasScaler::CanvasScaler() { EventSystem::MarkStructureChanged(); }
+CanvasScaler::~CanvasScaler() { EventSystem::MarkStructureChanged(); }
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;

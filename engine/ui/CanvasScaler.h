@@ -11,6 +11,9 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class CanvasScaler : public Component {
 public:
+    CanvasScaler();
+    ~CanvasScaler() override;
+
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     Vec2 referenceResolution{800, 600};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;

@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -17,26 +16,6 @@
 namespace eng {
 
 namespace {
-
-// Hierarchy order of graphics within their canvas, as of the last layout: later draws on top.
-std::unordered_map<const Graphic*, int>& DrawOrder() {
-    static std::unordered_map<const Graphic*, int> order;
-    return order;
-}
-
-void Walk(const Object& o, const Rect& parentRect, int& counter) {
-    for (const auto& child : o.children()) {
-        if (!child->activeSelf()) continue;
-        Rect r = parentRect;
-        if (auto* rt = child->GetComponent<RectTransform>()) {
-            rt->ApplyLayout(parentRect);
-            r = rt->rect();
-        }
-        for (const auto& c : child->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) DrawOrder()[g] = counter++;
-        Walk(*child, r, counter);
-    }
-}
 
 // The first object from o up through its parents with an enabled handler of interface I.
 template <class I>
@@ -59,54 +38,170 @@ void Send(Object* o, F&& call) {
             if (auto* i = dynamic_cast<I*>(c)) call(*i);
 }
 
-bool SortsAbove(const RaycastResult& a, const RaycastResult& b) {
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
-    if (a.canvas != b.canvas) return a.canvas->order() > b.canvas->order();
-    return DrawOrder()[a.graphic] > DrawOrder()[b.graphic];
+}  // namespace
+
+bool EventSystem::StructureStale() const {
+    return builtHierarchy_ != Transform::hierarchyVersion() || builtStructure_ != structureVersion_;
 }
 
-}  // namespace
+void EventSystem::RebuildStructure() {
+    ++stats_.structureBuilds;
+    ++structureBuild_;
+    ++revision_;
+    std::vector<CanvasState> old;
+    old.swap(roots_);
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        CanvasState& state = roots_.emplace_back();
+        state.canvas = c;
+        // What its draw list holds stays known, so that an unchanged canvas keeps its list.
+        for (CanvasState& o : old)
+            if (o.canvas == c) state.drawn = std::move(o.drawn);
+        state.rect = c->GetComponent<RectTransform>();
+        if (!state.rect) state.rect = c->object().AddComponent<RectTransform>();
+        state.scaler = c->GetComponent<CanvasScaler>();
+        state.sortingOrder = c->sortingOrder;
+        int counter = 0;
+        // Depth first, parent before children, skipping inactive branches: the order graphics draw in.
+        auto visit = [&](auto& self, Object& o, RectTransform* rt, int parent) -> void {
+            Node node;
+            node.object = &o;
+            node.rect = rt;
+            node.parent = parent;
+            for (const auto& comp : o.components()) {
+                if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
+                    g->drawOrder_ = counter++;
+                    g->placedIn_ = structureBuild_;
+                    g->canvas_ = c;
+                    g->canvasHierarchy_ = Transform::hierarchyVersion();
+                    g->canvasStructure_ = structureVersion_;
+                    node.graphics.push_back(g);
+                } else if (auto* sh = dynamic_cast<Shadow*>(comp.get())) {
+                    node.shadows.push_back(sh);
+                }
+            }
+            int index = parent;
+            if (rt || !node.graphics.empty()) {
+                index = int(state.nodes.size());
+                state.nodes.push_back(std::move(node));
+                if (!rt) index = parent;  // children of a rect-less object use the rect above it
+            }
+            for (const auto& child : o.children()) {
+                if (!child->activeSelf()) continue;
+                self(self, *child, child->GetComponent<RectTransform>(), index);
+            }
+        };
+        visit(visit, c->object(), state.rect, -1);
+    }
+    // Adding a missing root rect counted as a change; the lists above already hold it.
+    builtHierarchy_ = Transform::hierarchyVersion();
+    builtStructure_ = structureVersion_;
+}
+
+void EventSystem::DiscardCaches() {
+    // Gathered afresh first, so that no element that has gone is touched.
+    if (StructureStale()) RebuildStructure();
+    for (CanvasState& state : roots_)
+        for (Node& n : state.nodes) {
+            if (n.rect) n.rect->SetLayoutDirty();
+            for (Graphic* g : n.graphics) g->hasGeometry_ = false;
+        }
+    builtHierarchy_ = builtStructure_ = ~0ull;
+    drawnRoots_.clear();
+    hitValid_ = false;
+}
+
+void EventSystem::LayoutCanvas(CanvasState& state, Vec2 screen) {
+    Canvas* c = state.canvas;
+    RectTransform* rt = state.rect;
+    bool rootChanged = false;
+    if (!c->worldSpace()) {
+        const CanvasScaler* scaler = state.scaler;
+        const float s = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+        c->SetScaleFactor(s);
+        // Screen canvases live in pixel space: the root's world position is the screen centre.
+        // Written only when different, so that an unchanged canvas leaves its tree's matrices alone.
+        Transform& t = c->transform();
+        const Vec3 centre{screen.x / 2, screen.y / 2, 0};
+        if (t.position() != centre) t.SetPosition(centre);
+        if (!Quat::Exact(t.rotation(), Quat::Identity())) t.SetRotation(Quat::Identity());
+        if (t.localScale() != Vec3{s, s, s}) t.SetLocalScale({s, s, s});
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = screen / s;
+        const Vec2 size = screen / s;
+        if (rt->rect() != Rect{-size.x / 2, -size.y / 2, size.x, size.y}) {
+            rt->SetRootRect(size);
+            rootChanged = true;
+        }
+    } else {
+        const Vec2 size = rt->sizeDelta;
+        const Vec2 p = rt->pivot;
+        if (rt->rect() != Rect{-p.x * size.x, -p.y * size.y, size.x, size.y}) {
+            rt->SetRootRect(size);
+            rootChanged = true;
+        }
+    }
+    if (rootChanged) ++revision_;
+    // Parents come before their children, so each sees its parent's rect of this frame.
+    for (size_t i = 1; i < state.nodes.size(); ++i) {
+        Node& n = state.nodes[i];
+        if (!n.rect) continue;
+        if (n.rect->ApplyLayout(state.nodes[size_t(n.parent)].rect->rect())) {
+            ++stats_.layouts;
+            ++revision_;
+        }
+    }
+}
+
+void EventSystem::CheckHitInputs(CanvasState& state) {
+    // Anything that can move a hit without a layout: placement by code (a scale tween), the
+    // raycast flag, sorting, and for world canvases the camera.
+    if (state.sortingOrder != state.canvas->sortingOrder) {
+        state.sortingOrder = state.canvas->sortingOrder;
+        ++revision_;
+    }
+    if (state.canvas->worldSpace()) {
+        const Camera* cam = state.canvas->worldCamera ? state.canvas->worldCamera.get() : Camera::main();
+        const Mat4 vp = cam ? cam->viewProjection() : Mat4::Identity();
+        if (cam != state.camera || !(vp == state.cameraViewProjection)) {
+            state.camera = cam;
+            state.cameraViewProjection = vp;
+            ++revision_;
+        }
+    }
+    for (const Node& n : state.nodes) {
+        if (n.graphics.empty()) continue;
+        const Mat4& m = n.object->transform().localToWorldMatrix();
+        for (Graphic* g : n.graphics)
+            if (!(g->hitMatrix_ == m) || g->hitTarget_ != g->raycastTarget) {
+                g->hitMatrix_ = m;
+                g->hitTarget_ = g->raycastTarget;
+                ++revision_;
+            }
+    }
+}
 
 void EventSystem::UpdateLayout() {
     Engine& engine = Engine::Current();
     const Vec2 screen{float(engine.screenWidth), float(engine.screenHeight)};
-    DrawOrder().clear();
-    for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        RectTransform* rt = c->GetComponent<RectTransform>();
-        if (!rt) rt = c->object().AddComponent<RectTransform>();
-        if (!c->worldSpace()) {
-            const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
-            const float s = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
-            c->SetScaleFactor(s);
-            // Screen canvases live in pixel space: the root's world position is the screen centre.
-            Transform& t = c->transform();
-            t.SetPosition({screen.x / 2, screen.y / 2, 0});
-            t.SetRotation(Quat::Identity());
-            t.SetLocalScale({s, s, s});
-            rt->pivot = {0.5f, 0.5f};
-            rt->sizeDelta = screen / s;
-            rt->SetRootRect(screen / s);
-        } else {
-            rt->SetRootRect(rt->sizeDelta);
-        }
-        int counter = 0;
-        for (const auto& comp : c->object().components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get())) DrawOrder()[g] = counter++;
-        Walk(c->object(), rt->rect(), counter);
-    }
+    if (StructureStale()) RebuildStructure();
+    for (CanvasState& state : roots_) LayoutCanvas(state, screen);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) {
     std::vector<RaycastResult> hits;
     for (Graphic* g : graphics) {
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (g->placedIn_ != structureBuild_) continue;  // not laid out: under an inactive branch
         Canvas* c = g->canvas();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (!DrawOrder().count(g)) continue;  // not laid out: under an inactive branch
         if (g->Raycast(p)) hits.push_back({g, c});
     }
-    std::sort(hits.begin(), hits.end(), SortsAbove);
+    std::sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        if (a.canvas != b.canvas) return a.canvas->order() > b.canvas->order();
+        return a.graphic->drawOrder_ > b.graphic->drawOrder_;
+    });
     return hits;
 }
 
@@ -125,7 +220,25 @@ void EventSystem::ProcessPointer() {
     data_.delta = pos - lastPosition_;
     data_.position = pos;
     lastPosition_ = pos;
-    Object* top = TopmostAt(pos);
+    // The last frame's answer holds while the pointer stays put and nothing under it changed
+    // (structure, layout, placement, raycast flags, sorting, camera: all move the revision).
+    // A top object that went away took its graphic with it, which makes the structure stale.
+    bool fresh = false;
+    if (!StructureStale()) {
+        for (CanvasState& state : roots_) CheckHitInputs(state);
+        fresh = hitValid_ && pos == hitPoint_ && hitRevision_ == revision_;
+    }
+    Object* top = nullptr;
+    if (fresh) {
+        top = hitTop_.get();
+    } else {
+        ++stats_.pointerHitTests;
+        top = TopmostAt(pos);
+        hitTop_ = top;
+        hitPoint_ = pos;
+        hitRevision_ = revision_;
+        hitValid_ = true;
+    }
     data_.pointerEnter = top;
 
     Object* hoverHandler = HandlerOf<IPointerEnterHandler>(top);
@@ -177,59 +290,132 @@ void EventSystem::Render() {
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
 }
 
+EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace) {
+    const Mat4& m = node.object->transform().localToWorldMatrix();
+    std::string& key = keyScratch_;
+    key.clear();
+    const bool keyed = g.AppendDrawKey(key);
+    AppendKey(key, worldSpace);
+    if (node.rect) AppendKey(key, node.rect->rect());
+    for (const Shadow* sh : node.shadows) sh->AppendDrawKey(key);
+    if (keyed && g.hasGeometry_ && g.drawMatrix_ == m && g.drawKey_ == key) return Refresh::Kept;
+
+    ++stats_.graphicBuilds;
+    const bool hadGeometry = g.hasGeometry_;
+    g.drawKey_.swap(key);
+    g.drawMatrix_ = m;
+    g.hasGeometry_ = true;
+    CanvasDrawList& out = g.geometry_;
+    std::swap(out.vertices, previous_.vertices);
+    std::swap(out.indices, previous_.indices);
+    std::swap(out.commands, previous_.commands);
+    out.Clear();
+    const float pixelScale = worldSpace ? 2.0f : std::abs(node.object->transform().lossyScale().y);
+    CanvasDrawList& scratch = scratch_;
+    scratch.Clear();
+    g.Populate(scratch, m, pixelScale);
+    // Shadow and outline copies go under the graphic itself.
+    std::vector<uint32_t> tris;
+    for (const Shadow* sh : node.shadows) {
+        if (!sh->enabled()) continue;
+        for (Vec2 off : sh->Offsets()) {
+            const Vec3 d = m.MultiplyVector({off.x, off.y, 0});
+            std::vector<UIVertex> copy = scratch.vertices;
+            const Color32 ec = sh->effectColor.ToRGBA8();
+            for (UIVertex& v : copy) {
+                v.position += d;
+                const float a = sh->useGraphicAlpha ? v.color.a / 255.0f : 1.0f;
+                v.color = Color32{ec.r, ec.g, ec.b, uint8_t(ec.a * a)};
+            }
+            for (const UIDrawCommand& cmd : scratch.commands) {
+                tris.assign(scratch.indices.begin() + cmd.firstIndex,
+                            scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
+                out.AddTriangles(cmd.texture, copy, tris);
+            }
+        }
+    }
+    for (const UIDrawCommand& cmd : scratch.commands) {
+        tris.assign(scratch.indices.begin() + cmd.firstIndex,
+                    scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
+        out.AddTriangles(cmd.texture, scratch.vertices, tris);
+    }
+    // Moved or recoloured without changing shape: the canvas list can take the new vertices in place.
+    const auto sameCommand = [](const UIDrawCommand& a, const UIDrawCommand& b) {
+        return a.texture == b.texture && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    };
+    const bool sameShape = hadGeometry && out.vertices.size() == previous_.vertices.size() &&
+                           out.indices == previous_.indices &&
+                           std::equal(out.commands.begin(), out.commands.end(), previous_.commands.begin(),
+                                      previous_.commands.end(), sameCommand);
+    return sameShape ? Refresh::Moved : Refresh::Reshaped;
+}
+
 void EventSystem::BuildDrawLists() {
     RenderWorld& world = RenderWorld::Instance();
     UpdateLayout();
-    world.canvasLists.clear();
-    std::vector<Canvas*> roots;
-    for (Canvas* c : canvases)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order() < b->order();
+    std::vector<CanvasState*> order;
+    for (CanvasState& s : roots_) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const CanvasState* a, const CanvasState* b) {
+        const Canvas *x = a->canvas, *y = b->canvas;
+        return x->sortingOrder != y->sortingOrder ? x->sortingOrder < y->sortingOrder : x->order() < y->order();
     });
-    CanvasDrawList scratch;
-    for (Canvas* c : roots) {
-        CanvasDrawList& list = world.canvasLists.emplace_back();
+    // The lists stay in the render world between frames; a new set of canvases starts them afresh.
+    bool sameRoots = order.size() == drawnRoots_.size() && world.canvasLists.size() == order.size();
+    for (size_t i = 0; sameRoots && i < order.size(); ++i) sameRoots = order[i]->canvas == drawnRoots_[i];
+    if (!sameRoots) {
+        world.canvasLists.clear();
+        world.canvasLists.resize(order.size());
+        drawnRoots_.clear();
+        for (CanvasState* s : order) {
+            drawnRoots_.push_back(s->canvas);
+            s->drawn.clear();
+        }
+    }
+    std::vector<Graphic*> drawn;
+    for (size_t i = 0; i < order.size(); ++i) {
+        CanvasState& state = *order[i];
+        Canvas* c = state.canvas;
+        CanvasDrawList& list = world.canvasLists[i];
         list.worldSpace = c->worldSpace();
         list.sortingOrder = c->sortingOrder;
         list.camera = c->worldCamera;
         list.layer = c->object().layer;
-        c->object().Walk(false, [&](const Object& o) {
-            for (const auto& comp : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
-                if (!g || !g->enabled() || g->color.a <= 0) continue;
-                const Mat4& m = o.transform().localToWorldMatrix();
-                const float pixelScale = list.worldSpace ? 2.0f : std::abs(o.transform().lossyScale().y);
-                scratch.Clear();
-                g->Populate(scratch, m, pixelScale);
-                // Shadow and outline copies go under the graphic itself.
-                for (const auto& sc : o.components()) {
-                    auto* sh = dynamic_cast<Shadow*>(sc.get());
-                    if (!sh || !sh->enabled()) continue;
-                    for (Vec2 off : sh->Offsets()) {
-                        const Vec3 d = m.MultiplyVector({off.x, off.y, 0});
-                        std::vector<UIVertex> copy = scratch.vertices;
-                        const Color32 ec = sh->effectColor.ToRGBA8();
-                        for (UIVertex& v : copy) {
-                            v.position += d;
-                            const float a = sh->useGraphicAlpha ? v.color.a / 255.0f : 1.0f;
-                            v.color = Color32{ec.r, ec.g, ec.b, uint8_t(ec.a * a)};
-                        }
-                        for (const UIDrawCommand& cmd : scratch.commands) {
-                            std::vector<uint32_t> tris(scratch.indices.begin() + cmd.firstIndex,
-                                                       scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
-                            list.AddTriangles(cmd.texture, copy, tris);
-                        }
-                    }
+        bool reshaped = !sameRoots;
+        drawn.clear();
+        moved_.clear();
+        for (const Node& n : state.nodes)
+            for (Graphic* g : n.graphics) {
+                if (!g->enabled() || g->color.a <= 0) continue;
+                switch (RefreshGeometry(*g, n, list.worldSpace)) {
+                    case Refresh::Kept:
+                        break;
+                    case Refresh::Moved:
+                        moved_.push_back(g);
+                        break;
+                    case Refresh::Reshaped:
+                        reshaped = true;
+                        break;
                 }
-                for (const UIDrawCommand& cmd : scratch.commands) {
-                    std::vector<uint32_t> tris(scratch.indices.begin() + cmd.firstIndex,
-                                               scratch.indices.begin() + cmd.firstIndex + cmd.indexCount);
-                    list.AddTriangles(cmd.texture, scratch.vertices, tris);
-                }
+                drawn.push_back(g);
             }
-            return true;
-        });
+        if (!reshaped && drawn == state.drawn) {
+            // Same graphics, same triangles: only the vertices of the moved ones are written over.
+            if (moved_.empty()) continue;
+            ++stats_.canvasListBuilds;
+            for (const Graphic* g : moved_)
+                std::copy(g->geometry_.vertices.begin(), g->geometry_.vertices.end(),
+                          list.vertices.begin() + g->listVertex_);
+            list.NewRevision();
+            continue;
+        }
+        ++stats_.canvasListBuilds;
+        state.drawn = drawn;
+        list.Clear();
+        for (Graphic* g : drawn) {
+            g->listVertex_ = uint32_t(list.vertices.size());
+            list.Append(g->geometry_);
+        }
+        list.NewRevision();
     }
 }
 

@@ -11,11 +11,19 @@ namespace eng {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
+Graphic::Graphic() { EventSystem::MarkStructureChanged(); }
+Graphic::~Graphic() { EventSystem::MarkStructureChanged(); }
+
 Canvas* Graphic::canvas() const {
+    if (canvasHierarchy_ == Transform::hierarchyVersion() && canvasStructure_ == EventSystem::structureVersion())
+        return canvas_;
     // The root canvas decides screen or world placement and sorting.
     Canvas* found = nullptr;
     for (const Object* o = &object(); o; o = o->parent())
         if (auto* c = o->GetComponent<Canvas>()) found = c;
+    canvas_ = found;
+    canvasHierarchy_ = Transform::hierarchyVersion();
+    canvasStructure_ = EventSystem::structureVersion();
     return found;
 }
 
@@ -40,7 +48,13 @@ bool Graphic::Raycast(Vec2 p) const {
     return rt->rect().Contains({local.x, local.y});
 }
 
-void Graphic::OnEnable() { EventSystem::Instance().graphics.push_back(this); }
-void Graphic::OnDisable() { std::erase(EventSystem::Instance().graphics, this); }
+void Graphic::OnEnable() {
+    EventSystem::MarkStructureChanged();
+    EventSystem::Instance().graphics.push_back(this);
+}
+void Graphic::OnDisable() {
+    EventSystem::MarkStructureChanged();
+    std::erase(EventSystem::Instance().graphics, this);
+}
 
 }  // namespace eng

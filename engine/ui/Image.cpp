@@ -127,4 +127,22 @@ void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
     out.AddTriangles(s && s->texture ? s->texture.get() : nullptr, verts, tris);
 }
 
+bool Image::AppendDrawKey(std::string& key) const {
+    AppendKey(key, color);
+    const Sprite* s = sprite.get();
+    AppendKey(key, s);
+    if (s) {
+        AppendKey(key, s->texture.get());
+        AppendKey(key, s->rect);
+    }
+    AppendKey(key, type);
+    AppendKey(key, fillMethod);
+    AppendKey(key, fillOrigin);
+    AppendKey(key, fillAmount);
+    AppendKey(key, fillClockwise);
+    AppendKey(key, preserveAspect);
+    AppendKey(key, cornerRadius);
+    return true;
+}
+
 }  // namespace eng

@@ -26,6 +26,7 @@ public:
 
     void SetSprite(std::shared_ptr<Sprite> s) { sprite.asset = std::move(s); }
     void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) override;
+    bool AppendDrawKey(std::string& key) const override;
 
     // The filled shape as a polygon fan in the rect's local space (for tests and drawing):
     // triangles as consecutive triples of points.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 
 namespace eng {
 
@@ -10,13 +11,21 @@ RectTransform* ParentRect(const Component& c) {
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
-void RectTransform::ApplyLayout(const Rect& parent) {
+// Elements appearing, going or changing places change what the UI lays out and draws.
+RectTransform::RectTransform() { EventSystem::MarkStructureChanged(); }
+RectTransform::~RectTransform() { EventSystem::MarkStructureChanged(); }
+void RectTransform::OnEnable() { EventSystem::MarkStructureChanged(); }
+void RectTransform::OnDisable() { EventSystem::MarkStructureChanged(); }
+
+bool RectTransform::ApplyLayout(const Rect& parent) {
+    Transform& t = transform();
+    const Vec3 local = t.localPosition();
+    if (!layoutDirty_ && hasWritten_ && local.x == written_.x && local.y == written_.y && last_ == Inputs(parent))
+        return false;
     const Vec2 span = anchorMax - anchorMin;
     const Vec2 size{parent.width * span.x + sizeDelta.x, parent.height * span.y + sizeDelta.y};
     const Vec2 ref{parent.x + parent.width * (anchorMin.x + span.x * pivot.x),
                    parent.y + parent.height * (anchorMin.y + span.y * pivot.y)};
-    Transform& t = transform();
-    const Vec3 local = t.localPosition();
     // Someone moved the Transform since the last layout: keep that move as the new offset.
     if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
         anchoredPosition += Vec2{local.x, local.y} - written_;
@@ -25,6 +34,9 @@ void RectTransform::ApplyLayout(const Rect& parent) {
     written_ = wanted;
     hasWritten_ = true;
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    last_ = Inputs(parent);
+    layoutDirty_ = false;
+    return true;
 }
 
 void RectTransform::SetRootRect(Vec2 size) {

@@ -13,6 +13,9 @@ namespace eng {
 
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -29,17 +32,34 @@ public:
     void SetSizeWithCurrentAnchors(bool vertical, float size);
 
     // Lays this element out inside a parent rect (in the parent's local space); the UI calls it
-    // top-down from each canvas.
-    void ApplyLayout(const Rect& parentRect);
+    // top-down from each canvas. Does nothing when the parent rect, this element's fields and its
+    // Transform's position are as they were after the last layout; returns whether it recomputed.
+    bool ApplyLayout(const Rect& parentRect);
     // Sets the rect directly (a canvas root sized to the screen).
     void SetRootRect(Vec2 size);
     // Lays out this element and its descendants from the nearest parent rect now.
     void ForceUpdate();
+    // The next layout recomputes this element even if nothing it reads changed.
+    void SetLayoutDirty() { layoutDirty_ = true; }
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // What the last layout was computed from.
+    struct LayoutInputs {
+        Rect parent;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs Inputs(const Rect& parent) const {
+        return {parent, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    }
     Rect rect_{-50, -50, 100, 100};
     Vec2 written_{};
     bool hasWritten_ = false;
+    bool layoutDirty_ = true;
+    LayoutInputs last_;
 };
 
 // The parent's RectTransform, or null (a canvas root).

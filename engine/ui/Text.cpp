@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -117,6 +118,34 @@ void Text::Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale)
         const Color c = g.color;
         out.AddQuad(e.page, corners, uvs, c.ToRGBA8());
     }
+}
+
+bool Text::AppendDrawKey(std::string& key) const {
+    AppendKey(key, color);
+    AppendKey(key, font.get());
+    AppendKey(key, fontSize);
+    AppendKey(key, fontStyle);
+    AppendKey(key, alignment);
+    AppendKey(key, horizontalOverflow);
+    AppendKey(key, verticalOverflow);
+    AppendKey(key, richText);
+    AppendKey(key, lineSpacing);
+    AppendKey(key, text.size());
+    key += text;
+    return true;
+}
+
+Shadow::Shadow() { EventSystem::MarkStructureChanged(); }
+Shadow::~Shadow() { EventSystem::MarkStructureChanged(); }
+void Shadow::OnEnable() { EventSystem::MarkStructureChanged(); }
+void Shadow::OnDisable() { EventSystem::MarkStructureChanged(); }
+
+void Shadow::AppendDrawKey(std::string& key) const {
+    AppendKey(key, GetClass());
+    AppendKey(key, enabled());
+    AppendKey(key, effectColor);
+    AppendKey(key, effectDistance);
+    AppendKey(key, useGraphicAlpha);
 }
 
 std::vector<Vec2> Outline::Offsets() const {

@@ -29,16 +29,25 @@ public:
     float preferredWidth() const;
 
     void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) override;
+    bool AppendDrawKey(std::string& key) const override;
 };
 
 // A drop shadow under a graphic: a copy offset by effectDistance (canvas units) in effectColor.
 class Shadow : public Component {
 public:
+    Shadow();
+    ~Shadow() override;
+
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
     // The offsets at which copies are drawn.
     virtual std::vector<Vec2> Offsets() const { return {effectDistance}; }
+    // What the copies are drawn from (offsets derive from these fields and the class).
+    void AppendDrawKey(std::string& key) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // An outline: four copies offset diagonally by effectDistance.

@@ -1,5 +1,7 @@
 #include "game/frame/BA.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -9,17 +11,21 @@
 #include "engine/core/Statics.h"
 #include "game/frame/Debugger.h"
 #include "game/frame/Defines.h"
+#include "game/frame/Economy.h"
 #include "game/frame/FadeScript.h"
 #include "game/frame/Initialize.h"
 #include "game/frame/PanelManager.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
 
 namespace BaseAssets {
 
 BA::GameStatus BA::gameStatus = BA::GameStatus::Load;
 CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::onReload;
 BaseAssets::SaveData BA::SaveData;
+std::uint32_t BA::recordGeneration = 0;
+std::string BA::progressNotice;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
@@ -105,7 +111,7 @@ void BA::GameEnd(bool win, float panelDelay, bool saveAfterDelay) {
     }
     Debugger::Log(win ? "GameWin" : "GameLose");
     gameStatus = win ? GameStatus::Win : GameStatus::Lose;
-    SaveData.level += 1;  // a loss advances the level too
+    SaveData.level = NextLevel(SaveData.level);  // a loss advances the level too
     if (panelDelay != 0) {
         if (BA* self = instance())
             self->StartRoutine(self->DelayedEnd(win, panelDelay, saveAfterDelay));
@@ -158,6 +164,7 @@ int BA::SceneIndex() {
 }
 
 void BA::Save() {
+    if (Economy* economy = Economy::Current()) economy->WriteLiveValues();
     try {
         SaveFile::Save(Defines::saveFolder(), SaveData);
         Debugger::Log("Saved");
@@ -174,31 +181,46 @@ void BA::Load() {
         eng::Log::Error(std::string("Could not load ") + Defines::savePath().string() + ": " + e.what());
         return;
     }
+    for (const auto& stray : result.strayRemoved)
+        eng::Log::Info("Removed " + stray.string() + ", left by a save that was cut off");
     switch (result.status) {
         case SaveFile::LoadStatus::Loaded:
+            for (const auto& change : ClampIntoRange(result.data, int(eng::Engine::Current().buildList().size())))
+                eng::Log::Warning(Defines::savePath().string() + ": " + change);
             SaveData = std::move(result.data);
+            ++recordGeneration;
             break;
         case SaveFile::LoadStatus::Missing:
             SaveData = BaseAssets::SaveData{};
+            ++recordGeneration;
             break;
         case SaveFile::LoadStatus::Damaged:
-            // The record in memory stays in use; the damaged file was kept aside as save.data.bad.
-            eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error);
+            // The record in memory stays in use; the damaged file was kept aside under its own name.
+            eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error +
+                            (result.keptAs.empty() ? "" : "; kept as " + result.keptAs.string()));
+            progressNotice = "Your progress file could not be read, so a fresh one was started.";
+            if (!result.keptAs.empty()) progressNotice += " The old file is kept as " + result.keptAs.string();
             return;
     }
     Debugger::Log("Loaded");
 }
 
 void BA::LoadSettingsData() {
-    std::shared_ptr<SettingsData> loaded;
-    if (eng::Assets::Exists("SettingsData")) {
-        try {
-            loaded = eng::Assets::Load<SettingsData>("SettingsData");
-        } catch (const eng::ContentError& e) {
-            eng::Log::Error(e.what());
-        }
+    // None packaged: the defaults. One that is packaged but broken is a content error that stops
+    // the program, instead of a game quietly running on settings nobody chose.
+    if (!eng::Assets::Exists("SettingsData")) {
+        eng::Log::Info("No SettingsData asset is packaged; using the default settings");
+        Settings = std::make_shared<SettingsData>();
+        Settings->debugs = eng::Engine::Current().debugRequested;
+        return;
     }
-    Settings = loaded ? loaded : std::make_shared<SettingsData>();
+    std::shared_ptr<SettingsData> loaded = eng::Assets::Load<SettingsData>("SettingsData");
+    const float fadeTime = loaded->otherSettings.fadeTime;
+    if (!(fadeTime >= 0) || !std::isfinite(fadeTime))
+        throw eng::ContentError(eng::Assets::Resolve("SettingsData").file.string(), "fields/otherSettings/fadeTime",
+                                "a time in seconds, 0 or more, not " + savejson::FloatText(fadeTime));
+    Settings = loaded;
+    if (eng::Engine::Current().debugRequested) Settings->debugs = true;  // --debug, for this run only
 }
 
 void BA::Awake() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,10 @@ public:
     static GameStatus gameStatus;
     static CallbackList<> onStart, onPlay, onEnd, onWin, onLose, onReload;
     static BaseAssets::SaveData SaveData;
+    // Counts the times Load replaced the record, so holders of entries in the old one can tell.
+    static std::uint32_t recordGeneration;
+    // What the menu tells the player once (ProgressNotice): set when save.data could not be read.
+    static std::string progressNotice;
     static std::shared_ptr<SettingsData> Settings;
     static BA* instance();
     static Initialize* Init();

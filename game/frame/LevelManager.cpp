@@ -57,16 +57,11 @@ void LevelManager::SpawnLevel() {
     if (chosen == 0 && openThis && openThisLevel) {
         level = openThisLevel;
     } else if (chosen > 0) {
-        const std::string name = "Levels/Level " + std::to_string(chosen);
-        try {
-            level.asset = eng::Assets::Load<eng::Template>(name);
-        } catch (const eng::ContentError& e) {
-            eng::Log::Error(e.what());
-            return;
-        }
+        // A missing or broken template is a content error: an empty level would still be won and saved.
+        level.asset = eng::Assets::Load<eng::Template>("Levels/Level " + std::to_string(chosen));
     } else {
-        eng::Log::Error("LevelManager has no level template to spawn");
-        return;
+        throw eng::ContentError("LevelManager on " + object().name, "levelCount",
+                                "1 or more level templates, or openThis with openThisLevel");
     }
     obj = level;
     LevelSlot() = eng::Instantiate(level->root());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/frame/BA.h"
 #include "game/frame/FadeScript.h"
@@ -20,13 +21,21 @@ void LoadManager::Awake() {
 void LoadManager::Start() {
     const bool templates = BA::Settings && BA::Settings->levelSystem == SettingsData::LevelSystem::Template;
     asyncOperation = eng::Engine::Current().LoadSceneAsync(templates ? 1 : BA::HouseSceneIndex());
+    // The level waits for the closing fade: the player sees the loading scene fade in and out
+    // instead of a black frame or two.
+    asyncOperation->allowSceneActivation = false;
 }
 
 void LoadManager::Update() {
     if (!asyncOperation) return;
+    shownFor += eng::Time::unscaledDeltaTime();
     if (eng::Image* bar = fill.get()) bar->fillAmount = asyncOperation->progress;
-    if (asyncOperation->progress >= 0.9f && !fade && _isQuillonReady) {
-        FadeScript::StartFade(true, nullptr);
+    const float fadeTime = BA::Settings ? BA::Settings->otherSettings.fadeTime : SettingsData::OtherSettings{}.fadeTime;
+    const FadeScript* fader = FadeScript::fadeScript();
+    const bool openingDone = shownFor >= fadeTime && !(fader && fader->animate);
+    if (asyncOperation->progress >= 0.9f && !fade && _isQuillonReady && openingDone) {
+        std::shared_ptr<eng::AsyncOperation> load = asyncOperation;
+        FadeScript::StartFade(true, [load] { load->allowSceneActivation = true; });
         fade = true;
     }
 }
@@ -39,4 +48,5 @@ LL_REFLECT_NAMED(LoadManager, "LoadManager") {
     r.Field("fill", &LoadManager::fill);
     r.Field("fade", &LoadManager::fade);
     r.Field("_isQuillonReady", &LoadManager::_isQuillonReady);
+    r.Field("shownFor", &LoadManager::shownFor);
 }

@@ -19,6 +19,7 @@ public:
     std::shared_ptr<eng::AsyncOperation> asyncOperation;
     bool fade = false;
     bool _isQuillonReady = false;
+    float shownFor = 0;  // real seconds the loading scene has been up
 
     void Awake() override;
     void Start() override;

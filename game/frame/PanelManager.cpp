@@ -11,6 +11,7 @@
 #include "game/frame/Defines.h"
 #include "game/frame/Economy.h"
 #include "game/frame/Publisher.h"
+#include "game/saves/SaveRanges.h"
 
 namespace BaseAssets {
 namespace {
@@ -141,7 +142,7 @@ void PanelManager::SaveAndReloadScene() {
 }
 
 void PanelManager::NextScene() {
-    BA::SaveData.level += 1;
+    BA::SaveData.level = NextLevel(BA::SaveData.level);
     BA::onEnd.Invoke();
     BA::Save();
     ReloadForLevelSystem();

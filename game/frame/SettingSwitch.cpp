@@ -13,6 +13,7 @@ void SettingSwitch::Toggle() {
         BA::SetSounds(!BA::Sounds());
     else
         BA::SetHaptics(!BA::Haptics());
+    BA::Save();  // a switch holds at once, not only after the next run ends
     Show();
 }
 

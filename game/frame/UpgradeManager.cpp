@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "game/frame/BA.h"
 #include "game/frame/Debugger.h"
+#include "game/frame/Economy.h"
 #include "game/frame/UpgradeButton.h"
 
 namespace BaseAssets {
@@ -19,12 +20,9 @@ UpgradeManager* UpgradeManager::Instance() { return Slot().get(); }
 
 void UpgradeManager::Awake() {
     Slot() = this;
-    try {
-        upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
-    } catch (const eng::ContentError& e) {
-        eng::Log::Error(e.what());
-        return;
-    }
+    // Every level scene with upgrades needs the packaged asset; a missing or broken one is a
+    // content error that stops the program.
+    upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
     for (UpgradeData& data : upgradeSettings->upgrades) AddUpgrade(data);
     for (size_t k = 0; k < upgradeDatas.size() && k < upgradeSettings->upgrades.size(); ++k) {
         const UpgradeData& entry = upgradeSettings->upgrades[k];
@@ -106,6 +104,17 @@ UpgradeButton* UpgradeManager::GetButton(const std::string& saveName) const {
     for (const auto& h : upgradeButtons)
         if (UpgradeButton* b = h.get(); b && b->data && b->data->saveName == saveName) return b;
     return nullptr;
+}
+
+void UpgradeManager::Start() {
+    Economy* economy = Economy::Current();
+    if (!economy) return;
+    eng::Handle<UpgradeManager> self(this);
+    economy->Changed().Add([self] {
+        if (UpgradeManager* m = self.get())
+            for (const auto& b : m->upgradeButtons)
+                if (UpgradeButton* button = b.get()) button->UpdateValues();
+    });
 }
 
 void UpgradeManager::UpdateButtons() {

@@ -26,6 +26,8 @@ public:
     CallbackList<> OnUpgrade;
 
     void Awake() override;
+    // Listens to the value store, so the cards show what can be paid as soon as money changes.
+    void Start() override;
     void OnDestroy() override;
 
     bool GetUpgrade(const std::string& upgradeName, UpgradeData*& result) const;

@@ -1,6 +1,7 @@
 #include "game/saves/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,11 +31,33 @@ private:
     int fd_;
 };
 
+std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp"; }
+
+bool ProcessRuns(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
 }  // namespace
+
+std::vector<std::filesystem::path> RemoveStrayTemporaryFiles(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> removed;
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const long pid = std::stol(digits);
+        if (pid != ::getpid() && ProcessRuns(pid)) continue;
+        std::error_code rm;
+        if (std::filesystem::remove(entry.path(), rm)) removed.push_back(entry.path());
+    }
+    return removed;
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()));
+    std::filesystem::path temp = folder / (TemporaryPrefix(path) + std::to_string(::getpid()));
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) fail("cannot create", temp);
     struct Cleanup {

@@ -47,6 +47,12 @@ public:
         index_.reserve(n);
     }
 
+    // Calls f(key, value&) for every entry in order; values may change, keys may not.
+    template <class F>
+    void ForEach(F&& f) {
+        for (auto& e : entries_) f(static_cast<const K&>(e.first), e.second);
+    }
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }

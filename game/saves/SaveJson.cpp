@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace savejson {
 namespace {
@@ -221,6 +224,89 @@ std::string ToJson(const Ardenvale::Saving::SiteState& state) {
                 });
         });
     return o;
+}
+
+namespace {
+
+// Builds the document from the parser's events. The ordered object type checks every new key
+// against all the keys before it, which makes a map of n entries cost n * n; here a key goes to
+// the end of its object at once and a hash set per open object finds the duplicates.
+class LinearBuilder : public nlohmann::json_sax<json> {
+public:
+    json root;
+
+    bool null() override { return Put(json(nullptr)); }
+    bool boolean(bool v) override { return Put(json(v)); }
+    bool number_integer(number_integer_t v) override { return Put(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(json(v)); }
+    bool string(string_t& v) override { return Put(json(std::move(v))); }
+    bool binary(binary_t& v) override { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        open_.push_back({Put(json::object()), {}, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        Open& o = open_.back();
+        if (!o.keys.insert(k).second) throw JsonError(Where(k) + ": the key \"" + k + "\" is given twice");
+        o.key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back({Put(json::array()), {}, {}});
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        throw JsonError("not JSON at byte " + std::to_string(byte) + ": " + e.what());
+    }
+
+private:
+    struct Open {
+        json* value;
+        std::string key;
+        std::unordered_set<std::string> keys;
+    };
+    // Adds a value where the parser is and returns it; containers are filled in place, and a
+    // container is only added to while it is the innermost open one, so the pointers stay valid.
+    json* Put(json v) {
+        if (open_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& a = parent.get_ref<json::array_t&>();
+            a.push_back(std::move(v));
+            return &a.back();
+        }
+        auto& entries =
+            static_cast<std::vector<std::pair<const std::string, json>>&>(parent.get_ref<json::object_t&>());
+        entries.emplace_back(open_.back().key, std::move(v));  // the key stays for messages
+        return &entries.back().second;
+    }
+    std::string Where(const std::string& key) const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i)
+            if (open_[i].value->is_object()) path += (path.empty() ? "" : ".") + open_[i].key;
+        return path.empty() ? key : path + "." + key;
+    }
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
+json ParseJson(std::istream& in) {
+    LinearBuilder builder;
+    json::sax_parse(in, &builder);
+    return std::move(builder.root);
 }
 
 bool IsProgressRecord(const json& j) { return j.is_object() && j.contains("level"); }

@@ -17,6 +17,14 @@ void UIMover::Init() {
 
 void UIMover::StartMove(Vec3 from, Vec3 to, float time, std::shared_ptr<eng::Sprite> icon,
                         std::function<void()> reached) {
+    // A mover still flying is taken for a new flight when the pool runs short: its old flight
+    // lands now, so the earning it carries is paid and never lost.
+    if (active && onReached) {
+        auto landed = std::move(onReached);
+        onReached = nullptr;
+        active = false;
+        landed();
+    }
     if (eng::Image* i = img.get()) {
         i->SetSprite(std::move(icon));
         i->color = colorOverTime.Evaluate(0);

@@ -25,6 +25,7 @@ void ValueManager::Awake() {
 }
 
 void ValueManager::OnDestroy() {
+    WriteLiveValues();  // the record keeps the last contents of the counters it refers to
     if (Slot().get() == this) Slot().reset();
     BaseAssets::Economy::Clear(this);
 }
@@ -40,6 +41,7 @@ void ValueManager::UpdateValue(Value::Type valueType, float value) {
 
 void ValueManager::UpdateValue(Value& value, float amount) {
     value.Add(amount);
+    WriteLiveValues();
     OnUpdated.Invoke();
 }
 
@@ -65,7 +67,14 @@ float ValueManager::GetCurrent(Value::Type valueType) const {
 }
 
 void ValueManager::SaveValues() {
-    // The record gets copies of the counters as they are now; the hub writes it right after.
+    inRecord_ = true;
+    recordGeneration_ = BaseAssets::BA::recordGeneration;
+    WriteLiveValues();
+}
+
+void ValueManager::WriteLiveValues() {
+    // A record loaded since (DeleteSave) no longer refers to these counters.
+    if (!inRecord_ || recordGeneration_ != BaseAssets::BA::recordGeneration) return;
     for (const Value& v : ValueList)
         if (v.save) BaseAssets::BA::SaveData.gameValues[v.data.type] = v.data;
 }

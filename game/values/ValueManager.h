@@ -1,6 +1,7 @@
 #pragma once
 // The level's economy: money and the five materials. Everything that earns or spends goes
 // through here; the counters start from the save record and go back into it when the run ends.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,14 @@ public:
     // -1 when the kind is not in the list.
     float GetCurrent(Value::Type valueType) const override;
 
-    // Puts the counters of the values marked for saving into the save record.
+    // Puts the counters of the values marked for saving into the save record. From then on the
+    // record follows them: every later change, every save and the end of the scene copy them in
+    // again, so an earning that lands after the run ended still reaches the file and the next scene.
     void SaveValues();
+    void WriteLiveValues() override;
+    BaseAssets::CallbackList<>& Changed() override { return OnUpdated; }
+
+private:
+    bool inRecord_ = false;
+    std::uint32_t recordGeneration_ = 0;  // the record the values were put into
 };

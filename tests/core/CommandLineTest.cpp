@@ -6,10 +6,10 @@
 using namespace eng;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--frames",   "30",    "--fixed-dt", "0.02",  "--seed",
-                               "7",          "--data-dir", "d",     "--scene",    "2",     "--window",
-                               "540x960",    "--input",    "i.txt", "--record",   "r.txt", "--screenshot",
-                               "s.png",      "--dump",     "d.json"});
+    auto r = ParseCommandLine({"--headless", "--frames",   "30",     "--fixed-dt", "0.02",  "--seed",
+                               "7",          "--data-dir", "d",      "--scene",    "2",     "--window",
+                               "540x960",    "--input",    "i.txt",  "--record",   "r.txt", "--screenshot",
+                               "s.png",      "--dump",     "d.json", "--debug"});
     ASSERT_TRUE(r.ok) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
     EXPECT_EQ(o.dump->string(), "d.json");
+    EXPECT_TRUE(o.debug);
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.debug);
 }
 
 TEST(CommandLine, RefusesBadValuesWithAMessage) {

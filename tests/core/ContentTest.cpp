@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "engine/core/Assets.h"
 #include "engine/core/Content.h"
 #include "engine/core/Dump.h"
 #include "engine/core/Engine.h"
@@ -245,6 +248,31 @@ TEST_F(Content, EventsCallReflectedMethodsWithArguments) {
         ContentError);
     EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Fly"}])"), ev, cx),
                  ContentError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetsRoot, AFolderWithoutBuildListIsNamedWhenPassedOver) {
+    const auto base = std::filesystem::temp_directory_path() / ("ll_root_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "moved/bin");
+    std::filesystem::create_directories(base / "moved/assets");
+    const char* env = std::getenv("LUMBERLANE_ASSETS");
+    const std::string saved = env ? env : "";
+    ::unsetenv("LUMBERLANE_ASSETS");
+    Log::Clear();
+    EXPECT_EQ(Assets::RootFor(base / "moved/bin/lumberlane"), std::filesystem::path(LL_ASSETS_DIR));
+    bool named = false;
+    for (const auto& e : Log::Entries())
+        named |= e.level == LogLevel::Warning &&
+                 e.text.find((base / "moved/assets").string() + " has no build.json") != std::string::npos;
+    EXPECT_TRUE(named);
+    std::ofstream(base / "moved/assets/build.json") << R"({"scenes": ["Scenes/A"]})";
+    EXPECT_EQ(Assets::RootFor(base / "moved/bin/lumberlane"), base / "moved/assets");
+    if (!saved.empty()) ::setenv("LUMBERLANE_ASSETS", saved.c_str(), 1);
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ TEST(InputScript, ErrorsNameTheLineAndWhatWasExpected) {
         {"5 pointer-down 1", "s:1: expected \"pointer-down X Y\""},
         {"5 jump", "s:1: expected key-down"},
         {"5 quit\n3 quit", "s:2: expected frame numbers in increasing order"},
+        {"5 pointer-down nan inf", "s:1: expected \"pointer-down X Y\""},
+        {"5 pointer-move 10 -inf", "s:1: expected \"pointer-move X Y\""},
+        {"inf quit", "s:1: expected a frame number"},
+        {"1e300 quit", "s:1: expected a frame number"},
     };
     for (const auto& c : cases) {
         try {

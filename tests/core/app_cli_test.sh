@@ -48,6 +48,11 @@ grep -q "^10 pointer-down 360 900" "$work/rec1.txt" || fail "the recorder did no
 printf '3 wiggle\n' >"$work/bad.txt"
 "$exe" --headless --input "$work/bad.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "bad.txt:1: expected" "$work/err" || fail "a bad input script: status $rc, $(cat "$work/err")"
+"$exe" --headless --input "$work" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "is a folder" "$work/err" || fail "a folder as input script: status $rc, $(cat "$work/err")"
+printf '3 pointer-down nan inf\n' >"$work/nan.txt"
+"$exe" --headless --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "nan.txt:1: expected" "$work/err" || fail "nan in an input script: status $rc, $(cat "$work/err")"
 "$exe" --headless --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
 # A broken scene stops the program with the file, the place and what was expected.
@@ -57,4 +62,15 @@ echo '{"objects": [{"layer": "high"}]}' >"$work/assets/Scenes/Bad.json"
 LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || fail "a broken scene gave status $rc"
 grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 to 31" "$work/err" || fail "broken scene message: $(cat "$work/err")"
+# No display: a windowed run says so and stops instead of running unseen.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$exe" --frames 600 --data-dir "$work/data_nodisplay" \
+  >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && grep -q -- "--headless" "$work/err" || fail "no display: status $rc, $(tail -2 "$work/err")"
+# A packaged settings asset that is broken stops the game instead of running on defaults.
+assets_src="$(cd "$(dirname "$0")/../.." && pwd)/assets"
+cp -r "$assets_src" "$work/game_assets"
+echo '{"type": "SettingsData", "fields": {"otherSettings": {"fadeTime": -1}}}' >"$work/game_assets/SettingsData.json"
+LUMBERLANE_ASSETS="$work/game_assets" "$exe" --headless --frames 5 --data-dir "$work/data_bad" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "fadeTime: expected a time in seconds, 0 or more" "$work/err" \
+  || fail "a negative fadeTime: status $rc, $(tail -2 "$work/err")"
 echo "app_cli: all passed"

@@ -18,6 +18,7 @@
 #include "game/frame/BA.h"
 #include "game/frame/Defines.h"
 #include "game/frame/HapticDevice.h"
+#include "game/saves/SaveFile.h"
 
 namespace gametest {
 
@@ -53,7 +54,8 @@ protected:
         eng::Assets::SetRoot(TestRoot() / "assets");
         eng::Assets::ClearCache();
         std::filesystem::remove(BaseAssets::Defines::savePath());
-        std::filesystem::remove(TestRoot() / "data" / "save.data.bad");
+        for (const auto& kept : BaseAssets::SaveFile::DamagedFiles(TestRoot() / "data")) std::filesystem::remove(kept);
+        BaseAssets::BA::progressNotice.clear();
         using BaseAssets::BA;
         BA::gameStatus = BA::GameStatus::Load;
         for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload})

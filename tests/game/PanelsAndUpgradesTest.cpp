@@ -125,6 +125,9 @@ public:
     void UpdateValue(Value::Type type, float amount) override {
         if (type == Value::Type::Money) money += amount;
     }
+    void WriteLiveValues() override {}
+    BaseAssets::CallbackList<>& Changed() override { return changed; }
+    BaseAssets::CallbackList<> changed;
 };
 
 TEST(UpgradePrice, RoundsDownByZeroDigits) {
@@ -191,6 +194,16 @@ protected:
     Wallet wallet;
 };
 
+TEST_F(UpgradesTest, AMissingOrBrokenUpgradeSettingsAssetIsAContentError) {
+    gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                        R"({"type": "UpgradeSettings", "fields": {"upgrades": [{"maxLevel": "ten"}]}})");
+    eng::Assets::ClearCache();
+    EXPECT_THROW(MakeManager(), eng::ContentError);
+    std::filesystem::remove(gametest::TestRoot() / "assets/UpgradeSettings.json");
+    eng::Assets::ClearCache();
+    EXPECT_THROW(MakeManager(), eng::ContentError);
+}
+
 TEST_F(UpgradesTest, FollowersHaveNoButtonPayNothingAndRiseWithTheirLeader) {
     BA::SaveData.upgradeData["Power"] = 2;
     BA::SaveData.upgradeData["Year"] = 7;  // a follower takes its leader's level
@@ -240,6 +253,29 @@ TEST_F(UpgradesTest, NewButtonsShowLevelOneAndTheStartPrice) {
     EXPECT_EQ(b->shownLevel, "LVL 1");
     EXPECT_EQ(b->shownCost, "100");
     EXPECT_EQ(m->upgradeButtons[0]->object().parent()->name, "Buttons");
+}
+
+TEST_F(UpgradesTest, CardsRefreshWhenTheValueStoreAnnouncesAChange) {
+    std::filesystem::create_directories(gametest::TestRoot() / "assets/Sprites");
+    for (const char* png : {"coin", "locked"})
+        std::filesystem::copy_file(
+            std::filesystem::path(LL_SOURCE_DIR) / "assets/Sprites" / (std::string(png) + ".png"),
+            gametest::TestRoot() / "assets/Sprites" / (std::string(png) + ".png"),
+            std::filesystem::copy_options::overwrite_existing);
+    gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                        R"({"type": "UpgradeSettings", "fields": {"upgrades": [
+        {"saveName": "Power", "header": "POWER", "levelHeader": "LVL ", "maxLevel": 10, "startCost": 100,
+         "icon": "Sprites/coin", "iconCantAfford": "Sprites/locked"}]}})");
+    eng::Assets::ClearCache();
+    auto* m = MakeManager();
+    engine.Step(0.02f);
+    auto* b = m->GetButton("Power");
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->data->icon && b->data->iconCantAfford);
+    EXPECT_EQ(b->shownIcon.asset, b->data->iconCantAfford.asset);
+    wallet.money = 150;  // earned during the run, no purchase since
+    wallet.changed.Invoke();
+    EXPECT_EQ(b->shownIcon.asset, b->data->icon.asset);
 }
 
 TEST_F(UpgradesTest, LookupsOfUnknownNamesLeaveTheCallersValue) {

@@ -2,9 +2,12 @@
 // commands that touch the record.
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/PanelManager.h"
+#include "game/frame/SettingSwitch.h"
 #include "game/saves/SaveFile.h"
+#include "game/saves/SaveRanges.h"
 #include "tests/game/FrameFixture.h"
 
 using BaseAssets::BA;
@@ -70,7 +73,63 @@ TEST_F(SaveTest, ADamagedFileKeepsTheRecordInMemoryAndIsKeptAside) {
     BA::SaveData.level = 5;
     BA::Load();
     EXPECT_EQ(BA::SaveData.level, 5);
-    EXPECT_TRUE(std::filesystem::exists(gametest::TestRoot() / "data/save.data.bad"));
+    const auto kept = BaseAssets::SaveFile::DamagedFiles(gametest::TestRoot() / "data");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(gametest::ReadFile(kept[0]), "not a save record");
+}
+
+TEST_F(SaveTest, ValuesOutOfRangeAreBroughtIntoRangeOnLoadWithALogLine) {
+    engine.SetBuildList({"a", "b", "c"});
+    BaseAssets::SaveData d;
+    d.houseSceneIndex = 0;
+    d.level = 2147483647;
+    d.upgradeData["Power"] = -5;
+    BaseAssets::SaveFile::Save(BaseAssets::Defines::saveFolder(), d);
+    BA::Load();
+    EXPECT_EQ(BA::SaveData.houseSceneIndex, 1);
+    EXPECT_EQ(*BA::SaveData.upgradeData.Find("Power"), 0);
+    EXPECT_EQ(BA::Level(), BaseAssets::MaxLevel);
+    int lines = 0;
+    for (const auto& e : eng::Log::Entries()) lines += e.text.find("save.data: ") != std::string::npos;
+    EXPECT_EQ(lines, 3);
+    // The level stops short of wrapping: a win at the top keeps it there.
+    BA::gameStatus = BA::GameStatus::Playing;
+    BA::GameEnd(true, 0, false);
+    EXPECT_EQ(BA::Level(), BaseAssets::MaxLevel);
+    EXPECT_GT(BA::Level() + 1, 0);
+}
+
+TEST_F(SaveTest, TheMenuTellsOnceThatAFreshProgressFileWasStarted) {
+    gametest::WriteFile(BaseAssets::Defines::savePath(), "not a save record");
+    BA::Load();
+    const auto kept = BaseAssets::SaveFile::DamagedFiles(gametest::TestRoot() / "data");
+    ASSERT_EQ(kept.size(), 1u);
+    auto menu = [&] {
+        return Build(R"({"name": "Notice", "components": [{"type": "ProgressNotice", "fields": {"label": {"ref": 2}}}],
+                         "children": [{"id": 2, "name": "Text", "components": [{"type": "Text"}]}]})");
+    };
+    eng::Object* first = menu();
+    engine.Step(0.02f);
+    EXPECT_TRUE(first->activeInHierarchy());
+    const std::string text = first->FindChild("Text")->GetComponent<eng::Text>()->text;
+    EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
+    EXPECT_NE(text.find("fresh one was started"), std::string::npos) << text;
+    EXPECT_NE(text.find(kept[0].string()), std::string::npos) << text;
+    eng::Object* second = menu();  // the next scene's menu
+    engine.Step(0.02f);
+    EXPECT_FALSE(second->activeInHierarchy());
+}
+
+TEST_F(SaveTest, SettingSwitchesAreSavedWhenTheyChange) {
+    for (const char* setting : {"Sounds", "Haptics"}) {
+        eng::Object* o = Build(
+            std::string(R"({"name": "Switch", "components": [{"type": "SettingSwitch", "fields": {"setting": ")") +
+            setting + R"("}}]})");
+        o->GetComponent<BaseAssets::SettingSwitch>()->Toggle();
+    }
+    const auto saved = BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data;
+    EXPECT_FALSE(saved.sounds);
+    EXPECT_FALSE(saved.haptics);
 }
 
 TEST_F(SaveTest, DeleteSaveLeavesADefaultFileAndReloadsLevelZero) {
@@ -165,6 +224,46 @@ TEST_F(LevelChoiceTest, SpawnsTheNamedTemplate) {
     ASSERT_NE(BaseAssets::LevelManager::currentLevel(), nullptr);
     EXPECT_EQ(BaseAssets::LevelManager::currentLevel()->name.rfind("Road two", 0), 0u);
     EXPECT_EQ(m->levelName, 2);
+}
+
+TEST_F(LevelChoiceTest, AMissingOrBrokenTemplateIsAContentError) {
+    gametest::WriteFile(gametest::TestRoot() / "assets/Levels/Level 2.json", R"({"template": {"name": 5}})");
+    for (int level : {1, 2}) {  // template 2 is broken, template 3 is missing
+        BA::SetLevel(level);
+        eng::Object* o = engine.CreateObject("Levels");
+        auto* m = o->AddComponent<BaseAssets::LevelManager>();
+        m->levelCount = 3;
+        m->spawn = false;
+        EXPECT_THROW(m->SpawnLevel(), eng::ContentError) << level;
+        EXPECT_EQ(BaseAssets::LevelManager::currentLevel(), nullptr) << level;
+        eng::Destroy(o);
+        engine.Step(0.02f);
+    }
+    std::filesystem::remove(gametest::TestRoot() / "assets/Levels/Level 2.json");
+}
+
+TEST_F(SaveTest, ABrokenSettingsAssetIsAContentError) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* place;
+    } cases[] = {
+        {"not JSON", "{\"type\": \"SettingsData\", ", "SettingsData.json"},
+        {"wrong field", R"({"type": "SettingsData", "fields": {"debugs": "yes"}})", "debugs"},
+        {"negative fade", R"({"type": "SettingsData", "fields": {"otherSettings": {"fadeTime": -1}}})", "fadeTime"},
+    };
+    for (const auto& c : cases) {
+        gametest::WriteFile(gametest::TestRoot() / "assets/SettingsData.json", c.settings);
+        eng::Assets::ClearCache();
+        try {
+            BA::LoadSettingsData();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const eng::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    std::filesystem::remove(gametest::TestRoot() / "assets/SettingsData.json");
+    eng::Assets::ClearCache();
 }
 
 }  // namespace

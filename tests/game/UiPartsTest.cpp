@@ -161,6 +161,15 @@ TEST_F(FlightTest, MoversAreHandedOutInTurn) {
     EXPECT_EQ(icons->movers[0]->t, 0);  // restarted by the sixth flight
 }
 
+TEST_F(FlightTest, AnIconRestartedBeforeItLandsPaysItsEarningFirst) {
+    // Five earnings of 250 at once on a pool of five, each shown by two icons: the later flights
+    // take movers whose flights carry earlier earnings.
+    for (int i = 0; i < 5; ++i) values->UpdateValue(Value::Type::Money, 250, {100, 100, 0}, false, 2);
+    for (int i = 0; i < 60; ++i) engine.Step(0.02f);
+    EXPECT_EQ(values->GetCurrent(Value::Type::Money), 1250);
+    EXPECT_EQ(values->GetData(Value::Type::Money)->earned, 1250);
+}
+
 TEST_F(FlightTest, BendStaysInTheFirstHalfAndWithinTheSideOffset) {
     for (int i = 0; i < 20; ++i) {
         icons->StartMove({0, 0, 0}, {200, 0, 0}, 1, 0, nullptr, nullptr);

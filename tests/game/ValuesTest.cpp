@@ -1,4 +1,5 @@
 // The value store's counters, their saving and the short text form.
+#include "game/saves/SaveFile.h"
 #include "game/values/ShortForm.h"
 #include "game/values/ValueManager.h"
 #include "tests/game/FrameFixture.h"
@@ -79,6 +80,39 @@ TEST_F(ValueStoreTest, ChangesNotifyAndOnlyMarkedValuesAreSaved) {
     EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Money)->earned, 120);
     EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Tree)->current, 3);
     EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Stone)->current, 7);  // left as stored
+}
+
+TEST_F(ValueStoreTest, EarningsAfterTheEndReachEverySaveAndTheNextScene) {
+    ValueManager* m = Make();
+    m->UpdateValue(Value::Type::Money, 100);
+    BA::onEnd.Invoke();                          // the run ends: the record now follows the store's counters
+    m->UpdateValue(Value::Type::Money, 50);      // an icon landing after the end
+    m->GetData(Value::Type::Tree)->current = 9;  // or a change made in place
+    BA::Save();
+    const auto saved = BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data;
+    ASSERT_NE(saved.gameValues.Find(Value::Type::Money), nullptr);
+    EXPECT_EQ(saved.gameValues.Find(Value::Type::Money)->current, 150);
+    EXPECT_EQ(saved.gameValues.Find(Value::Type::Tree)->current, 9);
+    EXPECT_EQ(saved.gameValues.Find(Value::Type::Stone), nullptr);  // not marked for saving
+    // A reload without a save: the next scene's store starts from what the last one had.
+    m->UpdateValue(Value::Type::Money, 25);
+    eng::Destroy(&m->object());
+    engine.Step(0.02f);
+    EXPECT_EQ(Make()->GetCurrent(Value::Type::Money), 175);
+}
+
+TEST_F(ValueStoreTest, BeforeTheEndAndAfterARecordIsLoadedTheRecordIsLeftAlone) {
+    BA::SaveData.gameValues[Value::Type::Money] = Value::Data{Value::Type::Money, 40, 0, 0};
+    ValueManager* m = Make();
+    m->UpdateValue(Value::Type::Money, 10);
+    BA::Save();  // mid-run: the record still holds what the last run ended with
+    EXPECT_EQ(BA::SaveData.gameValues.Find(Value::Type::Money)->current, 40);
+    BA::onEnd.Invoke();
+    std::filesystem::remove(BaseAssets::Defines::savePath());
+    BA::Load();  // DeleteSave: a fresh record that refers to nothing
+    m->UpdateValue(Value::Type::Money, 10);
+    BA::Save();
+    EXPECT_TRUE(BA::SaveData.gameValues.empty());
 }
 
 TEST_F(ValueStoreTest, ANewStoreDropsTheListenersOfTheLastOne) {

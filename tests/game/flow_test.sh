@@ -34,6 +34,46 @@ for p in hidden:
 PY
 }
 
+# A player sees no developer tools or texts; --debug brings the DEV button back for one run.
+for mode in player debug; do
+  extra=""; [ "$mode" = debug ] && extra="--debug"
+  printf '61 key-up F\n' >"$work/script_ui.txt"
+  "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/ui_$mode" --input "$work/script_ui.txt" --frames 100 $extra \
+         --dump "$work/dump_ui_$mode.json" 2>"$work/log_ui_$mode.txt" || fail "ui run $mode: $(tail -3 "$work/log_ui_$mode.txt")"
+  python3 - "$work/dump_ui_$mode.json" "$mode" <<'PY' || fail "what the player sees ($mode)"
+import json, sys
+d, mode = json.load(open(sys.argv[1])), sys.argv[2]
+shown = {o["path"] for o in d["objects"] if o["activeInHierarchy"]}
+dev = {"Canvas/AlwaysOpen/DevToggle"} & shown
+assert bool(dev) == (mode == "debug"), ("DEV button", mode, dev)
+texts = [c["fields"].get("text", "") for o in d["objects"] if o["activeInHierarchy"] and o["path"].startswith("Canvas/Game")
+         for c in o["components"] if c["type"] == "Text"]
+for t in texts:
+    assert "RUN IN PROGRESS" not in t and "G: win" not in t, ("developer text on the game panel", t)
+PY
+done
+
+# The README's input script taps PLAY and wins.
+printf '90 pointer-down 360 680\n92 pointer-up 360 680\n120 key-up G\n' >"$work/script_readme.txt"
+"$exe" --headless --fixed-dt 0.0166667 --seed 1 --data-dir "$work/readme" --input "$work/script_readme.txt" \
+       --frames 150 --dump "$work/dump_readme.json" 2>"$work/log_readme.txt" || fail "readme run: $(tail -3 "$work/log_readme.txt")"
+python3 - "$work/dump_readme.json" <<'PY' || fail "the README's input script does not tap PLAY"
+import json, sys
+ba = json.load(open(sys.argv[1]))["statics"]["BA"]
+assert ba["gameStatus"] == "Win" and ba["SaveData"]["level"] == 1, (ba["gameStatus"], ba["SaveData"]["level"])
+PY
+
+# The loading scene is seen: a third of a second in it is still up and has faded in.
+"$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/loading" --frames 20 --dump "$work/dump_loading.json" \
+  2>"$work/log_loading.txt" || fail "loading run: $(tail -3 "$work/log_loading.txt")"
+python3 - "$work/dump_loading.json" <<'PY' || fail "the loading scene is not shown"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["activeScene"]["name"] == "Loading", d["activeScene"]
+fade = [c["fields"] for o in d["objects"] if o["path"] == "Canvas/Fade" for c in o["components"] if c["type"] == "FadeScript"]
+assert fade and fade[0]["shownColor"][3] < 0.5, fade
+PY
+
 for key in G H; do
   run "$key" 100; check "$key" 100 Playing 0 Game
   run "$key" 140
@@ -47,4 +87,29 @@ for key in G H; do
   fi
   run "$key" 300; check "$key" 300 Start 1 Menu
 done
+# Opening the level scene first goes through the loading scene, so the player's record is loaded
+# before the level runs and the next save keeps it (level 5 and 900 money stay 6 and 900 after a win).
+save_tool="$(dirname "$exe")/lumberlane-save"
+if [ -x "$save_tool" ]; then
+  mkdir -p "$work/direct"
+  cat >"$work/direct.json" <<'JSON'
+{"level": 5, "sounds": true, "haptics": true, "upgradeData": {}, "gameValues": {"Money": {"type": "Money", "current": 900, "earned": 0, "spend": 0}},
+ "houseIndex": 0, "houseRepeatCounter": 0, "houseSceneIndex": 1, "houseBuildDataSequential": {}, "houseBuildData": {}, "firstLoopCompleted": false}
+JSON
+  "$save_tool" write "$work/direct.json" "$work/direct/save.data" || fail "could not write the level-5 record"
+  printf '61 key-up F\n121 key-up G\n' >"$work/script_direct.txt"
+  "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/direct" --scene 1 --input "$work/script_direct.txt" \
+         --frames 140 --dump "$work/dump_direct.json" 2>"$work/log_direct.txt" || fail "--scene 1: $(tail -3 "$work/log_direct.txt")"
+  "$save_tool" dump "$work/direct/save.data" >"$work/direct_after.json" || fail "--scene 1 left an unreadable save"
+  python3 - "$work/direct_after.json" "$work/dump_direct.json" <<'PY' || fail "--scene 1 lost the player's progress"
+import json, sys
+rec = json.load(open(sys.argv[1]))
+assert rec["level"] == 6, ("level", rec["level"])
+assert rec["gameValues"]["Money"]["current"] == 900, ("money", rec["gameValues"]["Money"])
+d = json.load(open(sys.argv[2]))
+roots = [o for o in d["objects"] if o["path"] == "Root"]
+assert len(roots) == 1, ("one persistent root", len(roots))
+assert d["statics"]["BA"]["gameStatus"] == "Win", d["statics"]["BA"]["gameStatus"]
+PY
+fi
 echo "flow: all passed"

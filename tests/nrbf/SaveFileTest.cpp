@@ -6,11 +6,16 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/nrbf/Format.h"
 #include "game/saves/AtomicFile.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
+#include "game/saves/SaveRanges.h"
 #include "game/saves/SiteSaveFile.h"
 
 namespace fs = std::filesystem;
@@ -66,12 +71,108 @@ TEST_F(SaveFolder, DamagedFileIsKeptAsideAndTheDefaultsAreUsed) {
     EXPECT_NE(r.error.find("at byte 0"), std::string::npos) << r.error;
     EXPECT_EQ(r.data.houseSceneIndex, 1);
     EXPECT_FALSE(fs::exists(dir / "save.data"));
-    std::ifstream bad(dir / "save.data.bad");
+    ASSERT_FALSE(r.keptAs.empty());
+    EXPECT_EQ(r.keptAs.parent_path(), dir);
+    EXPECT_EQ(r.keptAs.filename().string().rfind(SaveFile::DamagedPrefix, 0), 0u) << r.keptAs;
+    std::ifstream bad(r.keptAs);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a save file");
+    std::ifstream older(dir / "save.data.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older damage");
     // The next save writes a fresh file and leaves the kept one alone.
     SaveFile::Save(dir, r.data);
     EXPECT_EQ(SaveFile::Load(dir).status, SaveFile::LoadStatus::Loaded);
-    EXPECT_TRUE(fs::exists(dir / "save.data.bad"));
+    EXPECT_TRUE(fs::exists(r.keptAs));
+}
+
+TEST_F(SaveFolder, EachDamagedFileKeepsItsOwnNameAndTheTenNewestStay) {
+    std::vector<fs::path> kept;
+    for (int i = 0; i < 12; ++i) {
+        put(dir / "save.data", "damage " + std::to_string(i));
+        auto r = SaveFile::Load(dir);
+        ASSERT_EQ(r.status, SaveFile::LoadStatus::Damaged);
+        kept.push_back(r.keptAs);
+    }
+    const auto left = SaveFile::DamagedFiles(dir);
+    ASSERT_EQ(left.size(), SaveFile::DamagedKept);
+    // The two oldest went; the others hold their own contents, in the order they were found.
+    EXPECT_EQ(left, std::vector<fs::path>(kept.begin() + 2, kept.end()));
+    std::ifstream newest(left.back());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(newest), {}), "damage 11");
+}
+
+TEST_F(SaveFolder, TemporaryFilesOfCutOffSavesAreRemovedOnLoad) {
+    // A process id that runs (our parent) keeps its file; one that cannot run any more loses it.
+    const std::string ours = ".save.data.tmp" + std::to_string(::getpid());
+    const std::string running = ".save.data.tmp" + std::to_string(::getppid());
+    const std::string dead = ".save.data.tmp999999999";
+    SaveFile::Save(dir, BaseAssets::SaveData{});  // its own temporary file is gone once it returns
+    for (const auto& name :
+         {ours, running, dead, std::string(".other.sav.tmp999999999"), std::string(".save.data.tmpx")})
+        put(dir / name, "cut off");
+    auto r = SaveFile::Load(dir);
+    EXPECT_EQ(r.status, SaveFile::LoadStatus::Loaded);
+    EXPECT_EQ(r.strayRemoved.size(), 2u);
+    EXPECT_FALSE(fs::exists(dir / ours));
+    EXPECT_FALSE(fs::exists(dir / dead));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / ".other.sav.tmp999999999"));  // another file's write
+    EXPECT_TRUE(fs::exists(dir / ".save.data.tmpx"));          // not such a name
+}
+
+TEST(SaveRanges, ValuesFromAFileAreBroughtIntoRange) {
+    using BaseAssets::SaveData;
+    struct Case {
+        const char* name;
+        void (*damage)(SaveData&);
+        bool (*holds)(const SaveData&);
+        const char* message;
+    } cases[] = {
+        {"scene 0 is the loading scene", [](SaveData& d) { d.houseSceneIndex = 0; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex 0"},
+        {"scene past the build list", [](SaveData& d) { d.houseSceneIndex = 9; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex 9 is not a level scene (1 to 2)"},
+        {"negative scene", [](SaveData& d) { d.houseSceneIndex = -1; },
+         [](const SaveData& d) { return d.houseSceneIndex == 1; }, "houseSceneIndex -1"},
+        {"negative house", [](SaveData& d) { d.houseIndex = -4; }, [](const SaveData& d) { return d.houseIndex == 0; },
+         "houseIndex -4"},
+        {"negative repeats", [](SaveData& d) { d.houseRepeatCounter = -1; },
+         [](const SaveData& d) { return d.houseRepeatCounter == 0; }, "houseRepeatCounter -1"},
+        {"level that would wrap", [](SaveData& d) { d.level = 2147483647; },
+         [](const SaveData& d) { return d.level == BaseAssets::MaxLevel; }, "level 2147483647"},
+        {"negative level", [](SaveData& d) { d.level = -3; }, [](const SaveData& d) { return d.level == 0; },
+         "level -3"},
+        {"negative upgrade", [](SaveData& d) { d.upgradeData["Power"] = -5; },
+         [](const SaveData& d) { return *d.upgradeData.Find("Power") == 0; }, "upgradeData[\"Power\"] -5"},
+        {"negative group count", [](SaveData& d) { d.houseBuildDataSequential[2] = -7; },
+         [](const SaveData& d) { return *d.houseBuildDataSequential.Find(2) == 0; }, "houseBuildDataSequential[2] -7"},
+        {"negative piece index",
+         [](SaveData& d) {
+             d.houseBuildData[-1] = true;
+             d.houseBuildData[3] = true;
+         },
+         [](const SaveData& d) { return d.houseBuildData.size() == 1 && d.houseBuildData.Contains(3); },
+         "houseBuildData key -1"},
+        {"money that is not a number",
+         [](SaveData& d) {
+             d.gameValues[Value::Type::Money] = {Value::Type::Money, std::nanf(""), 0, 0};
+         },
+         [](const SaveData& d) { return d.gameValues.Find(Value::Type::Money)->current == 0; },
+         "gameValues[0].current"},
+    };
+    for (const auto& c : cases) {
+        SaveData d;
+        c.damage(d);
+        const auto changes = BaseAssets::ClampIntoRange(d, 3);
+        ASSERT_EQ(changes.size(), 1u) << c.name;
+        EXPECT_NE(changes[0].find(c.message), std::string::npos) << c.name << ": " << changes[0];
+        EXPECT_TRUE(c.holds(d)) << c.name;
+        EXPECT_TRUE(BaseAssets::ClampIntoRange(d, 3).empty()) << c.name << ": in range after one pass";
+    }
+    SaveData fine;
+    fine.level = BaseAssets::MaxLevel;
+    fine.houseSceneIndex = 2;
+    EXPECT_TRUE(BaseAssets::ClampIntoRange(fine, 3).empty());
+    EXPECT_EQ(BaseAssets::NextLevel(BaseAssets::MaxLevel), BaseAssets::MaxLevel);
 }
 
 TEST_F(SaveFolder, FailedAtomicWriteLeavesTheOldFile) {
@@ -138,20 +239,25 @@ TEST(SaveJson, FloatsUseTheShortestTextThatReadsBack) {
     for (const auto& c : cases) EXPECT_EQ(savejson::FloatText(c.f), c.text);
 }
 
+nlohmann::ordered_json Parse(const char* text) {
+    std::istringstream in(text);
+    return savejson::ParseJson(in);
+}
+
 TEST(SaveJson, ExampleRecordRoundTripsThroughJson) {
     const char* text =
         R"({"level":37,"sounds":false,"haptics":true,"upgradeData":{"Year":3},)"
         R"("gameValues":{"Money":{"type":"Money","current":1234.5,"earned":99.25,"spend":-10}},"houseIndex":2,)"
         R"("houseRepeatCounter":5,"houseSceneIndex":4,"houseBuildDataSequential":{"0":4},)"
         R"("houseBuildData":{"1":true},"firstLoopCompleted":true})";
-    auto j = nlohmann::ordered_json::parse(text);
+    auto j = Parse(text);
     ASSERT_TRUE(savejson::IsProgressRecord(j));
     auto s = SaveFile::Decode(SaveFile::Encode(savejson::SaveDataFromJson(j)));
     EXPECT_EQ(savejson::ToJson(s), text);
     const char* site =
         R"({"e":{"Constructor":{"PlacedResourceCount":{"Brick":3,"7":1}},"ConstructionDataHolder":null},)"
         R"("f":{"ConstructionDataHolder":{"requiredResourcesDict":null}},"lastSceneBuildIndex":2})";
-    auto sj = nlohmann::ordered_json::parse(site);
+    auto sj = Parse(site);
     ASSERT_FALSE(savejson::IsProgressRecord(sj));
     EXPECT_EQ(savejson::ToJson(SiteSaveFile::Decode(SiteSaveFile::Encode(savejson::SiteStateFromJson(sj)))), site);
 }
@@ -171,10 +277,14 @@ TEST(SaveJson, DocumentsThatAreNotRecordsAreRefusedWithThePlace) {
         {R"({"e":{"Constructor":{"Other":{}}}})", "e.Constructor"},
         {R"({"e":{"Constructor":{"PlacedResourceCount":{"Gold":1}}}})", "e.Constructor.PlacedResourceCount.Gold"},
         {R"([1,2])", "the document"},
+        {R"({"level":1,"level":2})", "level: the key \"level\" is given twice"},
+        {R"({"level":1,"upgradeData":{"a":1,"b":2,"a":3}})", "upgradeData.a: the key \"a\" is given twice"},
+        {R"({"e":{"Constructor":null,"Constructor":null}})", "e.Constructor: the key"},
+        {R"({"level":1,)", "not JSON at byte"},
     };
     for (const auto& c : cases) {
-        auto j = nlohmann::ordered_json::parse(c.json);
         try {
+            auto j = Parse(c.json);
             if (savejson::IsProgressRecord(j))
                 savejson::SaveDataFromJson(j);
             else

@@ -58,6 +58,22 @@ protected:
 
     Color32 Pixel(const Texture& t, Vec3 screen) { return t.GetPixel(int(screen.x), int(screen.y)); }
 
+    // Steps and presents frames, then reads the window back.
+    std::shared_ptr<Texture> Frames(Engine& engine, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!window->PumpEvents(engine.input())) return nullptr;
+            engine.Step(1.0f / 60);
+            window->Present(engine);
+        }
+        const auto file =
+            std::filesystem::temp_directory_path() / ("ll_render_test_" + std::to_string(::getpid()) + ".png");
+        if (!window->Screenshot(file)) return nullptr;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(file);
+        return Texture::Decode(bytes.data(), bytes.size());
+    }
+
     VirtualDisplay display{kW, kH};
     std::unique_ptr<WindowBackend> window;
 };
@@ -134,6 +150,54 @@ TEST_F(Draw, LitSceneWithShadowImageAndLabel) {
             if (shot->GetPixel(x, y).r > 200) ++bright;
     EXPECT_GT(bright, total / 30);
     EXPECT_LT(bright, total / 2);
+}
+
+// The UI's draw lists and their GPU copies are kept between frames: a change must reach the
+// screen in the next frame, and unchanged frames must keep showing the last state.
+TEST_F(Draw, KeptCanvasBuffersShowEachChangeAndHoldBetweenChanges) {
+    Engine engine;
+    engine.screenWidth = kW;
+    engine.screenHeight = kH;
+    Object* camObj = engine.CreateObject("Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    Object* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    Image* square = Ui(engine, "Square", canvas, {0, 0}, {50, 50}, {60, 60})->object().AddComponent<Image>();
+    square->color = Color::blue();
+    RectTransform* mover = Ui(engine, "Mover", canvas, {0, 0}, {200, 50}, {40, 40});
+    mover->object().AddComponent<Image>()->color = Color::green();
+
+    auto shot = Frames(engine, 2);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 255);
+    EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 255);
+    const uint64_t revision = engine.GetSystem<RenderWorld>().canvasLists.at(0).revision;
+    EXPECT_NE(revision, 0u);
+
+    shot = Frames(engine, 3);  // nothing changed: the same list, drawn from the kept buffers
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(engine.GetSystem<RenderWorld>().canvasLists.at(0).revision, revision);
+    EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 255);
+    EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 255);
+
+    square->color = Color::red();
+    mover->anchoredPosition = {200, 300};
+    shot = Frames(engine, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_NE(engine.GetSystem<RenderWorld>().canvasLists.at(0).revision, revision);
+    EXPECT_EQ(Pixel(*shot, {50, 50, 0}).r, 255);
+    EXPECT_EQ(Pixel(*shot, {50, 50, 0}).b, 0);
+    EXPECT_EQ(Pixel(*shot, {200, 50, 0}).g, 0);
+    EXPECT_EQ(Pixel(*shot, {200, 300, 0}).g, 255);
+
+    mover->object().SetActive(false);
+    shot = Frames(engine, 2);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Pixel(*shot, {200, 300, 0}).g, 0);
+    EXPECT_EQ(Pixel(*shot, {50, 50, 0}).r, 255);
 }
 
 }  // namespace

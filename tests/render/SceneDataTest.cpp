@@ -161,6 +161,130 @@ TEST_F(Particles, RestartWhilePlayingStartsANewCycle) {
     EXPECT_EQ(ps->particleCount(), 12);  // stopped: the living ones stay, the second burst never comes
 }
 
+TEST_F(Particles, RestartBringsBackAFinishedOneShot) {
+    ParticleSystem* ps = Make();
+    ps->Play();
+    Run(2);
+    ASSERT_FALSE(ps->IsAlive());
+    ps->Restart();
+    Run(0.05f);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 12);
+    EXPECT_LT(ps->time(), 0.1f);
+}
+
+TEST_F(Particles, EmitAddsParticlesAtOnceWithinTheCap) {
+    ParticleSystem* ps = Make();
+    ps->bursts.clear();
+    ps->maxParticles = 20;
+    ps->Emit(7);  // not playing: emitting still works, and at once
+    EXPECT_EQ(ps->particleCount(), 7);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Emit(0);
+    ps->Emit(-3);
+    EXPECT_EQ(ps->particleCount(), 7);
+    ps->Emit(50);
+    EXPECT_EQ(ps->particleCount(), 20);
+    Run(1);  // they die of age like any other
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// An effect: a root emitter with a child and a grandchild emitter, and an inactive child.
+class ParticleEffect : public Particles {
+protected:
+    void SetUp() override {
+        Particles::SetUp();
+        root = Make();
+        child = Child(root->object(), "Sparks");
+        grandchild = Child(child->object(), "Smoke");
+        hidden = Child(root->object(), "Hidden");
+        hidden->object().SetActive(false);
+    }
+    ParticleSystem* Child(Object& parent, const char* name) {
+        ParticleSystem* ps = Make();
+        ps->object().name = name;
+        ps->transform().SetParent(&parent.transform());
+        return ps;
+    }
+    ParticleSystem *root = nullptr, *child = nullptr, *grandchild = nullptr, *hidden = nullptr;
+};
+
+TEST_F(ParticleEffect, PlayStopClearAndRestartReachActiveChildren) {
+    struct Case {
+        const char* what;
+        bool startPlaying;  // from a playing effect with particles, or from a stopped, empty one
+        void (*act)(ParticleSystem&);
+        bool childrenPlaying;
+        bool childrenHaveParticles;
+    };
+    const Case cases[] = {
+        {"Play", false, [](ParticleSystem& p) { p.Play(); }, true, true},
+        {"Play without children", false, [](ParticleSystem& p) { p.Play(false); }, false, false},
+        {"Stop", true, [](ParticleSystem& p) { p.Stop(); }, false, true},
+        {"Stop without children", true, [](ParticleSystem& p) { p.Stop(false); }, true, true},
+        {"Clear", true, [](ParticleSystem& p) { p.Clear(); }, true, false},
+        {"Clear without children", true, [](ParticleSystem& p) { p.Clear(false); }, true, true},
+        {"Restart", true, [](ParticleSystem& p) { p.Restart(); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ParticleSystem* p : {root, child, grandchild}) {
+            p->Restart(false);
+            if (!c.startPlaying) {
+                p->Stop(false);
+                p->Clear(false);
+            }
+        }
+        Run(0.05f);
+        c.act(*root);
+        Run(0.05f);
+        for (ParticleSystem* p : {child, grandchild}) {
+            EXPECT_EQ(p->isPlaying(), c.childrenPlaying) << p->object().name;
+            EXPECT_EQ(p->particleCount() > 0, c.childrenHaveParticles) << p->object().name;
+        }
+        EXPECT_FALSE(hidden->isPlaying());
+        EXPECT_EQ(hidden->particleCount(), 0);
+    }
+}
+
+TEST_F(ParticleEffect, RestartOfAPlayingEffectStartsEverySystemFromTheStart) {
+    root->Play();
+    Run(0.6f);
+    ASSERT_EQ(grandchild->particleCount(), 17);
+    root->Restart();
+    for (ParticleSystem* p : {root, child, grandchild}) {
+        EXPECT_EQ(p->particleCount(), 0);
+        EXPECT_EQ(p->time(), 0);
+    }
+    Run(0.05f);
+    for (ParticleSystem* p : {root, child, grandchild}) EXPECT_EQ(p->particleCount(), 12) << p->object().name;
+}
+
+TEST_F(ParticleEffect, EffectIsAliveUntilItsLastSystemDiesOut) {
+    grandchild->startLifetime = {2.5f, 2.5f};
+    root->Play();
+    Run(1.5f);  // the root and the child are done; the grandchild's particles still show
+    ASSERT_FALSE(root->IsAlive(false));
+    ASSERT_FALSE(child->IsAlive(false));
+    EXPECT_TRUE(child->IsAlive());
+    EXPECT_TRUE(grandchild->IsAlive());
+    EXPECT_TRUE(root->IsAlive());
+    Run(2);
+    EXPECT_FALSE(root->IsAlive());
+}
+
+TEST_F(ParticleEffect, ReflectedMethodsActOnTheWholeEffect) {
+    const MethodInfo* play = root->GetClass()->FindMethod("Play");
+    ASSERT_NE(play, nullptr);
+    play->call(root, MethodArg{});
+    EXPECT_TRUE(child->isPlaying());
+    EXPECT_TRUE(grandchild->isPlaying());
+    const MethodInfo* emit = root->GetClass()->FindMethod("Emit");
+    ASSERT_NE(emit, nullptr);
+    emit->call(root, MethodArg{3});
+    EXPECT_EQ(root->particleCount(), 3);
+}
+
 TEST_F(Particles, GravityPullsParticlesDown) {
     ParticleSystem* ps = Make();
     ps->gravityModifier = 1;

@@ -95,20 +95,10 @@ GlRenderer::GlRenderer() {
     glEnableVertexAttribArray(gl::kPosition);
     glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
-    glGenVertexArrays(1, &spriteVao_);
-    glBindVertexArray(spriteVao_);
-    glGenBuffers(1, &spriteVbo_);
-    glGenBuffers(1, &spriteIbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-    static_assert(sizeof(UIVertex) == 24);
-    glEnableVertexAttribArray(gl::kPosition);
-    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)0);
-    glEnableVertexAttribArray(gl::kUV);
-    glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)12);
-    glEnableVertexAttribArray(gl::kColor);
-    glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), (const void*)20);
-    glBindVertexArray(0);
+    const GpuCanvas stream = MakeCanvasBuffers();
+    spriteVao_ = stream.vao;
+    spriteVbo_ = stream.vbo;
+    spriteIbo_ = stream.ibo;
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -141,6 +131,11 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, buffers);
     const GLuint vaos[] = {skyVao_, spriteVao_};
     glDeleteVertexArrays(2, vaos);
+    for (GpuCanvas& c : canvasSlots_) {
+        glDeleteBuffers(1, &c.vbo);
+        glDeleteBuffers(1, &c.ibo);
+        glDeleteVertexArrays(1, &c.vao);
+    }
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
@@ -458,7 +453,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
         if (list.worldSpace && (!list.camera || list.camera.get() == &camera) && camera.DrawsLayer(list.layer)) {
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
-            DrawCanvas(list, vp);
+            DrawCanvas(list, vp, CanvasSlot(world, list));
         }
     glDepthMask(GL_TRUE);
 }
@@ -545,18 +540,47 @@ void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& v
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj) {
+GlRenderer::GpuCanvas GlRenderer::MakeCanvasBuffers() {
+    GpuCanvas c;
+    glGenVertexArrays(1, &c.vao);
+    glBindVertexArray(c.vao);
+    glGenBuffers(1, &c.vbo);
+    glGenBuffers(1, &c.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+    static_assert(sizeof(UIVertex) == 24);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)0);
+    glEnableVertexAttribArray(gl::kUV);
+    glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), (const void*)12);
+    glEnableVertexAttribArray(gl::kColor);
+    glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), (const void*)20);
+    glBindVertexArray(0);
+    return c;
+}
+
+GlRenderer::GpuCanvas* GlRenderer::CanvasSlot(const RenderWorld& world, const CanvasDrawList& list) {
+    const size_t i = size_t(&list - world.canvasLists.data());
+    while (canvasSlots_.size() < world.canvasLists.size()) canvasSlots_.push_back(MakeCanvasBuffers());
+    return i < canvasSlots_.size() ? &canvasSlots_[i] : nullptr;
+}
+
+void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot) {
     if (list.indices.empty()) return;
     glUseProgram(sprite_);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform1i(U(sprite_, "uTex"), 0);
     glEnable(GL_BLEND);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), GL_STREAM_DRAW);
+    const bool upload = !slot || list.revision == 0 || slot->revision != list.revision;
+    glBindVertexArray(slot ? slot->vao : spriteVao_);
+    if (upload) {
+        const GLenum usage = slot && list.revision ? GL_DYNAMIC_DRAW : GL_STREAM_DRAW;
+        glBindBuffer(GL_ARRAY_BUFFER, slot ? slot->vbo : spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), usage);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot ? slot->ibo : spriteIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), usage);
+        if (slot) slot->revision = list.revision;
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const UIDrawCommand& c : list.commands) {
         if (!c.indexCount) continue;
@@ -594,7 +618,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1000, 1000);
     for (const CanvasDrawList& list : world.canvasLists)
-        if (!list.worldSpace) DrawCanvas(list, ortho);
+        if (!list.worldSpace) DrawCanvas(list, ortho, CanvasSlot(world, list));
     glEnable(GL_DEPTH_TEST);
     world.stats = stats_;
     if (frame_ % 120 == 0) Evict();

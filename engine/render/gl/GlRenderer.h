@@ -54,7 +54,15 @@ private:
     void DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly);
     void DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& viewProj, int width, int height);
     void DrawParticles(RenderWorld& world, Camera& camera, const Mat4& viewProj);
-    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj);
+    // A canvas's buffers on the GPU, uploaded again only when its list's revision moves.
+    struct GpuCanvas {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        uint64_t revision = 0;
+    };
+    GpuCanvas MakeCanvasBuffers();
+    // Draws a list; with a slot, through that slot's kept buffers, else through the stream buffers.
+    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot = nullptr);
+    GpuCanvas* CanvasSlot(const RenderWorld& world, const CanvasDrawList& list);
     void Evict();
 
     GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
@@ -68,6 +76,7 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::vector<Instance> scratch_;
+    std::vector<GpuCanvas> canvasSlots_;  // one per entry of the render world's canvas lists
     long frame_ = 0;
     RenderWorld::Stats stats_;
 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -64,6 +65,17 @@ public:
     explicit GlWindow(const WindowOptions& o) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+        // With no display SDL falls back to a driver that draws nowhere, and the game would run
+        // unseen until killed. Only a driver asked for by name may do that.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+            !(asked && *asked)) {
+            SDL_Quit();
+            throw std::runtime_error(
+                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
+                "or under a virtual display such as xvfb-run -a ./run.sh");
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
