@@ -12,6 +12,8 @@
 #include "game/common/ObjectMover.h"
 #include "game/common/ObjectRotator.h"
 #include "game/common/TransformChanger.h"
+#include "game/frame/Economy.h"
+#include "game/frame/UpgradeManager.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HammerDisplays.h"
 #include "game/hammers/HammerHolder.h"
@@ -200,6 +202,58 @@ TEST_F(HammersTest, PowerOnlyChangesChooseNoHammerAndShowNoText) {
     EXPECT_EQ(m->CurrentHammer(), a);
     EXPECT_EQ(m->lastYearText, "");
     EXPECT_FLOAT_EQ(a->Power(), 1.5f);
+}
+
+// An economy with no money: the upgrade buttons need one to price themselves.
+class NoMoney : public BaseAssets::Economy {
+public:
+    float GetCurrent(Value::Type) const override { return 0; }
+    void UpdateValue(Value::Type, float) override {}
+    void WriteLiveValues() override {}
+    BaseAssets::CallbackList<>& Changed() override { return changed; }
+    BaseAssets::CallbackList<> changed;
+};
+
+TEST_F(HammersTest, TheRunValuesStartFromTheUpgradesAndKeepTheirOwnValueWhereNoneIsBought) {
+    NoMoney economy;
+    BaseAssets::Economy::Set(&economy);
+    gametest::WriteFile(gametest::TestRoot() / "assets/UI/RunTestUpgradeButton.json",
+                        R"({"template": {"name": "Upgrade", "components": [{"type": "UpgradeButton"}]}})");
+    // Year and power only.
+    gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                        R"({"type": "UpgradeSettings", "fields": {"upgrades": [
+        {"saveName": "Year", "header": "YEAR", "maxLevel": 10, "startValue": 1980, "valueIncrement": 5,
+         "valueIncrementCurve": [[0, 1], [1, 1]], "startCost": 10, "costIncrement": 1, "costIncrementCurve": [[0, 1], [1, 1]]},
+        {"saveName": "Power", "header": "POWER", "maxLevel": 10, "startValue": 4, "valueIncrement": 1,
+         "valueIncrementCurve": [[0, 1], [1, 1]], "startCost": 10, "costIncrement": 1, "costIncrementCurve": [[0, 1], [1, 1]]}
+    ]}})");
+    Build(
+        R"({"name": "Upgrades", "components": [{"type": "UpgradeManager", "fields": {"buttonTemplate": "UI/RunTestUpgradeButton"}}],
+              "children": [{"name": "Buttons"}]})");
+    ASSERT_NE(BaseAssets::UpgradeManager::Instance(), nullptr);
+    Hammer* old = MakeHammer(1950);
+    Hammer* modern = MakeHammer(1980);
+    eng::Object* o = Make("Hammers");
+    o->SetActive(false);
+    auto* m = o->AddComponent<HammerManager>();
+    m->hammers = {old, modern};
+    m->fireRate = 0.25f;  // authored: no upgrade of that name
+    m->range = 3;
+    int announced = 0;
+    m->OnYearChange.Add([&] { ++announced; });
+    o->SetActive(true);
+    Step(1);
+    EXPECT_EQ(m->year, 1980);
+    EXPECT_FLOAT_EQ(m->power, 4);
+    EXPECT_FLOAT_EQ(m->fireRate, 0.25f);
+    EXPECT_FLOAT_EQ(m->range, 3);
+    EXPECT_EQ(m->CurrentHammer(), modern);
+    EXPECT_EQ(announced, 1);
+    // A purchase reloads: the values are replaced, not added to.
+    BaseAssets::UpgradeManager::Instance()->OnUpgrade.Invoke();
+    EXPECT_FLOAT_EQ(m->power, 4);
+    EXPECT_EQ(announced, 2);
+    BaseAssets::Economy::Clear(&economy);
 }
 
 class ThrowTest : public HammersTest {
