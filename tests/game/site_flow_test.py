@@ -155,7 +155,7 @@ charged(rec1, rec2, {k: placed2[k] - placed1.get(k, 0) for k in placed2})
 
 # Run 3: the MENU button saves the site and opens the menu on the one persistent root the site made.
 d3 = run("run3", 400, "100 pointer-down 360 900\n130 pointer-up 360 900\n200 pointer-down 360 120\n203 pointer-up 360 120\n")
-if d3["activeScene"]["name"] != "Level":
+if not d3["activeScene"]["name"].startswith("Level"):  # the level scene of either level system
     fail("the MENU button did not open the menu: %s" % d3["activeScene"])
 roots = [o["path"] for o in d3["objects"] if any(c["type"] == "BA" for c in o["components"])]
 if len(roots) != 1:
