@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/endgame/House.h"
 #include "game/values/ValueManager.h"
@@ -80,12 +82,31 @@ void HouseBuildUI::Update() {
     const House* house = House::Instance();
     eng::Object* o = content.get();
     const bool show = house && house->buildingStarted;
-    if (o && o->activeSelf() != show) o->SetActive(show);
+    if (!o || o->activeSelf() == show) return;
+    if (show) ArrangeNeeds();
+    o->SetActive(show);
+}
+
+void HouseBuildUI::ArrangeNeeds() {
+    const House* house = House::Instance();
+    eng::Object* o = content.get();
+    if (!house || !o) return;
+    std::vector<HouseNeedUIValues*> shown;
+    for (HouseNeedUIValues* need : o->GetComponentsInChildren<HouseNeedUIValues>(true)) {
+        // A material with no list was never part of this house; one whose list emptied stays.
+        const bool named = house->TotalNeeds().Find(need->needType) != nullptr;
+        need->object().SetActive(named);
+        if (named) shown.push_back(need);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (auto* r = shown[i]->GetComponent<eng::RectTransform>())
+            r->anchoredPosition.x = (float(i) - float(shown.size() - 1) / 2) * needSpacing;
 }
 
 LL_REFLECT_NAMED(HouseBuildUI, "HouseBuildUI") {
     r.Base<eng::Component>();
     r.Field("content", &HouseBuildUI::content);
+    r.Field("needSpacing", &HouseBuildUI::needSpacing);
 }
 
 LL_REFLECT_NAMED(HouseNeedUIValues, "HouseNeedUIValues") {

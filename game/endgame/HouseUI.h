@@ -42,12 +42,17 @@ public:
 };
 
 // Shows its content once the house has started building: the run has no use for the house's
-// counters before the finish.
+// counters before the finish. When it shows, the need counters of materials this house never
+// needed are left out and the others close up around the middle, `needSpacing` apart.
 class HouseBuildUI : public eng::Component {
 public:
     eng::Handle<eng::Object> content;
+    float needSpacing = 132;
     void Start() override;
     void Update() override;
+
+private:
+    void ArrangeNeeds();
 };
 
 // "%" followed by the whole percent, as the bar's label shows it.

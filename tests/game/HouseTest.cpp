@@ -8,6 +8,7 @@
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/cameras/VirtualCameraManager.h"
 #include "game/common/ObjectRotator.h"
@@ -384,6 +385,30 @@ TEST_F(HouseTest, TheCameraTravelsWithThePercentAndTurnsToTheCompleteViewOnTheWi
     EXPECT_TRUE(cam->objectRotator->useAngle && cam->objectRotator->angleLimit == 360 &&
                 cam->objectRotator->totalAngle > 0)
         << "no full turn of the finished house";
+}
+
+TEST_F(HouseTest, TheHouseUIShowsFromTheStartOfBuildingWithOnlyTheMaterialsOfTheHouse) {
+    House* h = MakeHouse({{{"Tree", "Stone"}}});
+    auto cell = [](const char* kind) {
+        return std::string(R"({"name": ")") + kind + R"(", "components": [{"type": "RectTransform"},
+                   {"type": "HouseNeedUIValues", "fields": {"needType": ")" +
+               kind + R"("}}]})";
+    };
+    eng::Object* ui = Build(R"({"name": "House UI", "components": [{"type": "HouseBuildUI",
+                               "fields": {"content": {"ref": 9}, "needSpacing": 100}}],
+                               "children": [{"name": "Content", "id": 9, "children": [)" +
+                            cell("Tree") + "," + cell("Glass") + "," + cell("Stone") + "]}]}");
+    eng::Object* content = ui->FindChild("Content");
+    Step(2);
+    EXPECT_FALSE(content->activeSelf()) << "shown during the run";
+    Give(T::Tree, 1);
+    h->StartBuilding();
+    Step(1);
+    ASSERT_TRUE(content->activeSelf());
+    EXPECT_TRUE(content->FindChild("Tree")->activeSelf());
+    EXPECT_FALSE(content->FindChild("Glass")->activeSelf());
+    EXPECT_EQ(content->FindChild("Tree")->GetComponent<eng::RectTransform>()->anchoredPosition.x, -50);
+    EXPECT_EQ(content->FindChild("Stone")->GetComponent<eng::RectTransform>()->anchoredPosition.x, 50);
 }
 
 }  // namespace
