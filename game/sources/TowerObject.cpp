@@ -27,6 +27,8 @@ std::vector<eng::Handle<T>> AllUnder(const eng::Object& o) {
 }
 }  // namespace
 
+ForceScript* TowerObject::TowerForce() const { return towerForce.get(); }
+
 void TowerObject::Start() { Gather(); }
 
 void TowerObject::Gather() {

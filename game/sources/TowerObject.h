@@ -34,7 +34,7 @@ public:
     SourcePiece::Types type = SourcePiece::Types::Stone;
     eng::Handle<SourceTower> sourceTower;
 
-    ForceScript* TowerForce() const { return towerForce.get(); }
+    ForceScript* TowerForce() const;
 
     void Start() override;
     void Init(SourceTower* tower);

@@ -107,7 +107,7 @@ giblet("GibletBrick", [0.9, 0.42, 0.25, 1], 0.24, 5, 16, 2)
 def splinter(i, n):
     a = 2 * math.pi * i / n
     return mesh("Cube", M["CutWood"] if i % 2 else M["Bark"], name=f"Splinter{i}", layer=DEBRIS_LAYER,
-                position=vec([0.18 * math.cos(a), 0.05 * (i % 3), 0.18 * math.sin(a)]),
+                position=vec([0.18 * math.cos(a), 0.25 + 0.05 * (i % 3), 0.18 * math.sin(a)]),
                 rotation=vec([random.uniform(-30, 30), math.degrees(a), random.uniform(-30, 30)]),
                 scale=vec([0.08, 0.07, 0.26]),
                 **{"components": mesh("Cube", M["CutWood"] if i % 2 else M["Bark"])["components"] + [
@@ -116,21 +116,22 @@ def splinter(i, n):
                     {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 2.2, "shrinkTime": 0.35}}]})
 
 
-tree_slice = {"template": {"name": "TreeSlice", "layer": BAND_LAYER, "position": [0, 0.5, 0], "components": [
+# The slice's pivot is its bottom, so that it stands on the band where the band carries it.
+tree_slice = {"template": {"name": "TreeSlice", "layer": BAND_LAYER, "position": [0, 0, 0], "components": [
     {"id": 1, "type": "TreePiece", "fields": {"type": "Tree", "locateDelay": 1.1, "pushDistance": 1.4, "pushSpeed": 2.2,
                                              "parts": {"ref": 10}}},
-    {"type": "BandLocator", "fields": {"flyHeight": 3, "flySpeed": 1.6, "offset": [0, 0.32, 0]}},
+    {"type": "BandLocator", "fields": {"flyHeight": 3, "flySpeed": 1.6, "offset": [0, 0, 0]}},
     {"type": "BandMover", "fields": {}},
     {"type": "CurveMover", "fields": {}},
     {"type": "GarbageCollector", "fields": {"pipeScale": [0.8, 0.8, 0.8]}},
     {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1, 0, 0], [0.3, 0, 0, 0]]}},
     {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-    {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.5, 0.5, 0.5]}}],
+    {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.25, 0], "size": [0.5, 0.5, 0.5]}}],
     "children": [
-        mesh("Cylinder", M["Bark"], name="Log", scale=[0.5, 0.25, 0.5]),
-        mesh("Cylinder", M["CutWood"], name="CutTop", position=[0, 0.252, 0], scale=[0.44, 0.005, 0.44]),
-        mesh("Cylinder", M["CutWood"], name="CutBottom", position=[0, -0.252, 0], scale=[0.44, 0.005, 0.44]),
-        mesh("Cylinder", M["BarkDark"], name="Ring", position=[0, 0.256, 0], scale=[0.16, 0.004, 0.16]),
+        mesh("Cylinder", M["Bark"], name="Log", position=[0, 0.25, 0], scale=[0.5, 0.25, 0.5]),
+        mesh("Cylinder", M["CutWood"], name="CutTop", position=[0, 0.502, 0], scale=[0.44, 0.005, 0.44]),
+        mesh("Cylinder", M["CutWood"], name="CutBottom", position=[0, -0.002, 0], scale=[0.44, 0.005, 0.44]),
+        mesh("Cylinder", M["BarkDark"], name="Ring", position=[0, 0.506, 0], scale=[0.16, 0.004, 0.16]),
         {"id": 10, "name": "Parts", "components": [
             {"type": "ForceScript", "fields": {"forceType": "Explosion", "randomForce": True,
                                                "forceRange": [40, 70], "centerTransform": {"ref": 10},
@@ -153,35 +154,38 @@ def fractured_crown():
     parts = []
     for i, (name, pos, r, m) in enumerate(CROWN):
         for k in range(2):
-            p = [pos[0] + (k - 0.5) * 0.45, pos[1] + 5 + 0.2 * k, pos[2] + (0.5 - k) * 0.3]
+            p = [pos[0] + (k - 0.5) * 0.45, pos[1] + LOG_HEIGHT + 0.2 * k, pos[2] + (0.5 - k) * 0.3]
             parts.append(mesh("Sphere", M[m], name=f"{name}{k}", position=vec(p), scale=vec([r * 0.62] * 3),
                               layer=DEBRIS_LAYER,
                               **{"components": mesh("Sphere", M[m])["components"] + [
                                   {"type": "Rigidbody", "fields": {"mass": 0.6, "drag": 0.4}},
                                   {"type": "SphereCollider", "fields": {}},
-                                  {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 1.4,
-                                                                        "shrinkTime": 0.45}}]}))
+                                  {"type": "DisappearAfter", "fields": {"runOnEnable": True, "delay": 1.0,
+                                                                        "shrinkTime": 0.4}}]}))
     return {"id": 30, "name": "FracturedBranches", "active": False, "components": [
+        # Pushed out and down from above the crown's middle, so the leaves tumble beside the road
+        # instead of flying up into the camera.
         {"type": "Explosive", "fields": {"explodeAtStart": True, "getChildren": True, "randomize": True,
-                                         "_explosionForce": [150, 260], "explosionRadius": 8,
-                                         "explosionCenter": [0, 4.2, 0]}}],
+                                         "_explosionForce": [40, 80], "explosionRadius": 8,
+                                         "explosionCenter": [0, LOG_HEIGHT + 2.5, 0]}}],
         "children": parts}
 
 
 # A hammer of the first generation strikes for 10: a tree falls to one strike in five slices (the
 # player meets a source about once a throw).
-TREE_MULTIPLIER = 0.5
+TREE_MULTIPLIER = 0.35
+LOG_HEIGHT = 3.5  # low enough that the run camera passes over the crowns; one strike fells it
 tree = {"template": {"name": "Tree", "layer": SOURCE_LAYER, "components": [
-    {"type": "Tree", "fields": {"pieceType": "Tree", "multiplier": TREE_MULTIPLIER, "logHeight": 5, "logWidth": 1,
+    {"type": "Tree", "fields": {"pieceType": "Tree", "multiplier": TREE_MULTIPLIER, "logHeight": LOG_HEIGHT, "logWidth": 1,
                                 "log": {"ref": 20}, "branches": {"ref": 21}, "fracturedBranches": {"ref": 30},
                                 "poolCount": 8}},
     {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [1, 2, 1]}}],
     "children": [
         # The trunk's pivot is its top: scaling its height shortens it from below, where it is chopped.
-        {"id": 20, "name": "Log", "position": [0, 5, 0], "scale": [1, 5, 1], "children": [
+        {"id": 20, "name": "Log", "position": [0, LOG_HEIGHT, 0], "scale": [1, LOG_HEIGHT, 1], "children": [
             mesh("Cylinder", M["Bark"], name="Bark", position=[0, -0.5, 0], scale=[0.92, 0.5, 0.92]),
             mesh("Cylinder", M["BarkDark"], name="Stripe", position=[0.2, -0.5, -0.3], scale=[0.3, 0.48, 0.5])]},
-        {"id": 21, "name": "Branches", "position": [0, 5, 0],
+        {"id": 21, "name": "Branches", "position": [0, LOG_HEIGHT, 0],
          "children": [crown_ball(n, p, r, M[m]) for n, p, r, m in CROWN]},
         mesh("Cylinder", M["BarkDark"], name="Roots", position=[0, 0.06, 0], scale=[1.25, 0.06, 1.25]),
         fractured_crown()]}}
@@ -192,10 +196,11 @@ write("Templates/Sources/Tree.json", tree)
 # A tower object: its whole body, the cracks the "Break" state grows, and its fractured version.
 # Flying fragments carry a band locator (they land on the band on layer 8); the others shrink away.
 KINDS = {
-    "Stone": {"source": "Stone", "piece": "Stone", "step": 1.0, "size": 1.5},
-    "Glass": {"source": "Glass", "piece": "Glass", "step": 1.05, "size": 1.4},
-    "Metal": {"source": "Metal", "piece": "Metal", "step": 0.9, "size": 1.3},
-    "Brick": {"source": "Stone", "piece": "Brick", "step": 0.75, "size": 1.6},  # a stone-like source of bricks
+    "Stone": {"source": "Stone", "piece": "Stone", "step": 1.0, "size": 1.5, "outline": [0.2, 0.2, 0.25, 1]},
+    "Glass": {"source": "Glass", "piece": "Glass", "step": 1.05, "size": 1.4, "outline": [0.9, 1, 1, 1]},
+    "Metal": {"source": "Metal", "piece": "Metal", "step": 0.9, "size": 1.3, "outline": [1, 0.8, 0.3, 1]},
+    # A stone-like source that gives bricks.
+    "Brick": {"source": "Stone", "piece": "Brick", "step": 0.75, "size": 1.6, "outline": [0.45, 0.12, 0.08, 1]},
 }
 
 
@@ -236,6 +241,7 @@ def cracks(s):
 
 
 def fragments(kind, s):
+    outline = KINDS[kind]["outline"]
     main = {"Stone": "Stone", "Glass": "Glass", "Metal": "Metal", "Brick": "Brick"}[kind]
     alt = {"Stone": "StoneDark", "Glass": "GlassRim", "Metal": "MetalBand", "Brick": "Mortar"}[kind]
     shape = {"Metal": "Cylinder"}.get(kind, "Cube")
@@ -245,21 +251,26 @@ def fragments(kind, s):
         for iz in range(2):
             for iy in range(2):
                 flies = (ix + iz + iy) % 2 == 0  # four of the eight fly to the band
-                pos = [(ix - 0.5) * s * 0.5, 0.25 + iy * 0.45, (iz - 0.5) * s * 0.5]
-                sc = [s * 0.46, 0.42, s * 0.46] if shape == "Cube" else [s * 0.46, 0.21, s * 0.46]
-                comps = mesh(shape, M[main] if (n % 3) else M[alt])["components"] + [
+                # Pivot at the fragment's bottom, so the band carries it standing on its surface.
+                pos = [(ix - 0.5) * s * 0.5, 0.04 + iy * 0.45, (iz - 0.5) * s * 0.5]
+                sc = [s * 0.46, 0.42, s * 0.46]
+                look = mesh(shape, M[main] if (n % 3) else M[alt], name="Shape", position=[0, 0.5, 0],
+                            scale=[1, 0.5 if shape == "Cylinder" else 1, 1])
+                # The outline switched on when the object breaks.
+                look["components"][1]["fields"].update({"highlightColor": outline, "highlightWidth": 2})
+                comps = [
                     {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.5, "drag": 0.1}},
-                    {"type": "BoxCollider", "fields": {"size": [1, 2, 1] if shape == "Cylinder" else [1, 1, 1]}}]
+                    {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1, 1, 1]}}]
                 if flies:
                     comps += [{"type": "BandLocator", "fields": {"flyHeight": 3.2, "flySpeed": 1.5,
-                                                                 "offset": [0, 0.35, 0]}},
+                                                                 "offset": [0, 0, 0]}},
                               {"type": "BandMover", "fields": {}}, {"type": "CurveMover", "fields": {}},
                               {"type": "GarbageCollector", "fields": {"pipeScale": [0.5, 0.5, 0.5]}},
                               {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1, 0, 0], [0.3, 0, 0, 0]]}}]
                 else:
                     comps += [{"type": "DisappearAfter", "fields": {"runOnEnable": False}}]
                 out.append({"name": f"Fragment{n}", "layer": DEBRIS_LAYER, "position": vec(pos), "rotation": [0, 15 * n, 0],
-                            "scale": vec(sc), "components": comps})
+                            "scale": vec(sc), "components": comps, "children": [look]})
                 n += 1
     return {"id": 40, "name": "Fractured", "active": False, "components": [
         {"type": "ForceScript", "fields": {"forceType": "Explosion", "randomForce": True, "forceRange": [120, 200],
@@ -300,15 +311,19 @@ for kind in KINDS:
 # the first level is trees only and mostly on that line, later ones put different kinds in the
 # side lanes so that steering picks the material.
 LEVEL_SOURCES = [
-    [("Tree", 0, 16), ("Tree", 0, 24), ("Tree", -2.4, 28), ("Tree", 0, 38), ("Tree", 0, 44),
-     ("Tree", 2.4, 48), ("Tree", 0, 56), ("Tree", 0, 62), ("Tree", -2.4, 66), ("Tree", 0, 72)],
-    [("Tree", 0, 16), ("Tree", -2.2, 22), ("StoneTower5", 2.2, 22), ("Tree", 0, 36),
-     ("StoneTower3", -2.2, 50), ("GlassTower3", 2.2, 50), ("Tree", 2.2, 64), ("Tree", -2.2, 64),
-     ("StoneTower5", -2.2, 78), ("Tree", 2.2, 78), ("GlassTower5", 0, 92)],
-    [("Tree", 0, 14), ("BrickTower5", -2.2, 20), ("Tree", 2.2, 20), ("MetalTower3", 0, 36),
-     ("GlassTower5", -2.2, 46), ("StoneTower5", 2.2, 46), ("Tree", 0, 62), ("BrickTower8", 2.2, 72),
-     ("Tree", -2.2, 72), ("MetalTower5", -2.2, 86), ("GlassTower3", 2.2, 86), ("Tree", 0, 96),
-     ("StoneTower8", 0, 110)],
+    # Clear of the gates, obstacles and year gates that scripts/levels/make_gates.py and
+    # make_levels.py place, so that a throw meets the source it is aimed at.
+    # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
+    # not just behind a row of gates, which take the throws until the player is through.
+    [("Tree", 0, 16), ("Tree", 0, 27), ("Tree", -2.4, 30), ("Tree", 0, 48), ("Tree", 2.4, 54),
+     ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
+    [("Tree", 0, 14), ("Tree", -2.2, 24), ("StoneTower5", 2.2, 24), ("Tree", 0, 38), ("GlassTower3", -2.2, 44),
+     ("Tree", 0, 58), ("GlassTower3", 2.2, 62), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
+     ("GlassTower5", 0, 88)],
+    [("Tree", 0, 12), ("BrickTower5", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
+     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 46), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
+     ("BrickTower8", 2.2, 72), ("Tree", 0, 74), ("GlassTower3", 2.2, 99), ("Tree", -2.2, 98),
+     ("StoneTower8", 0, 106)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]
@@ -347,3 +362,24 @@ for n, layout in enumerate(LEVEL_SOURCES, start=1):
     with open(path, "w") as f:
         json.dump(level, f, indent=1)
         f.write("\n")
+
+
+# ---------------------------------------------------------------- the level scene's counter switch
+# SourceUIHandler shows the material counters of the stats panel that the house still needs.
+COUNTER_IDS = {"Tree": 9101, "Glass": 9102, "Stone": 9103, "Metal": 9104, "Brick": 9105}
+scene_path = os.path.join(ROOT, "Scenes", "Level.json")
+with open(scene_path) as f:
+    scene = json.load(f)
+objs = scene["objects"]
+canvas = next(o for o in objs if o["name"] == "Canvas")
+stats = next(c for c in canvas["children"] if c["name"] == "Stats")
+for c in stats["children"]:
+    if c["name"] in COUNTER_IDS:
+        c["id"] = COUNTER_IDS[c["name"]]
+switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": {
+    name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}}]}
+objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
+objs.insert(objs.index(canvas), switch)
+with open(scene_path, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
