@@ -132,25 +132,42 @@ void Engine::RunStarts() {
 
 void Engine::RunList(int list) {
     auto& items = lists_[list];
-    const size_t n = items.size();  // what is added during the pass runs next frame
-    // One loop per hook, so the per-item work is a load, a test and the virtual call.
-    switch (list) {
-        case kUpdate:
-            for (size_t i = 0; i < n; ++i) {
-                // Components and their transforms live in separate allocations: fetch the ones a few
-                // steps ahead so that the update of a long list does not wait on memory for each.
-                if (i + 8 < n) __builtin_prefetch(items[i + 8]);
-                if (Component* c = items[i]) c->Update();
+    {
+        // Components scheduled during the pass wait in added_ (they run next frame), so the list's
+        // storage stays put and the loop keeps its pointer in a register instead of reloading it
+        // after every call. Removals only clear their entry. The guard ends the pass however it
+        // ends: an error raised by a hook leaves through it too.
+        struct Pass {
+            Engine& e;
+            std::vector<Component*>& items;
+            Pass(Engine& engine, int list) : e(engine), items(engine.lists_[list]) { e.running_ = list; }
+            ~Pass() {
+                e.running_ = -1;
+                items.insert(items.end(), e.added_.begin(), e.added_.end());
+                e.added_.clear();
             }
-            break;
-        case kLate:
-            for (size_t i = 0; i < n; ++i)
-                if (Component* c = items[i]) c->LateUpdate();
-            break;
-        default:
-            for (size_t i = 0; i < n; ++i)
-                if (Component* c = items[i]) c->FixedUpdate();
-            break;
+        } pass(*this, list);
+        Component* const* const first = items.data();
+        const size_t n = items.size();
+        // One loop per hook, so the per-item work is a load, a test and the virtual call.
+        switch (list) {
+            case kUpdate:
+                for (size_t i = 0; i < n; ++i) {
+                    // Components and their transforms live in separate allocations: fetch the ones a
+                    // few steps ahead so that the update of a long list does not wait on memory for each.
+                    if (i + 8 < n) __builtin_prefetch(first[i + 8]);
+                    if (Component* c = first[i]) c->Update();
+                }
+                break;
+            case kLate:
+                for (size_t i = 0; i < n; ++i)
+                    if (Component* c = first[i]) c->LateUpdate();
+                break;
+            default:
+                for (size_t i = 0; i < n; ++i)
+                    if (Component* c = first[i]) c->FixedUpdate();
+                break;
+        }
     }
     if (listDirty_[list]) {
         size_t w = 0;
@@ -171,15 +188,20 @@ void Engine::Schedule(Component& c) {
                            !info || info->hooks.fixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!wants[k] || c.slots_[k] >= 0) continue;
-        c.slots_[k] = int(lists_[k].size());
-        lists_[k].push_back(&c);
+        // Its slot is where it lands once the running pass appends added_.
+        c.slots_[k] = int(lists_[k].size() + (k == running_ ? added_.size() : 0));
+        (k == running_ ? added_ : lists_[k]).push_back(&c);
     }
 }
 
 void Engine::Unschedule(Component& c) {
     for (int k = 0; k < 3; ++k) {
         if (c.slots_[k] < 0) continue;
-        lists_[k][size_t(c.slots_[k])] = nullptr;
+        const size_t slot = size_t(c.slots_[k]);
+        if (k == running_ && slot >= lists_[k].size())
+            added_[slot - lists_[k].size()] = nullptr;
+        else
+            lists_[k][slot] = nullptr;
         c.slots_[k] = -1;
         listDirty_[k] = true;
     }

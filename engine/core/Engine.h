@@ -234,6 +234,8 @@ private:
 
     std::vector<Component*> lists_[3];  // update, late update, fixed update (null = removed)
     bool listDirty_[3] = {false, false, false};
+    int running_ = -1;               // the list being run, if any
+    std::vector<Component*> added_;  // scheduled into it meanwhile
     std::vector<Handle<Component>> startQueue_;
     struct Doomed {
         LiveId target;

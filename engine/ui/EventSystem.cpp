@@ -22,7 +22,7 @@ template <class I>
 Object* HandlerOf(Object* o) {
     for (; o; o = o->parent())
         for (const auto& c : o->components())
-            if (c && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return o;
+            if (c && c->isActiveAndEnabled() && Object::As<I>(c.get())) return o;
     return nullptr;
 }
 
@@ -32,10 +32,10 @@ void Send(Object* o, F&& call) {
     // Copy first: a handler may add or remove components.
     std::vector<Handle<Component>> targets;
     for (const auto& c : o->components())
-        if (c && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+        if (c && c->isActiveAndEnabled() && Object::As<I>(c.get())) targets.emplace_back(c.get());
     for (auto& h : targets)
         if (Component* c = h.get())
-            if (auto* i = dynamic_cast<I*>(c)) call(*i);
+            if (auto* i = Object::As<I>(c)) call(*i);
 }
 
 }  // namespace
@@ -69,14 +69,15 @@ void EventSystem::RebuildStructure() {
             node.rect = rt;
             node.parent = parent;
             for (const auto& comp : o.components()) {
-                if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
+                if (!comp) continue;
+                if (auto* g = Object::As<Graphic>(comp.get())) {
                     g->drawOrder_ = counter++;
                     g->placedIn_ = structureBuild_;
                     g->canvas_ = c;
                     g->canvasHierarchy_ = Transform::hierarchyVersion();
                     g->canvasStructure_ = structureVersion_;
                     node.graphics.push_back(g);
-                } else if (auto* sh = dynamic_cast<Shadow*>(comp.get())) {
+                } else if (auto* sh = Object::As<Shadow>(comp.get())) {
                     node.shadows.push_back(sh);
                 }
             }

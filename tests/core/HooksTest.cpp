@@ -204,3 +204,55 @@ TEST_F(Hooks, TimeScaleZeroPausesScaledTimeOnly) {
 }
 
 }  // namespace
+
+// A component switched off and on by another one's hook while that hook's pass runs: it misses the
+// rest of this pass and runs once per pass from the next frame, however many times it was switched.
+TEST_F(Hooks, SwitchingDuringAPassTakesEffectFromTheNextFrame) {
+    enum class Pass { Update, Fixed, Late };
+    struct Switcher : Component {
+        Recorder* target = nullptr;
+        Pass pass = Pass::Update;
+        std::vector<bool> states;  // applied in turn, once, the next time the chosen hook runs
+        void Apply(Pass now) {
+            if (now != pass) return;
+            for (bool on : states) target->SetEnabled(on);
+            states.clear();
+        }
+        void Update() override { Apply(Pass::Update); }
+        void FixedUpdate() override { Apply(Pass::Fixed); }
+        void LateUpdate() override { Apply(Pass::Late); }
+    };
+    struct Case {
+        std::vector<bool> states;
+        int inThisFrame, inNextFrame;
+    };
+    const std::vector<Case> cases = {
+        {{false}, 0, 0},
+        {{false, true}, 0, 1},
+        {{false, true, false}, 0, 0},
+        {{false, true, false, true}, 0, 1},
+        {{false, true, false, true, false, true}, 0, 1},
+    };
+    for (Pass pass : {Pass::Update, Pass::Fixed, Pass::Late})
+        for (const Case& c : cases) {
+            Engine e;
+            const float dt = e.time().fixedDeltaTime;                 // one fixed step per frame
+            auto* s = e.CreateObject("s")->AddComponent<Switcher>();  // earlier in every list
+            Recorder* r = e.CreateObject("r")->AddComponent<Recorder>();
+            s->target = r;
+            s->pass = pass;
+            e.Step(dt);
+            auto count = [&] {
+                return pass == Pass::Update ? r->updates : pass == Pass::Fixed ? r->fixedUpdates : r->lateUpdates;
+            };
+            const int before = count();
+            ASSERT_EQ(before, 1);
+            s->states = c.states;
+            e.Step(dt);
+            const int afterSwitch = count();
+            e.Step(dt);
+            SCOPED_TRACE("pass " + std::to_string(int(pass)) + ", " + std::to_string(c.states.size()) + " switches");
+            EXPECT_EQ(afterSwitch - before, c.inThisFrame);
+            EXPECT_EQ(count() - afterSwitch, c.inNextFrame);
+        }
+}
