@@ -4,15 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
-#include "game/common/SingleInstance.h"
 #include "game/common/Utils.h"
 
 using eng::Quat;
 using eng::Vec3;
-using Slot = SingleInstance<CameraManager>;
+using Slot = eng::StaticInstance<CameraManager>;
 
 CameraManager* CameraManager::scr() { return Slot::Get(); }
 

@@ -1,13 +1,13 @@
 #include "game/cameras/CameraShakeRig.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/rig/VirtualCamera.h"
-#include "game/common/SingleInstance.h"
 
-using Slot = SingleInstance<CameraShakeRig>;
+using Slot = eng::StaticInstance<CameraShakeRig>;
 
 CameraShakeRig* CameraShakeRig::Instance() { return Slot::Get(); }
 

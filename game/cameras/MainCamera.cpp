@@ -1,10 +1,10 @@
 #include "game/cameras/MainCamera.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/rig/CameraBrain.h"
-#include "game/common/SingleInstance.h"
 
-using Slot = SingleInstance<MainCamera>;
+using Slot = eng::StaticInstance<MainCamera>;
 
 MainCamera* MainCamera::Instance() { return Slot::Get(); }
 

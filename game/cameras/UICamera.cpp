@@ -1,10 +1,10 @@
 #include "game/cameras/UICamera.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/render/Camera.h"
-#include "game/common/SingleInstance.h"
 
-using Slot = SingleInstance<UICamera>;
+using Slot = eng::StaticInstance<UICamera>;
 
 UICamera* UICamera::scr() { return Slot::Get(); }
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/common/SingleInstance.h"
+#include "engine/core/StaticInstance.h"
 
-using Slot = SingleInstance<VirtualCameraManager>;
+using Slot = eng::StaticInstance<VirtualCameraManager>;
 
 VirtualCameraManager* VirtualCameraManager::scr() { return Slot::Get(); }
 

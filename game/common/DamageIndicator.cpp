@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/common/DamageTextScript.h"
-#include "game/common/SingleInstance.h"
 
-using Instance_ = SingleInstance<DamageIndicator>;
+using Instance_ = eng::StaticInstance<DamageIndicator>;
 
 DamageIndicator* DamageIndicator::scr() { return Instance_::Get(); }
 

@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/common/SingleInstance.h"
 
-using Instance_ = SingleInstance<ParticleManager>;
+using Instance_ = eng::StaticInstance<ParticleManager>;
 
 ParticleManager* ParticleManager::scr() { return Instance_::Get(); }
 

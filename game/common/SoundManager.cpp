@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/math/Random.h"
-#include "game/common/SingleInstance.h"
 
 namespace {
 std::function<bool()>& Switch() {
@@ -12,7 +12,7 @@ std::function<bool()>& Switch() {
 }
 }  // namespace
 
-using Instance_ = SingleInstance<SoundManager>;
+using Instance_ = eng::StaticInstance<SoundManager>;
 
 SoundManager* SoundManager::scr() { return Instance_::Get(); }
 

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Transform.h"
-#include "game/common/SingleInstance.h"
 #include "game/endgame/Block.h"
 #include "game/endgame/BoxFormation.h"
 #include "game/endgame/House.h"
@@ -14,7 +14,7 @@
 #include "game/runner/RoadObject.h"
 
 using BaseAssets::BA;
-using Slot = SingleInstance<EndGame>;
+using Slot = eng::StaticInstance<EndGame>;
 
 EndGame* EndGame::Instance() { return Slot::Get(); }
 

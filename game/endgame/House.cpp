@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/common/SingleInstance.h"
 #include "game/endgame/EndGame.h"
 #include "game/endgame/HoleCenter.h"
 #include "game/endgame/HouseCamera.h"
@@ -23,7 +23,7 @@
 #include "game/values/ValueManager.h"
 
 using BaseAssets::BA;
-using Slot = SingleInstance<House>;
+using Slot = eng::StaticInstance<House>;
 
 namespace {
 float Current(Value::Type type) {

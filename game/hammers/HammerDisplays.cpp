@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/SingleInstance.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HammerManager.h"
 
@@ -90,7 +90,7 @@ void YearText::UpdateText() {
     text->text = addToEnd ? number + addition : addition + number;
 }
 
-using YearUIInstance = SingleInstance<YearUI>;
+using YearUIInstance = eng::StaticInstance<YearUI>;
 YearUI* YearUI::Instance() { return YearUIInstance::Get(); }
 void YearUI::Awake() { YearUIInstance::Set(this); }
 void YearUI::OnDestroy() { YearUIInstance::Clear(this); }

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Reflect.h"
-#include "game/common/SingleInstance.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/UpgradeManager.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HitFeedback.h"
 
-using Instance_ = SingleInstance<HammerManager>;
+using Instance_ = eng::StaticInstance<HammerManager>;
 
 HammerManager* HammerManager::Instance() { return Instance_::Get(); }
 

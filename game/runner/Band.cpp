@@ -1,14 +1,14 @@
 #include "game/runner/Band.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/common/SingleInstance.h"
 #include "game/runner/BandGenerator.h"
 #include "game/runner/RoadGenerator.h"
 
-using Slot = SingleInstance<Band>;
+using Slot = eng::StaticInstance<Band>;
 
 Band* Band::Instance() { return Slot::Get(); }
 void Band::Awake() { Slot::Set(this); }

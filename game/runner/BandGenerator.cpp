@@ -1,10 +1,10 @@
 #include "game/runner/BandGenerator.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/render/Material.h"
-#include "game/common/SingleInstance.h"
 
-using Slot = SingleInstance<BandGenerator>;
+using Slot = eng::StaticInstance<BandGenerator>;
 
 BandGenerator* BandGenerator::Instance() { return Slot::Get(); }
 void BandGenerator::Awake() { Slot::Set(this); }

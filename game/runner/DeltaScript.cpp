@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Statics.h"
-#include "game/common/SingleInstance.h"
 
-using Slot = SingleInstance<DeltaScript>;
+using Slot = eng::StaticInstance<DeltaScript>;
 
 float DeltaScript::sens = 0.01f;
 float DeltaScript::mulX = 1;

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/cameras/VirtualCameraManager.h"
-#include "game/common/SingleInstance.h"
 #include "game/frame/BA.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HammerManager.h"
@@ -19,7 +19,7 @@
 using BaseAssets::BA;
 using BaseAssets::HapticTypes;
 using CameraType = VirtualCameraManager::CameraType;
-using Slot = SingleInstance<GameManager>;
+using Slot = eng::StaticInstance<GameManager>;
 
 GameManager* GameManager::Instance() { return Slot::Get(); }
 

@@ -1,12 +1,12 @@
 #include "game/runner/PlayerManager.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/common/RagdollHandler.h"
-#include "game/common/SingleInstance.h"
 #include "game/runner/AnimatorHandler.h"
 #include "game/runner/SlideMovement.h"
 
-using Slot = SingleInstance<PlayerManager>;
+using Slot = eng::StaticInstance<PlayerManager>;
 
 PlayerManager* PlayerManager::Instance() { return Slot::Get(); }
 

@@ -1,10 +1,10 @@
 #include "game/runner/RunDisplays.h"
 
 #include "engine/core/Reflect.h"
-#include "game/common/SingleInstance.h"
+#include "engine/core/StaticInstance.h"
 
-using ResourcesSlot = SingleInstance<ResourcesUI>;
-using JunksSlot = SingleInstance<Junks>;
+using ResourcesSlot = eng::StaticInstance<ResourcesUI>;
+using JunksSlot = eng::StaticInstance<Junks>;
 
 ResourcesUI* ResourcesUI::Instance() { return ResourcesSlot::Get(); }
 void ResourcesUI::Awake() { ResourcesSlot::Set(this); }

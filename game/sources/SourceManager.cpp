@@ -1,13 +1,13 @@
 #include "game/sources/SourceManager.h"
 
 #include "engine/core/Reflect.h"
-#include "game/common/SingleInstance.h"
+#include "engine/core/StaticInstance.h"
 
-SourceManager* SourceManager::Instance() { return SingleInstance<SourceManager>::Get(); }
+SourceManager* SourceManager::Instance() { return eng::StaticInstance<SourceManager>::Get(); }
 
-void SourceManager::Awake() { SingleInstance<SourceManager>::Set(this); }
+void SourceManager::Awake() { eng::StaticInstance<SourceManager>::Set(this); }
 
-void SourceManager::OnDestroy() { SingleInstance<SourceManager>::Clear(this); }
+void SourceManager::OnDestroy() { eng::StaticInstance<SourceManager>::Clear(this); }
 
 SourcePiece* SourceManager::GetPieceTemplate(SourcePiece::Types type) const {
     for (const auto& t : sourcePieceTemplates)

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
-#include "game/common/SingleInstance.h"
+#include "engine/core/StaticInstance.h"
 #include "game/sources/SourcePiece.h"
 
 namespace {
@@ -12,11 +12,11 @@ SourceUIHandler::NeedsQuery& Needs() {
 }
 }  // namespace
 
-SourceUIHandler* SourceUIHandler::Instance() { return SingleInstance<SourceUIHandler>::Get(); }
+SourceUIHandler* SourceUIHandler::Instance() { return eng::StaticInstance<SourceUIHandler>::Get(); }
 
-void SourceUIHandler::Awake() { SingleInstance<SourceUIHandler>::Set(this); }
+void SourceUIHandler::Awake() { eng::StaticInstance<SourceUIHandler>::Set(this); }
 
-void SourceUIHandler::OnDestroy() { SingleInstance<SourceUIHandler>::Clear(this); }
+void SourceUIHandler::OnDestroy() { eng::StaticInstance<SourceUIHandler>::Clear(this); }
 
 void SourceUIHandler::SetNeeds(NeedsQuery query) { Needs() = std::move(query); }
 
