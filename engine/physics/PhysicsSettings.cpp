@@ -3,7 +3,9 @@
 //   {
 //     "gravity": [0, -9.81, 0],        world units per second squared
 //     "queriesHitTriggers": true,      whether ray casts and overlaps see triggers by default
-//     "ignore": [[3, 8], [15, 15]]     pairs of layers (0 to 31) whose colliders never meet
+//     "ignore": [[3, 8], [15, 15]],    pairs of layers (0 to 31) whose colliders never meet
+//     "layers": {"3": "Ground"},       names of the layers the project uses (for people and the dump)
+//     "tags": ["Finish", "Ground"]     the tags the project's content uses
 //   }
 //
 // All other pairs of layers meet. Anything else in the file is a content error.
@@ -51,8 +53,32 @@ PhysicsSettings PhysicsSettings::FromJson(const json& j, const std::string& file
                                        "a pair of layers from 0 to 31, such as [3, 8]");
                 s.SetMeet(p[0].get<int>(), p[1].get<int>(), false);
             }
+        } else if (key == "layers") {
+            if (!v.is_object())
+                throw ContentError(file, "layers", "an object of layer names such as {\"3\": \"Ground\"}");
+            for (const auto& [number, name] : v.items()) {
+                int layer = -1;
+                try {
+                    size_t used = 0;
+                    layer = std::stoi(number, &used);
+                    if (used != number.size()) layer = -1;
+                } catch (const std::exception&) {}
+                if (layer < 0 || layer >= kLayerCount)
+                    throw ContentError(file, "layers/" + number, "a layer number from 0 to 31 as the key");
+                if (!name.is_string() || name.get<std::string>().empty())
+                    throw ContentError(file, "layers/" + number, "a layer name in double quotes");
+                s.layerNames[size_t(layer)] = name.get<std::string>();
+            }
+        } else if (key == "tags") {
+            if (!v.is_array()) throw ContentError(file, "tags", "a list of tag names such as [\"Finish\"]");
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_string() || v[i].get<std::string>().empty())
+                    throw ContentError(file, "tags[" + std::to_string(i) + "]", "a tag name in double quotes");
+                s.tags.push_back(v[i].get<std::string>());
+            }
         } else {
-            throw ContentError(file, key, "only \"gravity\", \"queriesHitTriggers\" or \"ignore\"");
+            throw ContentError(file, key,
+                               "only \"gravity\", \"queriesHitTriggers\", \"ignore\", \"layers\" or \"tags\"");
         }
     }
     return s;

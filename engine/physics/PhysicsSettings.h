@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@ struct PhysicsSettings {
     bool queriesHitTriggers = true;
     // masks[a] bit b: layers a and b meet. Kept symmetric.
     std::array<uint32_t, kLayerCount> masks;
+    // Names of the layers the project uses ("" for unnamed ones), and its tags.
+    std::array<std::string, kLayerCount> layerNames;
+    std::vector<std::string> tags;
 
     PhysicsSettings() { masks.fill(0xffffffffu); }
     bool Meet(int a, int b) const { return (masks[size_t(a)] >> b) & 1u; }

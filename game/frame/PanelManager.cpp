@@ -3,13 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Dropdown.h"
 #include "game/frame/BA.h"
 #include "game/frame/Defines.h"
 #include "game/frame/Economy.h"
+#include "game/frame/HouseScenes.h"
 #include "game/frame/Publisher.h"
 #include "game/saves/SaveRanges.h"
 
@@ -157,6 +160,37 @@ void PanelManager::DeleteSave() {
     ReloadScene();
 }
 
+void PanelManager::LoadSceneUsingHouseIndex() {
+    const int sceneCount = int(eng::Engine::Current().buildList().size());
+    if (sceneCount < 2) {
+        eng::Log::Error("LoadSceneUsingHouseIndex: the build list has no level scene (add one to assets/build.json)");
+        return;
+    }
+    int result = eng::Random::Global().Range(1, sceneCount);  // 1 to sceneCount - 1
+    if (!BA::SaveData.firstLoopCompleted) {
+        HouseSceneFacts facts;
+        std::string error;
+        const IHouseScenes* scenes = eng::FindObjectOfType<IHouseScenes>();
+        if (!scenes) error = "this scene has no end-game field (EndGame)";
+        int chosen = -1;
+        if (scenes && scenes->HouseScenes(facts, error)) chosen = ChooseHouseScene(BA::SaveData, facts, result, error);
+        if (chosen < 0) {
+            // Nothing is changed: the record keeps the scene it had.
+            eng::Log::Error("LoadSceneUsingHouseIndex: " + error + "; every level scene needs an EndGame with a house");
+            return;
+        }
+        if (chosen < 1 || chosen >= sceneCount) {
+            eng::Log::Error("LoadSceneUsingHouseIndex: levelArray names scene " + std::to_string(chosen) +
+                            ", but the level scenes are 1 to " + std::to_string(sceneCount - 1));
+            return;
+        }
+        result = chosen;
+    }
+    BA::SaveData.houseSceneIndex = result;
+    BA::Save();
+    BA::ReloadScene(result);
+}
+
 void PanelManager::Earn(eng::Dropdown* dropdown) {
     Economy* economy = Economy::Current();
     if (!dropdown || !economy) return;
@@ -188,6 +222,7 @@ LL_REFLECT_NAMED(PanelManager, "PanelManager") {
     r.Method("SaveAndReloadScene", &PanelManager::SaveAndReloadScene);
     r.Method("NextScene", &PanelManager::NextScene);
     r.Method("DeleteSave", &PanelManager::DeleteSave);
+    r.Method("LoadSceneUsingHouseIndex", &PanelManager::LoadSceneUsingHouseIndex);
     r.Method("Earn", &PanelManager::Earn);
 }
 

@@ -38,6 +38,9 @@ public:
     void SaveAndReloadScene();
     void NextScene();
     void DeleteSave();
+    // The scenes level system's next scene: the one the house being built sends the player to,
+    // stored in the record (and saved) before the fade starts.
+    void LoadSceneUsingHouseIndex();
     // Debug aid: adds 1000 to the value kind whose number is the dropdown's selected option.
     void Earn(eng::Dropdown* dropdown);
 

@@ -1,4 +1,6 @@
 // Solid contacts and the layer matrix.
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 #include "engine/core/Reflection.h"
@@ -146,6 +148,12 @@ TEST(PhysicsSettingsTest, MalformedFilesAreContentErrorsNamingThePlace) {
         {R"({"ignore": [[-1, 2]]})", "ignore[0]"},
         {R"({"ignore": {"3": 8}})", "ignore"},
         {R"({"gravty": [0, -9.8, 0]})", "gravty"},
+        {R"({"layers": ["Ground"]})", "layers"},
+        {R"({"layers": {"32": "Far"}})", "layers/32"},
+        {R"({"layers": {"3x": "Ground"}})", "layers/3x"},
+        {R"({"layers": {"3": 3}})", "layers/3"},
+        {R"({"tags": "Finish"})", "tags"},
+        {R"({"tags": ["Finish", ""]})", "tags[1]"},
     };
     for (const auto& [text, place] : cases) {
         try {
@@ -161,6 +169,15 @@ TEST(PhysicsSettingsTest, MalformedFilesAreContentErrorsNamingThePlace) {
 TEST(PhysicsSettingsTest, TheProjectFileLoads) {
     const auto s = eng::PhysicsSettings::LoadProject();
     EXPECT_NEAR(s.gravity.y, -9.81f, 1e-5f);
+}
+
+TEST(PhysicsSettingsTest, TheProjectNamesItsLayersAndTags) {
+    const auto s = eng::PhysicsSettings::LoadProject();
+    EXPECT_EQ(s.layerNames[3], "Ground");
+    EXPECT_FALSE(s.layerNames[8].empty());
+    EXPECT_FALSE(s.layerNames[15].empty());
+    EXPECT_NE(std::find(s.tags.begin(), s.tags.end(), "Finish"), s.tags.end());
+    EXPECT_NE(std::find(s.tags.begin(), s.tags.end(), "Ground"), s.tags.end());
 }
 
 }  // namespace

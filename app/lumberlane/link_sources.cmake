@@ -1,0 +1,1 @@
+target_link_libraries(lumberlane PRIVATE ll_game_sources)

@@ -1,0 +1,94 @@
+#include "game/hammers/HammerManager.h"
+
+#include <cmath>
+
+#include "engine/core/Reflect.h"
+#include "game/common/SingleInstance.h"
+#include "game/frame/UpgradeManager.h"
+#include "game/hammers/Hammer.h"
+#include "game/hammers/HitFeedback.h"
+
+using Instance_ = SingleInstance<HammerManager>;
+
+HammerManager* HammerManager::Instance() { return Instance_::Get(); }
+
+void HammerManager::Awake() {
+    Instance_::Set(this);
+    for (auto& h : hammers)
+        if (Hammer* hammer = h.get()) hammer->Init();
+    ChooseHammer();
+}
+
+void HammerManager::Start() {
+    if (auto* upgrades = BaseAssets::UpgradeManager::Instance()) {
+        eng::Handle<HammerManager> self(this);
+        upgrades->OnUpgrade.Add([self] {
+            if (HammerManager* m = self.get()) m->ReloadFromUpgrades();
+        });
+    }
+    ReloadFromUpgrades();
+}
+
+void HammerManager::OnDestroy() { Instance_::Clear(this); }
+
+void HammerManager::ReloadFromUpgrades() {
+    if (auto* upgrades = BaseAssets::UpgradeManager::Instance()) {
+        upgrades->GetValue("Year", year);
+        upgrades->GetValue("Power", power);
+        upgrades->GetValue("FireRate", fireRate);
+        upgrades->GetValue("Range", range);
+    }
+    ChooseHammer();
+    OnYearChange.Invoke();
+}
+
+void HammerManager::UpdateValues(int yearChange, float powerChange, float fireRateChange, float rangeChange) {
+    power = std::max(0.0f, power + powerMultiplier * powerChange);
+    fireRate = std::max(0.0f, fireRate + fireRateMultiplier * fireRateChange);
+    // The scaled change is truncated on its own before it is added.
+    year = std::max(0, year + int(std::trunc(yearMultiplier * float(yearChange))));
+    range = std::max(0.0f, range + rangeMultiplier * rangeChange);
+    if (yearChange != 0) {
+        lastYearText = (yearChange > 0 ? "+" : "") + std::to_string(yearChange);
+        HitFeedback::YearText(lastYearText, transform().position(), yearChange > 0);
+        ChooseHammer();
+    }
+    OnYearChange.Invoke();
+}
+
+void HammerManager::ChooseHammer() {
+    if (hammers.empty()) return;
+    size_t index = 0;
+    for (size_t i = 0; i < hammers.size(); ++i)
+        if (Hammer* h = hammers[i].get(); h && h->ActivationYear() <= year) index = i;
+    Hammer* chosen = hammers[index].get();
+    if (!chosen) return;
+    if (chosen != currentHammer.get()) {
+        chosen->Activate();
+        for (auto& h : hammers)
+            if (Hammer* other = h.get(); other && other != chosen) other->Deactivate();
+    }
+    currentHammer = chosen;
+    nextHammer = index + 1 < hammers.size() ? hammers[index + 1] : eng::Handle<Hammer>();
+}
+
+LL_REFLECT_NAMED(HammerManager, "HammerManager") {
+    r.Base<eng::Component>();
+    r.Field("hammers", &HammerManager::hammers);
+    r.Field("year", &HammerManager::year);
+    r.Field("power", &HammerManager::power);
+    r.Field("fireRate", &HammerManager::fireRate);
+    r.Field("range", &HammerManager::range);
+    r.Field("yearMultiplier", &HammerManager::yearMultiplier);
+    r.Field("powerMultiplier", &HammerManager::powerMultiplier);
+    r.Field("fireRateMultiplier", &HammerManager::fireRateMultiplier);
+    r.Field("rangeMultiplier", &HammerManager::rangeMultiplier);
+    r.Field("CurrentHammer", &HammerManager::currentHammer);
+    r.Field("NextHammer", &HammerManager::nextHammer);
+    r.Field("lastYearText", &HammerManager::lastYearText);
+    r.Method("ReloadFromUpgrades", &HammerManager::ReloadFromUpgrades);
+}
+
+Hammer* HammerManager::CurrentHammer() const { return currentHammer.get(); }
+
+Hammer* HammerManager::NextHammer() const { return nextHammer.get(); }

@@ -1,0 +1,41 @@
+#include "game/runner/ForceBackOnTouch.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "game/common/CurveMover.h"
+#include "game/runner/IForceable.h"
+
+void ForceBackOnTouch::Awake() { enable = true; }
+
+void ForceBackOnTouch::Start() { curveMover = GetComponent<CurveMover>(); }
+
+void ForceBackOnTouch::OnTriggerEnter(eng::Collider& other) {
+    if (!enable || (workOnce && worked)) return;
+    eng::Object& o = other.object();
+    IForceable* forceable = o.GetComponent<IForceable>();
+    if (!forceable) return;
+    if (CurveMover* mover = curveMover.get()) {
+        eng::Transform& t = o.transform();
+        const eng::Vec3 from = t.position();
+        eng::Handle<eng::Object> thrown(&o);
+        mover->StartCurve(&t, from, flyHeight, from - eng::Vec3{0, 0, 1} * flyDistance, flySpeed, true, false,
+                          [thrown](eng::Object*) {
+                              eng::Object* target = thrown.get();
+                              if (!target) return;
+                              if (IForceable* f = target->GetComponent<IForceable>()) f->OnForceEnded(target);
+                          });
+    }
+    forceable->OnForce(flyDistance, flySpeed);
+    worked = true;
+}
+
+LL_REFLECT_NAMED(ForceBackOnTouch, "ForceBackOnTouch") {
+    r.Base<eng::Component>();
+    r.Field("flyDistance", &ForceBackOnTouch::flyDistance);
+    r.Field("flyHeight", &ForceBackOnTouch::flyHeight);
+    r.Field("flySpeed", &ForceBackOnTouch::flySpeed);
+    r.Field("curveMover", &ForceBackOnTouch::curveMover);
+    r.Field("workOnce", &ForceBackOnTouch::workOnce);
+    r.Field("worked", &ForceBackOnTouch::worked);
+    r.Field("Enable", &ForceBackOnTouch::enable);
+}

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Writes the gates' content: the stat gate and year gate templates, their materials and the year
+gate's door animation, and the "Gates" group of every level template.
+
+    python3 scripts/levels/make_gates.py            # rewrite everything it owns under assets/
+    python3 scripts/levels/make_gates.py --check    # exit 1 when a written file would change
+
+Only the "Gates" group of a level file is replaced; the rest of the file is kept as it is (the run's
+script owns it). Where the gates stand is described by LEVEL_GATES below. Levels reward steering:
+gates worth taking stand on one side and bad ones on the other; the first level keeps one good gate
+on the centre line, where a run without steering goes.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+GATE_TEMPLATE = "Templates/Gates/Gate"
+YEAR_GATE_TEMPLATE = "Templates/Gates/YearGate"
+BAND_X = 5.3  # centre of the band beside the road (the run's content)
+
+
+# ---- small builders (same shapes as the run's script) -------------------------------------------
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if position is not None:
+        o["position"] = [round(v, 4) for v in position]
+    if rotation is not None:
+        o["rotation"] = [round(v, 4) for v in rotation]
+    if scale is not None:
+        o["scale"] = [round(v, 4) for v in scale]
+    for k, v in extra.items():
+        o[k] = v
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(name, material, shadows=True):
+    r = {"type": "MeshRenderer", "fields": {"materials": [material]}}
+    if not shadows:
+        r["fields"]["castShadows"] = False
+    return [{"type": "MeshFilter", "fields": {"mesh": name}}, r]
+
+
+def shape(name, mesh_name, material, position, scale, rotation=None, shadows=True, extra=None, **kw):
+    return obj(name, position, rotation, scale, mesh(mesh_name, material, shadows) + (extra or []), **kw)
+
+
+def ref(i):
+    return {"ref": i}
+
+
+def rect(pos, size, anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
+                                                "pivot": [0.5, 0.5], "anchoredPosition": list(pos),
+                                                "sizeDelta": list(size)}}
+
+
+def text(t, size, color=(1, 1, 1, 1), bold=True):
+    return {"type": "Text", "fields": {"text": t, "fontSize": size, "fontStyle": "Bold" if bold else "Normal",
+                                       "alignment": "MiddleCenter", "horizontalOverflow": "Overflow",
+                                       "verticalOverflow": "Overflow", "color": list(color)}}
+
+
+def outline(width, color=(0.08, 0.1, 0.18, 0.9)):
+    return {"type": "Outline", "fields": {"effectColor": list(color), "effectDistance": [width, -width]}}
+
+
+def world_canvas(name, position, size, children, scale=0.01, **extra):
+    return obj(name, position, scale=(scale, scale, scale),
+               components=[rect((0, 0), size), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
+               children=children, **extra)
+
+
+def material(color, emission=None, lit=True, blend=None, texture=None, tex_scale=None):
+    f = {"color": list(color) + ([1] if len(color) == 3 else [])}
+    if emission:
+        f["emission"] = list(emission) + [1]
+    if not lit:
+        f["lit"] = False
+    if blend:
+        f["blendMode"] = blend
+    if texture:
+        f["mainTexture"] = texture
+    if tex_scale:
+        f["mainTextureScale"] = list(tex_scale)
+    return {"type": "Material", "fields": f}
+
+
+# Colours by the sign of a gate's number: red for what lowers a stat, grey for nothing, green for a gain.
+NEGATIVE = (0.93, 0.25, 0.28)
+NEUTRAL = (0.62, 0.66, 0.74)
+POSITIVE = (0.22, 0.78, 0.42)
+PANEL_ALPHA = 0.58
+
+MATERIALS = {
+    "Materials/Gates/Post": material((0.96, 0.96, 0.98)),
+    "Materials/Gates/Panel": material(POSITIVE + (PANEL_ALPHA,), blend="Transparent", emission=(0.05, 0.05, 0.06)),
+    "Materials/Gates/Frame": material(POSITIVE, emission=(0.08, 0.08, 0.08)),
+    "Materials/Gates/Plank": material((0.74, 0.5, 0.28)),
+    "Materials/Gates/PlankDark": material((0.56, 0.36, 0.2)),
+    "Materials/Gates/Nail": material((0.42, 0.44, 0.48)),
+    "Materials/Gates/YearFrame": material((0.36, 0.3, 0.74), emission=(0.04, 0.03, 0.1)),
+    "Materials/Gates/YearBeam": material((0.28, 0.22, 0.62), emission=(0.05, 0.04, 0.12)),
+    "Materials/Gates/LaneGlass": material((0.6, 0.78, 1.0, 0.32), blend="Transparent"),
+    "Materials/Gates/LampOff": material((0.24, 0.26, 0.32), lit=False),
+    "Materials/Gates/Barrier": material((1, 1, 1), texture="Textures/Stripes", tex_scale=(6, 1)),
+    "Materials/Gates/GaugeBack": material((0.12, 0.13, 0.18), lit=False),
+    "Materials/Gates/GaugeFill": material((1.0, 0.78, 0.2), lit=False),
+    "Materials/Gates/Metal": material((0.66, 0.7, 0.76), emission=(0.03, 0.03, 0.04)),
+    "Materials/Gates/Pipe": material((0.32, 0.62, 0.9), emission=(0.03, 0.06, 0.1)),
+    "Materials/Gates/Bin": material((0.3, 0.55, 0.34)),
+    "Materials/Gates/Intake": material((0.35, 0.9, 0.55, 0.22), blend="Transparent", lit=False),
+}
+
+
+def colorizer(value_type, alpha=1.0):
+    def c(rgb):
+        return list(rgb) + [alpha]
+    return {"type": "GateColorizer", "fields": {"valueType": value_type, "neutralColor": c(NEUTRAL),
+                                               "positiveColor": c(POSITIVE), "negativeColor": c(NEGATIVE)}}
+
+
+# ---- the stat gate -------------------------------------------------------------------------------
+def plank(i, y, tilt):
+    # Two halves meet in the middle, so that a break throws them apart to both sides.
+    halves = []
+    for side, sx in (("Left", -1), ("Right", 1)):
+        halves.append(obj(side, (sx * 0.84, 0, 0), (0, 0, tilt), (1.66, 0.34, 0.12), components=mesh(
+            "Cube", "Materials/Gates/Plank" if i % 2 else "Materials/Gates/PlankDark") + [
+            {"type": "BoxCollider"},
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.6, "angularDrag": 0.4}},
+            {"type": "DisappearAfter", "fields": {"runOnEnable": False}},
+        ], children=[
+            shape("Nail", "Cylinder", "Materials/Gates/Nail", (sx * -0.42, 0, -0.55), (0.05, 0.3, 0.05),
+                  (90, 0, 0), shadows=False),
+        ]))
+    return obj("Plank %d" % i, (0, y, -0.42), components=[{"type": "Plank"}], children=halves, id=40 + i)
+
+
+def gate_template():
+    planks = [plank(1, 0.75, 5), plank(2, 1.55, -6), plank(3, 2.35, 4)]
+    plank_ui = world_canvas("PlankUI", (0, 3.85, -0.1), (300, 44), [
+        obj("Back", components=[rect((0, 0), (300, 44)),
+                                {"type": "Image", "fields": {"color": [0.1, 0.08, 0.06, 0.85], "cornerRadius": 14}}]),
+        obj("Fill", id=51, components=[rect((0, 0), (288, 32)), {"type": "Image", "fields": {
+            "color": [0.96, 0.62, 0.24, 1], "type": "Filled", "fillMethod": "Horizontal", "fillAmount": 1,
+            "cornerRadius": 10}}]),
+    ], id=50)
+    planks_group = obj("Planks", components=[
+        {"type": "PlankManager", "fields": {"planks": [ref(41), ref(42), ref(43)], "ui": ref(50), "fill": ref(51),
+                                            "col": ref(52)}},
+        {"type": "BoxCollider", "id": 52, "fields": {"isTrigger": True, "size": [3.4, 2.4, 0.3],
+                                                    "center": [0, 1.55, -0.42]}},
+    ], children=planks + [plank_ui], active=False)
+
+    labels = world_canvas("Labels", (0, 1.85, -0.06), (330, 250), [
+        obj("Header", components=[rect((0, 78), (330, 70)), text("POWER", 50), outline(3),
+                                  {"type": "GateText", "fields": {"infoType": "Header"}}]),
+        obj("Value", components=[rect((0, -22), (330, 140)), text("+1", 124), outline(5),
+                                 {"type": "GateText", "fields": {"infoType": "Value"}}]),
+    ])
+    visual = obj("Visual", id=20, components=[
+        {"type": "ScaleAnimation", "id": 21,
+         "fields": {"scaleCurve": [[0, 1, 0, 0], [0.07, 1.14, 0, 0], [0.22, 1, 0, 0]]}},
+    ], children=[
+        shape("PostLeft", "Cylinder", "Materials/Gates/Post", (-1.78, 1.6, 0), (0.24, 1.6, 0.24)),
+        shape("PostRight", "Cylinder", "Materials/Gates/Post", (1.78, 1.6, 0), (0.24, 1.6, 0.24)),
+        shape("CapLeft", "Sphere", "Materials/Gates/Post", (-1.78, 3.28, 0), (0.34, 0.34, 0.34)),
+        shape("CapRight", "Sphere", "Materials/Gates/Post", (1.78, 3.28, 0), (0.34, 0.34, 0.34)),
+        shape("FootLeft", "Cylinder", "Materials/Gates/Metal", (-1.78, 0.06, 0), (0.46, 0.06, 0.46)),
+        shape("FootRight", "Cylinder", "Materials/Gates/Metal", (1.78, 0.06, 0), (0.46, 0.06, 0.46)),
+        shape("Panel", "Cube", "Materials/Gates/Panel", (0, 1.78, 0), (3.32, 2.56, 0.05), shadows=False,
+              extra=[colorizer("Value", PANEL_ALPHA)]),
+        shape("Top", "Cube", "Materials/Gates/Frame", (0, 3.1, 0), (3.4, 0.3, 0.22), extra=[colorizer("Value")]),
+        shape("Bottom", "Cube", "Materials/Gates/Frame", (0, 0.46, 0), (3.4, 0.14, 0.16), extra=[colorizer("Value")]),
+        labels,
+    ])
+    root = obj("Gate", id=1, components=[
+        {"type": "Gate", "fields": {"spec": "Power", "value": 1, "addition": 1, "multiplyValueWithDamage": False,
+                                    "hitReaction": "GetCloser", "step": 0.5, "height": 0.6, "reactionSpeed": 3,
+                                    "maxReactionCount": 3, "move": False, "distance": 4, "moveSpeed": 0.35,
+                                    "obstacle": False, "popUp": ref(21), "scaleDown": ref(2)}},
+        {"type": "CurveMover"},
+        {"type": "ScaleAnimation", "id": 2,
+         "fields": {"scaleCurve": [[0, 1, 0, 0], [0.08, 1.12, 0, 0], [0.3, 0, 0, 0]],
+                    "onFinishEvent": [{"target": ref(1), "method": "SetActive", "arg": False}]}},
+        # Hammers strike this volume and the player runs through it; it reaches in front of the planks.
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [3.5, 3.3, 1.3], "center": [0, 1.65, -0.2]}},
+    ], children=[visual, planks_group])
+    return {"template": root}
+
+
+# ---- the year gate -------------------------------------------------------------------------------
+LANE_X = (-2.68, 0.0, 2.68)
+
+
+def lane(i, x):
+    return obj("Lane %d" % (i + 1), (x, 0, 0), id=60 + i, components=[
+        {"type": "MultiYearPart", "fields": {"rndr": ref(70 + i), "activeColor": [1.0, 0.84, 0.22, 1]}},
+        # Authored off: only a lit lane can be taken.
+        {"type": "BoxCollider", "enabled": False,
+         "fields": {"isTrigger": True, "size": [2.5, 3.2, 0.8], "center": [0, 1.6, 0]}},
+    ], children=[
+        shape("Glass", "Cube", "Materials/Gates/LaneGlass", (0, 2.05, 0.05), (2.5, 3.5, 0.04), shadows=False),
+        shape("Lamp", "Cube", "Materials/Gates/LampOff", (0, 3.95, -0.34), (2.2, 0.24, 0.1), shadows=False, id=70 + i),
+        world_canvas("Label", (0, 4.56, -0.34), (250, 80), [
+            obj("Years", components=[rect((0, 0), (250, 80)), text("+1", 66), outline(4),
+                                     {"type": "MultiYearText", "fields": {"gateIndex": i}}]),
+        ]),
+    ])
+
+
+def year_gate_template():
+    lanes = [lane(i, x) for i, x in enumerate(LANE_X)]
+    frame = obj("Frame", children=[
+        shape("PillarLeft", "Cube", "Materials/Gates/YearFrame", (-4.35, 2.35, 0), (0.5, 4.7, 0.6)),
+        shape("PillarRight", "Cube", "Materials/Gates/YearFrame", (4.35, 2.35, 0), (0.5, 4.7, 0.6)),
+        shape("Beam", "Cube", "Materials/Gates/YearBeam", (0, 4.6, 0), (9.2, 0.8, 0.6)),
+        shape("DividerLeft", "Cylinder", "Materials/Gates/Metal", (-1.34, 1.95, 0), (0.12, 1.95, 0.12)),
+        shape("DividerRight", "Cylinder", "Materials/Gates/Metal", (1.34, 1.95, 0), (0.12, 1.95, 0.12)),
+        world_canvas("Sign", (0, 5.35, -0.3), (420, 70), [
+            obj("Header", components=[rect((0, 0), (420, 70)), text("YEAR", 58), outline(4)]),
+        ]),
+    ])
+    # The door rises and the gauge fills as the "Open" state's time follows the fill.
+    door = shape("Door", "Cube", "Materials/Gates/Barrier", (0, 1.1, -0.25), (8.2, 0.45, 0.22))
+    gauge = obj("Gauge", (-4.35, 0, -0.33), children=[
+        shape("Back", "Cube", "Materials/Gates/GaugeBack", (0, 2.2, 0), (0.34, 3.4, 0.04), shadows=False),
+        shape("Fill", "Cube", "Materials/Gates/GaugeFill", (0, 0.52, -0.01), (0.26, 0.02, 0.04), shadows=False),
+    ])
+    # The container beside the band: an intake over the band pulls the pieces in, the pipe carries them
+    # over to the bin, and a disposal zone under the bin's floor takes the ones that fall through.
+    bin_x = 2.4
+    container = obj("Container", (BAND_X, 0, 0), components=[
+        {"type": "Garbage", "fields": {"entry": ref(80), "pipeStart": ref(81), "pipeEnd": ref(82),
+                                       "collectSpeed": 7, "collectHeight": 1.2, "pipeSpeed": 5, "usePipe": True}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.4, 18], "center": [0, 0.9, -9]}},
+    ], children=[
+        shape("IntakeGlow", "Cube", "Materials/Gates/Intake", (0, 0.9, -9), (1.5, 0.9, 18), shadows=False),
+        shape("HoodLeft", "Cube", "Materials/Gates/Metal", (-0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
+        shape("HoodRight", "Cube", "Materials/Gates/Metal", (0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
+        shape("Hood", "Cube", "Materials/Gates/Pipe", (0, 2.75, -0.6), (2.1, 0.3, 1.2)),
+        shape("Funnel", "Cylinder", "Materials/Gates/Pipe", (0, 3.25, -0.6), (0.7, 0.25, 0.7)),
+        shape("PipeUp", "Cylinder", "Materials/Gates/Pipe", (0, 3.6, -0.6), (0.45, 0.3, 0.45)),
+        shape("ElbowIn", "Sphere", "Materials/Gates/Pipe", (0, 3.9, -0.6), (0.5, 0.5, 0.5)),
+        shape("PipeAcross", "Cylinder", "Materials/Gates/Pipe", (bin_x / 2, 3.9, -0.6), (0.45, bin_x / 2, 0.45),
+              (0, 0, 90)),
+        shape("ElbowOut", "Sphere", "Materials/Gates/Pipe", (bin_x, 3.9, -0.6), (0.5, 0.5, 0.5)),
+        shape("PipeDown", "Cylinder", "Materials/Gates/Pipe", (bin_x, 3.3, -0.6), (0.45, 0.6, 0.45)),
+        obj("Entry", (0, 2.3, -0.6), id=80),
+        obj("PipeStart", (0, 3.9, -0.6), id=81),
+        obj("PipeEnd", (bin_x, 2.6, -0.6), id=82),
+        obj("Bin", (bin_x, 0, -0.6), children=[
+            shape("Floor", "Cube", "Materials/Gates/Bin", (0, 0.9, 0), (1.9, 0.12, 1.9),
+                  extra=[{"type": "BoxCollider"}]),
+            shape("WallFront", "Cube", "Materials/Gates/Bin", (0, 1.45, -0.95), (1.9, 1.0, 0.1),
+                  extra=[{"type": "BoxCollider"}]),
+            shape("WallBack", "Cube", "Materials/Gates/Bin", (0, 1.45, 0.95), (1.9, 1.0, 0.1),
+                  extra=[{"type": "BoxCollider"}]),
+            shape("WallLeft", "Cube", "Materials/Gates/Bin", (-0.95, 1.45, 0), (0.1, 1.0, 1.9),
+                  extra=[{"type": "BoxCollider"}]),
+            shape("WallRight", "Cube", "Materials/Gates/Bin", (0.95, 1.45, 0), (0.1, 1.0, 1.9),
+                  extra=[{"type": "BoxCollider"}]),
+            shape("Leg", "Cylinder", "Materials/Gates/Metal", (0, 0.42, 0), (0.3, 0.42, 0.3)),
+            obj("Disposal", (0, 0.35, 0), components=[
+                {"type": "GarbageDeactivator"},
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.8, 0.6, 1.8]}},
+            ]),
+        ]),
+    ])
+    root = obj("Year Gate", components=[
+        {"type": "MultiYearGate", "fields": {"totalWeightNeed": 30, "animationSpeed": 0.6, "values": [2, 4, 6],
+                                             "multiYearParts": [ref(60), ref(61), ref(62)]}},
+        {"type": "Animator", "fields": {"controller": "Animations/Gates/YearGate"}},
+    ], children=[frame] + lanes + [door, gauge, container])
+    return {"template": root}
+
+
+def year_gate_animation():
+    controller = {"type": "AnimatorController", "fields": {"layers": [{
+        "name": "Base", "weight": 1, "defaultState": "Open",
+        # Speed 0: the gate sets the state's time itself every frame; it never plays on by itself.
+        "states": [{"name": "Open", "clip": "Animations/Gates/YearGate/Open", "speed": 0}],
+    }]}}
+    clip = {"type": "AnimationClip", "fields": {"length": 1, "loop": False, "tracks": [
+        {"path": "Door", "property": "LocalPosition", "keys": [[0, 0, 1.1, -0.25], [1, 0, 3.85, -0.25]]},
+        {"path": "Gauge/Fill", "property": "LocalScale", "keys": [[0, 0.26, 0.02, 0.04], [1, 0.26, 3.3, 0.04]]},
+        {"path": "Gauge/Fill", "property": "LocalPosition", "keys": [[0, 0, 0.52, -0.01], [1, 0, 2.16, -0.01]]},
+    ]}}
+    return controller, clip
+
+
+# ---- where the gates stand ------------------------------------------------------------------------
+def gate(name, z, x, spec, value, addition=1, reaction="GetCloser", obstacle=False, move=False, **more):
+    fields = {"spec": spec, "value": value, "addition": addition, "hitReaction": reaction, "obstacle": obstacle,
+              "move": move}
+    fields.update(more)
+    return {"template": GATE_TEMPLATE, "name": name, "position": [x, 0, z],
+            "overrides": [{"type": "Gate", "fields": fields}]}
+
+
+def year_gate(name, z, values, need, pipe=True):
+    return {"template": YEAR_GATE_TEMPLATE, "name": name, "position": [0, 0, z],
+            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}},
+                          {"path": "Container", "type": "Garbage", "fields": {"usePipe": pipe}}]}
+
+
+SIDE = 2.5  # a side gate's centre: reachable by steering, out of the way of a straight run
+LEVEL_GATES = [
+    # Level 1, the tutorial: a straight run meets the good gate on the centre line; the side pairs
+    # show what steering is for.
+    [
+        gate("Power Gate", 24, 0, "Power", 2),
+        gate("Range Gate", 42, -SIDE, "Range", 2),
+        gate("Fire Rate Gate", 42, SIDE, "FireRate", -2, reaction="MoveAway"),
+        gate("Money Gate", 60, -SIDE, "Money", 20, addition=5, obstacle=True),
+        gate("Power Gate Bad", 60, SIDE, "Power", -4),
+    ],
+    # Level 2: pairs to choose from, a swaying gate, and the first year gate fed by the sources'
+    # pieces on the band over the last stretch before it.
+    [
+        gate("Power Gate", 20, -SIDE, "Power", 3),
+        gate("Power Gate Bad", 20, SIDE, "Power", -3),
+        gate("Fire Rate Gate", 36, 0, "FireRate", 1, reaction="None", move=True, distance=4.6, moveSpeed=0.4),
+        gate("Money Gate", 50, SIDE, "Money", 25, addition=5, obstacle=True),
+        gate("Range Gate Bad", 50, -SIDE, "Range", -3, reaction="MoveAway"),
+        gate("Year Gate Bad", 66, SIDE, "Year", -2),
+        gate("Range Gate", 66, -SIDE, "Range", 2),
+        year_gate("Year Gate", 92, [1, 2, 4], 30),
+    ],
+    # Level 3: harder choices, an open bin for the year gate.
+    [
+        gate("Year Gate Small", 16, -SIDE, "Year", 1),
+        gate("Power Gate Bad", 16, SIDE, "Power", -5),
+        gate("Fire Rate Gate", 34, SIDE, "FireRate", 2, obstacle=True),
+        gate("Money Gate Bad", 34, -SIDE, "Money", -30, addition=10, reaction="MoveAway"),
+        gate("Power Gate", 50, 0, "Power", -2, addition=1, move=True, distance=4.6, moveSpeed=0.5,
+             multiplyValueWithDamage=True),
+        gate("Range Gate", 72, -SIDE, "Range", 3, obstacle=True),
+        gate("Fire Rate Gate Bad", 72, SIDE, "FireRate", -2),
+        year_gate("Year Gate", 112, [2, 4, 6], 45, pipe=False),
+    ],
+]
+
+
+def dump(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def main():
+    check = "--check" in sys.argv
+    files = {}
+    for name, m in MATERIALS.items():
+        files[name + ".json"] = dump(m)
+    files[GATE_TEMPLATE + ".json"] = dump(gate_template())
+    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template())
+    controller, clip = year_gate_animation()
+    files["Animations/Gates/YearGate.json"] = dump(controller)
+    files["Animations/Gates/YearGate/Open.json"] = dump(clip)
+    for i, gates in enumerate(LEVEL_GATES):
+        path = "Levels/Level %d.json" % (i + 1)
+        with open(os.path.join(ASSETS, path)) as f:
+            level = json.load(f)
+        groups = level["template"]["children"]
+        group = {"name": "Gates", "children": gates}
+        for k, g in enumerate(groups):
+            if g.get("name") == "Gates":
+                groups[k] = group
+                break
+        else:
+            groups.append(group)
+        files[path] = dump(level)
+
+    changed = []
+    for path, data in sorted(files.items()):
+        full = os.path.join(ASSETS, path)
+        old = open(full).read() if os.path.exists(full) else None
+        if old != data:
+            changed.append(path)
+            if not check:
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w") as f:
+                    f.write(data)
+    for path in changed:
+        print(("would change " if check else "wrote ") + path)
+    return 1 if check and changed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,248 @@
+// The feedback services: pooled particles, sounds behind the player's switch, floating numbers
+// and the shared label look.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/common/DamageIndicator.h"
+#include "game/common/DamageTextScript.h"
+#include "game/common/ParticleManager.h"
+#include "game/common/SoundManager.h"
+#include "game/common/TextScript.h"
+
+using eng::Vec3;
+
+namespace {
+
+std::shared_ptr<eng::Template> MakeTemplate(const std::string& name, const std::string& json) {
+    auto tpl = std::make_shared<eng::Template>();
+    tpl->root_ = eng::BuildObject(nlohmann::json::parse(json), name);
+    eng::Assets::Put(name, tpl);
+    return tpl;
+}
+
+class Feedback : public ::testing::Test {
+protected:
+    Feedback() {
+        eng::Log::SetEcho(false);
+        eng::Log::Clear();
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& e : eng::Log::Entries())
+            if (e.text == text) return true;
+        return false;
+    }
+    eng::Engine engine;
+};
+
+TEST_F(Feedback, ParticlesComeFromTheFirstEntryOfTheirTypeInTurn) {
+    auto hit = MakeTemplate("TestHit", R"({"name": "Hit", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false, "duration": 5, "rateOverTime": 20}}]})");
+    eng::Object* o = engine.CreateObject("Particle Manager");
+    auto* pm = o->AddComponent<ParticleManager>();
+    ParticleManager::ParticleClass first, second;
+    first.particleType = second.particleType = ParticleManager::ParticleType::HammerHit;
+    first.particle.asset = second.particle.asset = hit;
+    first.poolCount = 2;
+    second.poolCount = 3;
+    pm->particleClasses = {first, second};
+    engine.Step(0.1f);
+    ASSERT_EQ(ParticleManager::scr(), pm);
+    ASSERT_EQ(pm->particleClasses[0].particles.size(), 2u);
+    ASSERT_NE(o->transform().Find("Particles"), nullptr);
+
+    const Vec3 spots[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    std::vector<eng::ParticleSystem*> played;
+    for (const Vec3& at : spots) {
+        pm->PlayParticle(ParticleManager::ParticleType::HammerHit, at);
+        auto& entry = pm->particleClasses[0];
+        played.push_back(entry.particles[size_t((entry.i + 1) % 2)].get());
+        engine.Step(0.1f);
+    }
+    // Two copies: the third play takes the first copy again, moved and restarted.
+    EXPECT_EQ(played[0], played[2]);
+    EXPECT_NE(played[0], played[1]);
+    EXPECT_EQ(played[2]->transform().position().x, 3);
+    EXPECT_TRUE(played[2]->isPlaying());
+    EXPECT_NEAR(played[2]->time(), 0.1f, 1e-4f);  // started again, not carried on
+    // The second entry of the same type is never used.
+    for (const auto& h : pm->particleClasses[1].particles) EXPECT_FALSE(h->isPlaying());
+    // No entry of a type: nothing happens.
+    pm->PlayParticle(ParticleManager::ParticleType::GibletMetal, {0, 0, 0});
+}
+
+TEST(ParticleGiblets, PieceTypesPickTheirGiblet) {
+    using PT = ParticleManager::ParticleType;
+    const struct {
+        int pieceType;
+        PT want;
+    } cases[] = {{0, PT::GibletTree},  {1, PT::GibletStone}, {2, PT::GibletGlass}, {3, PT::GibletMetal},
+                 {4, PT::GibletBrick}, {5, PT::GibletTree},  {-1, PT::GibletTree}};
+    for (const auto& c : cases) EXPECT_EQ(ParticleManager::GibletOf(c.pieceType), c.want) << c.pieceType;
+}
+
+TEST_F(Feedback, SoundsFollowThePlayersSwitch) {
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->samples.assign(size_t(eng::AudioClip::kRate) * 2, 0.25f);
+    eng::Object* o = engine.CreateObject("Sounds");
+    auto* sm = o->AddComponent<SoundManager>();
+    SoundManager::Sound s;
+    s.volume = 0.5f;
+    s.clips.push_back({clip});
+    sm->soundList = {s};
+    sm->Awake();  // the list was filled after the component woke: make its sources now
+    ASSERT_NE(sm->soundList[0].source.get(), nullptr);
+    eng::AudioSource* source = sm->soundList[0].source.get();
+    EXPECT_FALSE(source->playOnAwake);
+    engine.Step(0.1f);
+    EXPECT_FALSE(source->isPlaying());
+
+    bool playerSwitch = false;
+    SoundManager::SetSoundSwitch([&] { return playerSwitch; });
+    sm->PlaySound(SoundManager::SoundEffect{}, false);
+    EXPECT_FALSE(source->isPlaying());
+    playerSwitch = true;
+    sm->PlaySound(SoundManager::SoundEffect{}, true);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->loop);
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    // Without a switch to read, nothing plays.
+    source->Stop();
+    SoundManager::SetSoundSwitch(nullptr);
+    sm->PlaySound(SoundManager::SoundEffect{}, false);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+class FloatingNumbers : public Feedback {
+protected:
+    void SetUp() override {
+        MakeTemplate("TestDamageText", R"({"name": "Damage Text", "components": [
+            {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}, {"type": "DamageTextScript"}],
+            "children": [{"name": "Text", "components": [{"type": "Text", "fields": {"text": ""}}]}]})");
+        eng::Object* cam = engine.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<eng::Camera>();
+        cam->transform().SetPosition({0, 5, -10});
+        eng::Object* o = engine.CreateObject("Damage Indicator");
+        indicator = o->AddComponent<DamageIndicator>();
+        indicator->prefText.asset = eng::Assets::Load<eng::Template>("TestDamageText");
+        indicator->speed = 2;
+        indicator->moveCurve = eng::AnimationCurve::Linear(0, 0, 1, 2);
+        indicator->scaleCurve = eng::AnimationCurve::Linear(0, 1, 0.5f, 0.5f);
+        indicator->colors = {{"Red", DamageIndicator::ColorType::Red, eng::Color{1, 0, 0, 1}},
+                             {"Green", DamageIndicator::ColorType::Green, eng::Color{0, 1, 0, 1}}};
+        engine.Step(0.05f);
+    }
+    DamageIndicator* indicator = nullptr;
+};
+
+TEST_F(FloatingNumbers, TheEleventhShowReusesTheFirstLabel) {
+    ASSERT_EQ(indicator->damageTexts.size(), 10u);
+    for (const auto& h : indicator->damageTexts) {
+        EXPECT_FALSE(h->object().activeSelf());
+        EXPECT_TRUE(h->isWorld);
+        EXPECT_EQ(h->object().parent(), &indicator->object());
+    }
+    for (int i = 0; i < 10; ++i) indicator->Show({float(i), 0, 0}, std::to_string(i), DamageIndicator::ColorType::Red);
+    DamageTextScript* first = indicator->damageTexts[0].get();
+    engine.Step(0.05f);
+    EXPECT_GT(first->t, 0);
+    indicator->Show({42, 1, 7}, "+3", DamageIndicator::ColorType::Green);
+    EXPECT_EQ(indicator->index, 11);
+    EXPECT_EQ(first->t, 0);  // restarted
+    EXPECT_EQ(first->txt->text, "+3");
+    EXPECT_EQ(first->txt->color.g, 1);
+    EXPECT_EQ(first->transform().position().x, 42);  // spread 0: exactly at the place
+    EXPECT_EQ(first->transform().position().z, 7);
+}
+
+TEST_F(FloatingNumbers, ALabelHidesWhenBothCurvesHaveRunOut) {
+    // Move curve ends at 1, scale curve at 0.5, speed 2: gone after 0.5 s.
+    indicator->Show({0, 0, 0}, "5", DamageIndicator::ColorType::Red);
+    DamageTextScript* label = indicator->damageTexts[0].get();
+    for (int i = 0; i < 4; ++i) engine.Step(0.1f);
+    EXPECT_TRUE(label->object().activeSelf());
+    EXPECT_NEAR(label->trMove->localPosition().y, 2 * 0.8f, 1e-4f);  // curve time 0.8
+    EXPECT_NEAR(label->trMove->localScale().x, 0.5f, 1e-4f);         // past its end: held
+    engine.Step(0.1f);
+    EXPECT_FALSE(label->object().activeSelf());
+    EXPECT_FALSE(label->active);
+}
+
+TEST_F(FloatingNumbers, WorldLabelsFaceAwayFromTheCamera) {
+    indicator->Show({0, 5, 0}, "1", DamageIndicator::ColorType::Red);
+    DamageTextScript* label = indicator->damageTexts[0].get();
+    const Vec3 forward = label->transform().forward();
+    EXPECT_NEAR(forward.z, 1, 1e-4f);  // camera straight behind along -z
+}
+
+TEST_F(FloatingNumbers, AnEmptyPoolShowsNothing) {
+    eng::Object* o = engine.CreateObject("Empty Indicator");
+    auto* empty = o->AddComponent<DamageIndicator>();
+    empty->count = 0;
+    empty->prefText.asset = eng::Assets::Load<eng::Template>("TestDamageText");
+    engine.Step(0.05f);
+    empty->Show({0, 0, 0}, "1", DamageIndicator::ColorType::White);
+    EXPECT_EQ(empty->index, 0);
+}
+
+TEST_F(Feedback, TextScriptAppliesTheSharedLook) {
+    auto settings = std::make_shared<TextSettings>();
+    settings->fontSize = 36;
+    settings->outline = true;
+    settings->shadow = false;
+    settings->shadowColor = {0.1f, 0.2f, 0.3f, 1};
+    settings->color = {1, 0.5f, 0, 1};
+    settings->scale = {2, 2, 2};
+    eng::Object* o = engine.CreateObject("Label");
+    o->AddComponent<eng::Text>();
+    auto* ts = o->AddComponent<TextScript>();
+    ts->textData.asset = settings;
+    ts->Init();
+    eng::Outline* outline = o->GetComponent<eng::Outline>();
+    eng::Shadow* shadow = nullptr;
+    for (eng::Shadow* s : o->GetComponents<eng::Shadow>())
+        if (s != outline) shadow = s;
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(outline->effectDistance.x, 1.5f);
+    EXPECT_EQ(outline->effectDistance.y, 1.5f);
+    EXPECT_EQ(shadow->effectDistance.x, 1.5f);
+    EXPECT_EQ(shadow->effectDistance.y, -3);
+    EXPECT_TRUE(outline->enabled());
+    EXPECT_FALSE(shadow->enabled());
+    EXPECT_EQ(outline->effectColor.b, 0.3f);
+    EXPECT_EQ(o->GetComponent<eng::Text>()->fontSize, 36);
+    EXPECT_EQ(o->GetComponent<eng::Text>()->color.g, 0.5f);
+    EXPECT_EQ(o->transform().localScale().x, 2);
+    // Again with a bigger font: the same effects, scaled offsets, none added twice.
+    settings->fontSize = 72;
+    ts->Init();
+    EXPECT_EQ(o->GetComponents<eng::Shadow>().size(), 2u);
+    EXPECT_EQ(outline->effectDistance.x, 3);
+    EXPECT_EQ(shadow->effectDistance.y, -6);
+}
+
+TEST_F(Feedback, TextScriptWarnsWithoutItsParts) {
+    eng::Object* bare = engine.CreateObject("Bare");
+    bare->AddComponent<TextScript>();
+    EXPECT_TRUE(Logged("No text component!"));
+    eng::Object* label = engine.CreateObject("Label");
+    label->AddComponent<eng::Text>();
+    label->AddComponent<TextScript>();
+    EXPECT_TRUE(Logged("No text data!"));
+}
+
+}  // namespace
