@@ -1,6 +1,7 @@
 #include "game/cameras/CameraShakeRig.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/rig/VirtualCamera.h"
@@ -25,6 +26,22 @@ CameraShakeRig::ShakePattern CameraShakeRig::PatternOf(ShakeTypes type) {
     }
     return lightShakePattern;
 }
+
+namespace {
+// The five patterns are fixed in code; the dump lists them with the rest of the static state.
+const bool kPatternStatics = [] {
+    eng::Statics::Register("CameraShakeRig", [] {
+        nlohmann::json patterns = nlohmann::json::object();
+        const char* names[] = {"Soft", "Light", "Medium", "Heavy", "Strong"};
+        for (int i = 0; i < 5; ++i) {
+            const CameraShakeRig::ShakePattern p = CameraShakeRig::PatternOf(CameraShakeRig::ShakeTypes(i));
+            patterns[names[i]] = {{"Time", p.Time}, {"Frequency", p.Frequency}, {"Amplitude", p.Amplitude}};
+        }
+        return nlohmann::json{{"patterns", patterns}};
+    });
+    return true;
+}();
+}  // namespace
 
 void CameraShakeRig::ShakeCurrent(ShakeTypes shakeType) {
     if (CameraShakeRig* rig = Instance()) rig->Shake(shakeType);

@@ -377,6 +377,23 @@ def player():
     return {"template": root}
 
 
+def year_label():
+    return {"template": obj("YearLabel", components=[{"type": "DamageTextScript"}], children=[
+        obj("Label", scale=(0.012, 0.012, 0.012), layer=5, components=[
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}},
+            {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+        ], children=[obj("Text", layer=5, components=[
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}},
+            {"type": "Text", "fields": {"text": "+1", "fontSize": 110, "fontStyle": "Bold", "alignment": "MiddleCenter",
+                                        "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
+                                        "color": [1, 1, 1, 1]}},
+            {"type": "Outline", "fields": {"effectColor": [0, 0, 0, 0.6], "effectDistance": [4, -4]}},
+        ])]),
+    ])}
+
+
 # ---- level parts -----------------------------------------------------------------------------
 def road_group(level, ids):
     roads = [{"type": t, "length": l} for t, l in level["roads"]]
@@ -545,8 +562,18 @@ def run_group(level, total):
         {"type": "RoadHandler", "fields": {"roadChecker": ref(210)}},
     ])
     junks = obj("Junks", components=[{"type": "Junks"}])
+    # Floating texts of the year changes (damage, year gates), in the world above the player.
+    feedback = obj("YearTexts", components=[{
+        "type": "DamageIndicator",
+        "fields": {"count": 6, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
+                   "moveCurve": [[0, 0, 0, 0], [1, 150, 0, 0]],
+                   "scaleCurve": [[0, 0, 0, 0], [0.15, 1.35, 0, 0], [0.35, 1, 0, 0], [0.8, 1, 0, 0], [1, 0, 0, 0]],
+                   "colors": [{"colorType": "Green", "color": [0.45, 1, 0.4, 1]},
+                              {"colorType": "Red", "color": [1, 0.32, 0.3, 1]},
+                              {"colorType": "White", "color": [1, 1, 1, 1]}]},
+    }])
     player_obj = {"template": "Templates/Player", "name": "Player", "position": [0, 0, 2], "id": 300}
-    return obj("Run", children=[director, player_obj, cams, junks])
+    return obj("Run", children=[director, player_obj, cams, junks, feedback])
 
 
 def level_template(n, level, existing):
@@ -630,6 +657,7 @@ def main():
         files[name + ".json"] = dump(m).encode()
     files["Settings/RoadDataSettings.json"] = dump(road_settings()).encode()
     files["Templates/Player.json"] = dump(player()).encode()
+    files["Templates/Run/YearLabel.json"] = dump(year_label()).encode()
     for i, level in enumerate(LEVELS):
         path = "Levels/Level %d.json" % (i + 1)
         existing = None

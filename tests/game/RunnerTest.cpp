@@ -6,10 +6,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/common/CurveMover.h"
 #include "game/frame/HapticDevice.h"
 #include "game/hammers/HammerManager.h"
+#include "game/runner/Band.h"
+#include "game/runner/BandGenerator.h"
 #include "game/runner/DamageOnTouch.h"
 #include "game/runner/DeltaScript.h"
 #include "game/runner/ForceBackOnTouch.h"
@@ -21,6 +25,7 @@
 #include "game/runner/RoadGenerator.h"
 #include "game/runner/RoadObject.h"
 #include "game/runner/RoadPlacer.h"
+#include "game/runner/RunDisplays.h"
 #include "game/runner/SlideMovement.h"
 #include "game/runner/SpeedOverride.h"
 #include "game/runner/TerrainGenerator.h"
@@ -290,6 +295,56 @@ TEST_F(RoadTest, TheSlabSpansItsBuffersWithOutwardFacesAndStaysWholeAtZeroThickn
             EXPECT_GT(Vec3::Dot(Vec3::Cross(b - a, c - a), mesh->normals[mesh->indices[t]]), 0) << "triangle " << t / 3;
         }
     }
+}
+
+TEST_F(RoadTest, TheBandRunsBesideTheWholeRoadAndScrollsItsOwnMaterial) {
+    auto shared = std::make_shared<eng::Material>();
+    eng::Object* root = Make("Road");
+    root->SetActive(false);
+    auto* g = root->AddComponent<RoadGenerator>();
+    auto settings = std::make_shared<RoadDataSettings>();
+    settings->roadDatas = {RoadData{RoadData::Type::Game, 8, 1, {}, {}}};
+    g->settings.asset = settings;
+    g->roads = {{RoadData::Type::Game, 30}};
+    eng::Object* band = engine.CreateObject("Band", &root->transform());
+    auto* bg = band->AddComponent<BandGenerator>();
+    bg->bandSpeed = 2;
+    bg->offset = {5, 0.4f, 0};
+    eng::Object* surface = engine.CreateObject("Surface", &band->transform());
+    auto* b = surface->AddComponent<Band>();
+    surface->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(shared);
+    root->SetActive(true);
+    Step(1);
+    EXPECT_EQ(b->BandStart(), 0);
+    EXPECT_EQ(b->BandEnd(), 30);
+    EXPECT_EQ(b->BandPosition(), (Vec3{5, 0.4f, 0}));
+    EXPECT_EQ(BandGenerator::Instance(), bg);
+    EXPECT_EQ(Band::Instance(), b);
+    const float v = b->textureOffset.y;
+    Step(30);  // half a second at 2 texture units a second
+    EXPECT_NEAR(b->textureOffset.y - v, -1.0f, 1e-3f);
+    EXPECT_EQ(shared->mainTextureOffset.y, 0);  // other users of the material do not scroll
+}
+
+TEST_F(RoadTest, ANewSlabReplacesTheOldOneAndDebrisGathersUnderJunks) {
+    eng::Handle<eng::Object> slab;
+    TerrainGenerator::CreateTerrain({2, 5, 0, 0, 1}, nullptr, slab);
+    eng::Object* first = slab.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Terrain");
+    TerrainGenerator::CreateTerrain({2, 6, 0, 0, 1}, nullptr, slab);
+    Step(1);
+    EXPECT_NE(slab.get(), nullptr);
+    EXPECT_NE(slab.get(), first);
+    EXPECT_EQ(engine.FindObjectsOfType<eng::MeshFilter>().size(), 1u);
+
+    eng::Object* junks = Make("Junks");
+    junks->AddComponent<Junks>();
+    eng::Object* piece = Make("Piece", {1, 2, 3});
+    piece->AddComponent<JunkOnStart>();
+    Step(1);
+    EXPECT_EQ(piece->transform().parent(), &junks->transform());
+    EXPECT_EQ(piece->transform().position(), (Vec3{1, 2, 3}));
 }
 
 // A gate-like collectable that counts its collections.

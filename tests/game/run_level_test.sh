@@ -103,5 +103,7 @@ ends = [f for _, f in comps("RoadObject") if f["type"] == "EndGame"]
 assert ends, "no end section"
 assert ends[0]["zStart"] - 1 <= z < ends[0]["zStart"] - 1 + 0.3, (z, ends[0]["zStart"])
 _, values = comp("ValueManager")
+earned = [v["data"]["earned"] for v in values["ValueList"]]
+assert len(earned) == 6 and all(e >= 1000 for e in earned), earned
 '
 echo "run level: all passed"

@@ -88,6 +88,9 @@ class MatrixTest : public PhysicsTest, public ::testing::WithParamInterface<Matr
 
 TEST_P(MatrixTest, IgnoredLayerPairsPassThrough) {
     const MatrixCase& c = GetParam();
+    // From a matrix where every pair meets: the project's own ignored pairs are not under test here.
+    for (int a = 0; a < eng::kLayerCount; ++a)
+        for (int b = 0; b < eng::kLayerCount; ++b) eng::Physics::IgnoreLayerCollision(a, b, false);
     for (auto [a, b] : c.ignored) eng::Physics::IgnoreLayerCollision(a, b);
     Ground(c.ground);
     eng::Object* box = DynamicBox("Box", {0, 2, 0}, c.box);
