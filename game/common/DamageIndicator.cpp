@@ -6,15 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/common/DamageTextScript.h"
+#include "game/common/SingleInstance.h"
 
-namespace {
-eng::Handle<DamageIndicator>& Slot() {
-    static eng::Handle<DamageIndicator> h;
-    return h;
-}
-}  // namespace
+using Instance_ = SingleInstance<DamageIndicator>;
 
-DamageIndicator* DamageIndicator::scr() { return Slot().get(); }
+DamageIndicator* DamageIndicator::scr() { return Instance_::Get(); }
 
 void DamageIndicator::OnValidate() {
     const eng::EnumDesc* names = eng::Reflection::FindEnum(typeid(ColorType));
@@ -22,11 +18,9 @@ void DamageIndicator::OnValidate() {
         if (const std::string* name = names ? names->NameOf(int64_t(entry.colorType)) : nullptr) entry.n = *name;
 }
 
-void DamageIndicator::Awake() { Slot() = this; }
+void DamageIndicator::Awake() { Instance_::Set(this); }
 
-void DamageIndicator::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void DamageIndicator::OnDestroy() { Instance_::Clear(this); }
 
 void DamageIndicator::Start() {
     damageTexts.clear();

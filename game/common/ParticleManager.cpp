@@ -4,15 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/common/SingleInstance.h"
 
-namespace {
-eng::Handle<ParticleManager>& Slot() {
-    static eng::Handle<ParticleManager> h;
-    return h;
-}
-}  // namespace
+using Instance_ = SingleInstance<ParticleManager>;
 
-ParticleManager* ParticleManager::scr() { return Slot().get(); }
+ParticleManager* ParticleManager::scr() { return Instance_::Get(); }
 
 void ParticleManager::OnValidate() {
     const eng::EnumDesc* names = eng::Reflection::FindEnum(typeid(ParticleType));
@@ -20,11 +16,9 @@ void ParticleManager::OnValidate() {
         if (const std::string* n = names ? names->NameOf(int64_t(entry.particleType)) : nullptr) entry.name = *n;
 }
 
-void ParticleManager::Awake() { Slot() = this; }
+void ParticleManager::Awake() { Instance_::Set(this); }
 
-void ParticleManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void ParticleManager::OnDestroy() { Instance_::Clear(this); }
 
 void ParticleManager::Start() {
     eng::Object* holder = eng::Engine::Current().CreateObject("Particles", &transform());

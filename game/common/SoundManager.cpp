@@ -3,19 +3,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Random.h"
+#include "game/common/SingleInstance.h"
 
 namespace {
-eng::Handle<SoundManager>& Slot() {
-    static eng::Handle<SoundManager> h;
-    return h;
-}
 std::function<bool()>& Switch() {
     static std::function<bool()> isOn;
     return isOn;
 }
 }  // namespace
 
-SoundManager* SoundManager::scr() { return Slot().get(); }
+using Instance_ = SingleInstance<SoundManager>;
+
+SoundManager* SoundManager::scr() { return Instance_::Get(); }
 
 void SoundManager::SetSoundSwitch(std::function<bool()> isOn) { Switch() = std::move(isOn); }
 
@@ -28,7 +27,7 @@ void SoundManager::OnValidate() {
 }
 
 void SoundManager::Awake() {
-    Slot() = this;
+    Instance_::Set(this);
     for (auto& entry : soundList) {
         eng::AudioSource* source = object().AddComponent<eng::AudioSource>();
         source->playOnAwake = false;
@@ -37,9 +36,7 @@ void SoundManager::Awake() {
     }
 }
 
-void SoundManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void SoundManager::OnDestroy() { Instance_::Clear(this); }
 
 void SoundManager::PlaySound(SoundEffect sound, bool loop) {
     if (!SoundsOn()) return;

@@ -19,6 +19,7 @@ ASSETS = os.path.join(ROOT, "assets")
 
 GATE_TEMPLATE = "Templates/Gates/Gate"
 YEAR_GATE_TEMPLATE = "Templates/Gates/YearGate"
+YEAR_GATE_BIN_TEMPLATE = "Templates/Gates/YearGateBin"
 BAND_X = 5.3  # centre of the band beside the road (the run's content)
 
 
@@ -115,7 +116,8 @@ MATERIALS = {
     "Materials/Gates/Metal": material((0.66, 0.7, 0.76), emission=(0.03, 0.03, 0.04)),
     "Materials/Gates/Pipe": material((0.32, 0.62, 0.9), emission=(0.03, 0.06, 0.1)),
     "Materials/Gates/Bin": material((0.3, 0.55, 0.34)),
-    "Materials/Gates/Intake": material((0.35, 0.9, 0.55, 0.22), blend="Transparent", lit=False),
+    "Materials/Gates/Intake": material((0.35, 0.95, 0.75, 0.3), blend="Transparent", lit=False),
+    "Materials/Gates/IntakeLight": material((0.45, 1.0, 0.8), lit=False),
 }
 
 
@@ -216,7 +218,20 @@ def lane(i, x):
     ])
 
 
-def year_gate_template():
+def intake_arches():
+    # Hoops over the band along the intake: the stretch where pieces are pulled in.
+    arches = []
+    for k, z in enumerate(range(-17, 0, 3)):
+        arches.append(obj("Hoop %d" % (k + 1), (0, 0, z), children=[
+            shape("Left", "Cube", "Materials/Gates/Metal", (-0.92, 0.85, 0), (0.1, 1.1, 0.1)),
+            shape("Right", "Cube", "Materials/Gates/Metal", (0.92, 0.85, 0), (0.1, 1.1, 0.1)),
+            shape("Top", "Cube", "Materials/Gates/Pipe", (0, 1.44, 0), (1.94, 0.12, 0.16)),
+            shape("Glow", "Cube", "Materials/Gates/IntakeLight", (0, 1.37, 0), (1.6, 0.04, 0.1), shadows=False),
+        ]))
+    return arches
+
+
+def year_gate_template(pipe=True):
     lanes = [lane(i, x) for i, x in enumerate(LANE_X)]
     frame = obj("Frame", children=[
         shape("PillarLeft", "Cube", "Materials/Gates/YearFrame", (-4.35, 2.35, 0), (0.5, 4.7, 0.6)),
@@ -236,13 +251,10 @@ def year_gate_template():
     ])
     # The container beside the band: an intake over the band pulls the pieces in, the pipe carries them
     # over to the bin, and a disposal zone under the bin's floor takes the ones that fall through.
-    bin_x = 2.4
-    container = obj("Container", (BAND_X, 0, 0), components=[
-        {"type": "Garbage", "fields": {"entry": ref(80), "pipeStart": ref(81), "pipeEnd": ref(82),
-                                       "collectSpeed": 7, "collectHeight": 1.2, "pipeSpeed": 5, "usePipe": True}},
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.4, 18], "center": [0, 0.9, -9]}},
-    ], children=[
-        shape("IntakeGlow", "Cube", "Materials/Gates/Intake", (0, 0.9, -9), (1.5, 0.9, 18), shadows=False),
+    # Through a pipe, pieces are pulled up into the hood over the band and carried over to the bin;
+    # without one they are thrown straight into an open bin beside the band and tumble there.
+    bin_x = 2.4 if pipe else 2.2
+    pipe_parts = [
         shape("HoodLeft", "Cube", "Materials/Gates/Metal", (-0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
         shape("HoodRight", "Cube", "Materials/Gates/Metal", (0.95, 1.4, -0.6), (0.14, 2.8, 0.14)),
         shape("Hood", "Cube", "Materials/Gates/Pipe", (0, 2.75, -0.6), (2.1, 0.3, 1.2)),
@@ -253,7 +265,19 @@ def year_gate_template():
               (0, 0, 90)),
         shape("ElbowOut", "Sphere", "Materials/Gates/Pipe", (bin_x, 3.9, -0.6), (0.5, 0.5, 0.5)),
         shape("PipeDown", "Cylinder", "Materials/Gates/Pipe", (bin_x, 3.3, -0.6), (0.45, 0.6, 0.45)),
-        obj("Entry", (0, 2.3, -0.6), id=80),
+    ] if pipe else [
+        shape("Chute", "Cube", "Materials/Gates/Pipe", (bin_x / 2, 1.75, -0.6), (bin_x - 0.6, 0.08, 1.0),
+              (0, 0, -18)),
+    ]
+    container = obj("Container", (BAND_X, 0, 0), components=[
+        {"type": "Garbage", "fields": {"entry": ref(80), "pipeStart": ref(81), "pipeEnd": ref(82),
+                                       "collectSpeed": 1.5, "collectHeight": 1.4 if pipe else 2.2,
+                                       "pipeSpeed": 0.6, "usePipe": pipe}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.4, 18], "center": [0, 0.9, -9]}},
+    ], children=[
+        shape("IntakeGlow", "Cube", "Materials/Gates/Intake", (0, 0.95, -9), (1.5, 0.8, 18), shadows=False),
+    ] + intake_arches() + pipe_parts + [
+        obj("Entry", (0, 2.3, -0.6) if pipe else (bin_x, 2.7, -0.6), id=80),
         obj("PipeStart", (0, 3.9, -0.6), id=81),
         obj("PipeEnd", (bin_x, 2.6, -0.6), id=82),
         obj("Bin", (bin_x, 0, -0.6), children=[
@@ -306,47 +330,73 @@ def gate(name, z, x, spec, value, addition=1, reaction="GetCloser", obstacle=Fal
 
 
 def year_gate(name, z, values, need, pipe=True):
-    return {"template": YEAR_GATE_TEMPLATE, "name": name, "position": [0, 0, z],
-            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}},
-                          {"path": "Container", "type": "Garbage", "fields": {"usePipe": pipe}}]}
+    return {"template": YEAR_GATE_TEMPLATE if pipe else YEAR_GATE_BIN_TEMPLATE, "name": name, "position": [0, 0, z],
+            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}}]}
 
 
 SIDE = 2.5  # a side gate's centre: reachable by steering, out of the way of a straight run
 LEVEL_GATES = [
-    # Level 1, the tutorial: a straight run meets the good gate on the centre line; the side pairs
-    # show what steering is for.
+    # Level 1, the tutorial: a straight run meets the good gate on the centre line (between the
+    # trees there); the side pairs show what steering is for.
     [
-        gate("Power Gate", 24, 0, "Power", 2),
-        gate("Range Gate", 42, -SIDE, "Range", 2),
-        gate("Fire Rate Gate", 42, SIDE, "FireRate", -2, reaction="MoveAway"),
-        gate("Money Gate", 60, -SIDE, "Money", 20, addition=5, obstacle=True),
-        gate("Power Gate Bad", 60, SIDE, "Power", -4),
+        gate("Power Gate", 35, 0, "Power", 2),
+        gate("Range Gate", 41, -SIDE, "Range", 2),
+        gate("Fire Rate Gate", 41, SIDE, "FireRate", -2, reaction="MoveAway"),
+        gate("Money Gate", 59, -SIDE, "Money", 20, addition=5, obstacle=True),
+        gate("Power Gate Bad", 59, SIDE, "Power", -4),
     ],
-    # Level 2: pairs to choose from, a swaying gate, and the first year gate fed by the sources'
-    # pieces on the band over the last stretch before it.
+    # Level 2: pairs to choose from in the gaps between the sources, a swaying gate, and the first
+    # year gate, fed over the last stretch of road by the pieces riding the band.
     [
-        gate("Power Gate", 20, -SIDE, "Power", 3),
-        gate("Power Gate Bad", 20, SIDE, "Power", -3),
-        gate("Fire Rate Gate", 36, 0, "FireRate", 1, reaction="None", move=True, distance=4.6, moveSpeed=0.4),
-        gate("Money Gate", 50, SIDE, "Money", 25, addition=5, obstacle=True),
-        gate("Range Gate Bad", 50, -SIDE, "Range", -3, reaction="MoveAway"),
-        gate("Year Gate Bad", 66, SIDE, "Year", -2),
-        gate("Range Gate", 66, -SIDE, "Range", 2),
-        year_gate("Year Gate", 92, [1, 2, 4], 30),
+        gate("Power Gate", 31, -SIDE, "Power", 3),
+        gate("Power Gate Bad", 31, SIDE, "Power", -3),
+        gate("Fire Rate Gate", 45, 0, "FireRate", 1, reaction="None", move=True, distance=4.6, moveSpeed=0.4),
+        gate("Money Gate", 55, SIDE, "Money", 25, addition=5, obstacle=True),
+        gate("Range Gate Bad", 55, -SIDE, "Range", -3, reaction="MoveAway"),
+        gate("Year Gate Bad", 68, SIDE, "Year", -2),
+        gate("Range Gate", 68, -SIDE, "Range", 2),
+        year_gate("Year Gate", 98, [1, 2, 4], 90),
     ],
-    # Level 3: harder choices, an open bin for the year gate.
+    # Level 3: harder choices, and a year gate with an open bin.
     [
-        gate("Year Gate Small", 16, -SIDE, "Year", 1),
-        gate("Power Gate Bad", 16, SIDE, "Power", -5),
-        gate("Fire Rate Gate", 34, SIDE, "FireRate", 2, obstacle=True),
-        gate("Money Gate Bad", 34, -SIDE, "Money", -30, addition=10, reaction="MoveAway"),
-        gate("Power Gate", 50, 0, "Power", -2, addition=1, move=True, distance=4.6, moveSpeed=0.5,
+        gate("Year Gate Small", 28, -SIDE, "Year", 1),
+        gate("Power Gate Bad", 28, SIDE, "Power", -5),
+        gate("Power Gate", 53, 0, "Power", -2, addition=1, move=True, distance=4.6, moveSpeed=0.5,
              multiplyValueWithDamage=True),
-        gate("Range Gate", 72, -SIDE, "Range", 3, obstacle=True),
-        gate("Fire Rate Gate Bad", 72, SIDE, "FireRate", -2),
-        year_gate("Year Gate", 112, [2, 4, 6], 45, pipe=False),
+        gate("Fire Rate Gate", 82, SIDE, "FireRate", 2, obstacle=True),
+        gate("Money Gate Bad", 82, -SIDE, "Money", -30, addition=10, reaction="MoveAway"),
+        gate("Range Gate", 92, -SIDE, "Range", 3, obstacle=True),
+        gate("Fire Rate Gate Bad", 92, SIDE, "FireRate", -2),
+        year_gate("Year Gate", 117, [2, 4, 6], 150, pipe=False),
     ],
 ]
+
+
+# ---- a preview scene: a year gate fed by pieces lying in its intake ---------------------------------
+def year_gate_preview():
+    objs = [
+        obj("Main Camera", (1.6, 8.5, -19), (17, 0, 0), tag="MainCamera",
+            components=[{"type": "Camera", "fields": {"fieldOfView": 60, "clearFlags": "Skybox"}}]),
+        obj("Sun", rotation=(50, -30, 0), components=[{"type": "Light", "fields": {
+            "color": [1, 0.96, 0.88], "intensity": 1.05, "shadows": "Soft", "shadowDistance": 40}}]),
+        obj("Lighting", components=[{"type": "RenderSettings", "fields": {"ambientLight": [0.45, 0.48, 0.56]}}]),
+        shape("Road", "Cube", "Materials/Run/Road", (0, -0.05, -5), (8, 0.1, 40)),
+        shape("GrassLeft", "Cube", "Materials/Run/Grass", (-14, -0.1, -5), (20, 0.1, 40)),
+        shape("GrassRight", "Cube", "Materials/Run/Grass", (16, -0.1, -5), (20, 0.1, 40)),
+        shape("Band", "Cube", "Materials/Run/Band", (BAND_X, 0.3, -5), (1.4, 0.25, 40)),
+        {"template": YEAR_GATE_TEMPLATE, "name": "Year Gate", "position": [0, 0, 0],
+         "overrides": [{"type": "MultiYearGate", "fields": {"values": [1, 2, 4], "totalWeightNeed": 120}}]},
+    ]
+    for i in range(8):
+        objs.append(obj("Piece", (BAND_X, 0.65, -2.5 - i * 1.9), (0, i * 23, 0), (0.5, 0.3, 0.5), layer=8,
+                        components=mesh("Cylinder", "Materials/Run/Trunk") + [
+                            {"type": "BoxCollider", "fields": {"isTrigger": True}},
+                            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+                            {"type": "CurveMover"},
+                            {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1], [0.3, 0]]}},
+                            {"type": "GarbageCollector", "fields": {"Amount": 10, "pipeScale": [0.35, 0.2, 0.35]}},
+                        ]))
+    return {"name": "YearGatePreview", "objects": objs}
 
 
 def dump(value):
@@ -359,10 +409,12 @@ def main():
     for name, m in MATERIALS.items():
         files[name + ".json"] = dump(m)
     files[GATE_TEMPLATE + ".json"] = dump(gate_template())
-    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template())
+    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template(pipe=True))
+    files[YEAR_GATE_BIN_TEMPLATE + ".json"] = dump(year_gate_template(pipe=False))
     controller, clip = year_gate_animation()
     files["Animations/Gates/YearGate.json"] = dump(controller)
     files["Animations/Gates/YearGate/Open.json"] = dump(clip)
+    files["Scenes/YearGatePreview.json"] = dump(year_gate_preview())
     for i, gates in enumerate(LEVEL_GATES):
         path = "Levels/Level %d.json" % (i + 1)
         with open(os.path.join(ASSETS, path)) as f:

@@ -311,15 +311,19 @@ for kind in KINDS:
 # the first level is trees only and mostly on that line, later ones put different kinds in the
 # side lanes so that steering picks the material.
 LEVEL_SOURCES = [
-    [("Tree", 0, 16), ("Tree", 0, 24), ("Tree", -2.4, 28), ("Tree", 0, 38), ("Tree", 0, 44),
-     ("Tree", 2.4, 48), ("Tree", 0, 56), ("Tree", 0, 62), ("Tree", -2.4, 66), ("Tree", 0, 72)],
-    [("Tree", 0, 16), ("Tree", -2.2, 22), ("StoneTower5", 2.2, 22), ("Tree", 0, 36),
-     ("StoneTower3", -2.2, 50), ("GlassTower3", 2.2, 50), ("Tree", 2.2, 64), ("Tree", -2.2, 64),
-     ("StoneTower5", -2.2, 78), ("Tree", 2.2, 78), ("GlassTower5", 0, 92)],
-    [("Tree", 0, 14), ("BrickTower5", -2.2, 20), ("Tree", 2.2, 20), ("MetalTower3", 0, 36),
-     ("GlassTower5", -2.2, 46), ("StoneTower5", 2.2, 46), ("Tree", 0, 62), ("BrickTower8", 2.2, 72),
-     ("Tree", -2.2, 72), ("MetalTower5", -2.2, 86), ("GlassTower3", 2.2, 86), ("Tree", 0, 96),
-     ("StoneTower8", 0, 110)],
+    # Clear of the gates, obstacles and year gates that scripts/levels/make_gates.py and
+    # make_levels.py place, so that a throw meets the source it is aimed at.
+    # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
+    # not just behind a row of gates, which take the throws until the player is through.
+    [("Tree", 0, 18), ("Tree", -2.4, 30), ("Tree", 0, 36), ("Tree", 0, 48), ("Tree", 2.4, 54),
+     ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
+    [("Tree", 0, 14), ("Tree", -2.2, 27), ("StoneTower5", 2.2, 27), ("Tree", 0, 44), ("GlassTower3", -2.2, 44),
+     ("Tree", 0, 58), ("GlassTower3", 2.2, 60), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
+     ("GlassTower5", 0, 86)],
+    [("Tree", 0, 12), ("BrickTower5", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
+     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 52), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
+     ("BrickTower8", 2.2, 80), ("Tree", 0, 82), ("GlassTower3", 2.2, 92), ("Tree", -2.2, 96),
+     ("StoneTower8", 0, 106)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]
@@ -358,3 +362,24 @@ for n, layout in enumerate(LEVEL_SOURCES, start=1):
     with open(path, "w") as f:
         json.dump(level, f, indent=1)
         f.write("\n")
+
+
+# ---------------------------------------------------------------- the level scene's counter switch
+# SourceUIHandler shows the material counters of the stats panel that the house still needs.
+COUNTER_IDS = {"Tree": 9101, "Glass": 9102, "Stone": 9103, "Metal": 9104, "Brick": 9105}
+scene_path = os.path.join(ROOT, "Scenes", "Level.json")
+with open(scene_path) as f:
+    scene = json.load(f)
+objs = scene["objects"]
+canvas = next(o for o in objs if o["name"] == "Canvas")
+stats = next(c for c in canvas["children"] if c["name"] == "Stats")
+for c in stats["children"]:
+    if c["name"] in COUNTER_IDS:
+        c["id"] = COUNTER_IDS[c["name"]]
+switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": {
+    name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}}]}
+objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
+objs.insert(objs.index(canvas), switch)
+with open(scene_path, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,12 +15,14 @@
 #include "game/cameras/CameraShakeRig.h"
 #include "game/common/DisappearAfter.h"
 #include "game/common/ScaleAnimation.h"
+#include "game/common/SoundManager.h"
 #include "game/hammers/HammerManager.h"
 #include "game/hammers/gates/Gate.h"
 #include "game/hammers/gates/GateColorizer.h"
 #include "game/hammers/gates/GateText.h"
 #include "game/hammers/gates/Plank.h"
 #include "game/hammers/gates/PlankManager.h"
+#include "game/runner/PlayerTriggers.h"
 #include "game/values/UIMoveManager.h"
 #include "game/values/ValueManager.h"
 #include "tests/game/FrameFixture.h"
@@ -315,6 +318,132 @@ TEST_F(GateTest, LoadedGatesShowTheirAuthoredStateAndPlanksOnlyWhenObstacles) {
         EXPECT_EQ(o->FindChild("Planks")->activeSelf(), obstacle);
         engine.Step(0.02f);
         EXPECT_EQ(g->Locked(), obstacle);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's contact handling spaces gate collections by GateCollectThreshold; the second of two
+// gates side by side is dropped, a lane of a year gate is not spaced.
+TEST_F(GateTest, GateCollectionsAreSpacedByTheThreshold) {
+    const struct {
+        double first, second;  // game times of the two contacts, exact in steps of 0.25 s
+        bool taken;
+    } cases[] = {{10, 10.25, false}, {20, 20.5, true}};
+    eng::Object* player = Build(R"({"name": "Player", "components": [
+        {"type": "PlayerManager", "fields": {"GateCollectThreshold": 0.5}}, {"type": "PlayerTriggers"}]})");
+    auto* triggers = player->GetComponent<PlayerTriggers>();
+    std::vector<std::pair<Gate*, Gate*>> pairs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Gate* a = Build(kGate)->GetComponent<Gate>();
+        Gate* b = Build(kGate)->GetComponent<Gate>();
+        a->object().AddComponent<eng::BoxCollider>();
+        b->object().AddComponent<eng::BoxCollider>();
+        pairs.emplace_back(a, b);
+    }
+    auto runTo = [&](double t) {
+        while (engine.time().time < t - 1e-9) engine.Step(0.25f);
+        ASSERT_DOUBLE_EQ(engine.time().time, t);
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        auto [first, second] = pairs[i];
+        runTo(c.first);
+        triggers->OnTriggerEnter(*first->object().GetComponent<eng::BoxCollider>());
+        runTo(c.second);
+        triggers->OnTriggerEnter(*second->object().GetComponent<eng::BoxCollider>());
+        EXPECT_TRUE(first->collected);
+        EXPECT_EQ(second->collected, c.taken) << "second contact at " << c.second;
+    }
+}
+
+TEST_F(GateTest, SoundsFollowTheHubsSwitch) {
+    BA::SetSounds(false);
+    EXPECT_FALSE(SoundManager::SoundsOn());
+    BA::SetSounds(true);
+    EXPECT_TRUE(SoundManager::SoundsOn());
+}
+
+// Every field of the gates' data model is reflected, so the dump shows it.
+TEST(GatesReflection, EveryDataModelFieldIsReflected) {
+    const struct {
+        const char* type;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"Gate",
+         {"spec",
+          "value",
+          "addition",
+          "multiplyValueWithDamage",
+          "hitReaction",
+          "step",
+          "height",
+          "reactionSpeed",
+          "maxReactionCount",
+          "move",
+          "distance",
+          "moveSpeed",
+          "obstacle",
+          "scaleDown",
+          "popUp",
+          "plankManager",
+          "curveMover",
+          "leftTarget",
+          "rightTarget",
+          "t",
+          "increase",
+          "reactionCounter",
+          "reacting"}},
+        {"GateText", {"infoType", "textMesh", "initialized"}},
+        {"GateColorizer",
+         {"valueType", "neutralColor", "positiveColor", "negativeColor", "textMesh", "img", "rndr", "initialized",
+          "started"}},
+        {"PlankManager", {"planks", "ui", "fill", "col", "startCount"}},
+        {"Plank", {"rbs", "disappearAfters"}},
+        {"FloorMaker", {"floorSize", "plank"}},
+        {"MultiYearGate",
+         {"totalWeightNeed", "animationSpeed", "values", "multiYearParts", "garbage", "animator", "newPercent"}},
+        {"MultiYearPart", {"value", "rndr", "activeColor", "col", "activated"}},
+        {"MultiYearText", {"gateIndex", "textMesh", "initialized"}},
+        {"Garbage",
+         {"entry", "pipeStart", "pipeEnd", "collectSpeed", "collectHeight", "pipeSpeed", "usePipe", "totalWeight"}},
+        {"GarbageCollector",
+         {"Amount", "pipeScale", "pipeOffset", "inPipeObject", "curveMover", "scaleAnimation", "rb", "col", "grb",
+          "collected"}},
+        {"GarbageDeactivator", {}},
+        {"ParticleManager", {"particleClasses"}},
+        {"ParticleManager.ParticleClass", {"name", "particleType", "particle", "poolCount", "particles", "i"}},
+        {"SoundManager", {"soundList"}},
+        {"SoundManager.Sound", {"name", "sound", "volume", "clips", "source"}},
+        {"DamageIndicator",
+         {"count", "prefText", "speed", "spread", "moveCurve", "scaleCurve", "damageTexts", "index", "colors"}},
+        {"DamageIndicator.ColorClass", {"n", "colorType", "color"}},
+        {"DamageTextScript",
+         {"tr", "trMove", "txt", "active", "t", "moveCurve", "scaleCurve", "moveCurveLength", "scaleCurveLength",
+          "speed", "isWorld", "trCamera"}},
+        {"DamageIndicatorExample", {"world", "seconds", "t"}},
+        {"TextSettings",
+         {"font", "fontStyle", "fontSize", "alignment", "horizontalOverflow", "verticalOverflow", "color", "outline",
+          "shadow", "shadowColor", "scale"}},
+        {"TextScript", {"textData", "text"}},
+        {"RichTextScript", {}},
+        {"ScaleAnimation", {"runOnEnable", "scaleCurve", "tr", "onFinishEvent", "animating"}},
+        {"DisappearAfter",
+         {"runOnEnable", "delay", "childsHasRigidbody", "shrinkTime", "running", "tr", "rb", "anim", "t", "e",
+          "startScale"}},
+        {"ForceScript",
+         {"forceType", "randomForce", "forceRange", "force", "direction", "centerTransform", "center", "radius",
+          "continious", "runOnEnable", "forceChildren", "rb", "rbs"}},
+        {"Explosive",
+         {"explodeAtStart", "getChildren", "rigidbodies", "randomize", "_explosionForce", "explosionForce",
+          "explosionRadius", "explosionCenter"}},
+    };
+    for (const auto& c : cases) {
+        const eng::ClassInfo* info = eng::Reflection::Find(c.type);
+        ASSERT_NE(info, nullptr) << c.type << " is not registered";
+        for (const auto& f : c.fields) EXPECT_NE(info->FindField(f), nullptr) << c.type << "." << f;
     }
 }
 

@@ -14,9 +14,12 @@ run() {  # run NAME FRAMES SCRIPT
          --dump "$work/$1.json" 2>"$work/$1.log" || fail "run $1: $(tail -3 "$work/$1.log")"
 }
 
-# Two runs a tenth of a second apart, in the middle of the level, and one to the end.
-run early 520 '61 key-up F\n'
-run later 526 '61 key-up F\n'
+# Pairs of runs a tenth of a second apart along the level (the runs are deterministic), and one
+# to the end.
+for f in 300 400 500 600; do
+  run "early$f" "$f" '61 key-up F\n'
+  run "later$f" "$((f + 6))" '61 key-up F\n'
+done
 run ended 1300 '61 key-up F\n1000 key-up G\n'
 "$save_tool" dump "$work/data_ended/save.data" >"$work/save.json" || fail "save.data unreadable"
 
@@ -46,8 +49,8 @@ def riders(d):
             out[i] = o
     return out, end
 
-early, later, ended = load("early"), load("later"), load("ended")
-for name, d in (("early", early), ("ended", ended)):
+ended = load("ended")
+for name, d in (("early500", load("early500")), ("ended", ended)):
     v = values(d)
     if not (v["Money"] > 0 and v["Tree"] > 0):
         sys.exit(f"FAIL: the {name} run earned nothing: {v}")
@@ -58,14 +61,16 @@ if not (saved["Money"]["current"] > 0 and saved["Tree"]["current"] > 0):
 if saved["Tree"]["current"] != values(ended)["Tree"]:
     sys.exit(f"FAIL: save.data wood {saved['Tree']['current']} is not the store's {values(ended)['Tree']}")
 
-before, end = riders(early)
-after, _ = riders(later)
-moving = [i for i, o in before.items() if o["position"][2] < end - 1e-3 and i in after
-          and after[i]["position"][2] > o["position"][2]]
+moving = []
+for f in (300, 400, 500, 600):
+    before, end = riders(load(f"early{f}"))
+    after, _ = riders(load(f"later{f}"))
+    moving += [before[i] for i, o in before.items() if o["position"][2] < end - 1e-3 and i in after
+               and after[i]["position"][2] > o["position"][2]]
 if not moving:
-    sys.exit(f"FAIL: no slice rides the band between the two dumps ({len(before)} on it)")
-for i in moving:
-    if before[i]["layer"] != 8:
-        sys.exit(f"FAIL: a rider is on layer {before[i]['layer']}, not 8")
+    sys.exit("FAIL: no slice rides the band in any pair of dumps")
+for o in moving:
+    if o["layer"] != 8:
+        sys.exit(f"FAIL: a rider is on layer {o['layer']}, not 8")
 print(f"ok: money {saved['Money']['current']}, wood {saved['Tree']['current']}, {len(moving)} slices riding")
 PY
