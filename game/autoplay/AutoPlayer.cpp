@@ -192,8 +192,8 @@ void AutoPlayer::BeforeFrame(eng::Engine& engine) {
     }
     if (now - levelStart_ > levelTimeLimit) {
         Release(engine);
-        Fail("level " + std::to_string(BaseAssets::BA::Level() + 1) + " did not end within " + std::to_string(int(levelTimeLimit)) +
-             " s");
+        Fail("level " + std::to_string(BaseAssets::BA::Level() + 1) + " did not end within " +
+             std::to_string(int(levelTimeLimit)) + " s");
         eng::Log::Error("Autoplay: " + failure_);
         return;
     }
