@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # The game playing itself for N levels from the loading scene with an empty data folder: it exits
-# cleanly, the save record is at level N, money and house progress grew, at least one house was
-# completed, and the log holds no warning or error.
+# cleanly, save.data is at level N, money was earned, material was spent on houses and at least one
+# house was completed, and the log holds no warning or error.
+# usage: autoplay_levels_test.sh GAME SAVE-TOOL WORK LEVELS [house-fixture]
+#   house-fixture: play on a copy of the assets whose levels end in a small test house
 set -u
-exe="$1"; work="$2"; levels="${3:-10}"
+exe="$1"; save_tool="$2"; work="$3"; levels="$4"; mode="${5:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work"; mkdir -p "$work/data"
 fail() { echo "FAIL: $*"; exit 1; }
 
+if [ "$mode" = house-fixture ]; then
+  python3 "$here/autoplay_house_assets.py" "$here/../../assets" "$work" || fail "could not make the test assets"
+  export LUMBERLANE_ASSETS="$work/assets"
+fi
 "$exe" --headless --fixed-dt 0.0166667 --seed 7 --autoplay --levels "$levels" --data-dir "$work/data" \
        --dump "$work/dump.json" 2>"$work/log.txt" || fail "autoplay $levels levels: $(tail -3 "$work/log.txt")"
-[ -s "$work/data/save.data" ] || fail "no save.data"
-python3 - "$work/dump.json" "$levels" <<'PY' || fail "after $levels autoplay levels"
+"$save_tool" dump "$work/data/save.data" >"$work/save.json" || fail "save.data does not read back"
+python3 - "$work/dump.json" "$work/save.json" "$levels" <<'PY' || fail "after $levels autoplay levels"
 import json, sys
-d, levels = json.load(open(sys.argv[1])), int(sys.argv[2])
-save = d["statics"]["BA"]["SaveData"]
-assert save["level"] == levels, ("level", save["level"])
-money = save["gameValues"].get("Money", save["gameValues"].get("0", {}))
-money = money.get("amount", money) if isinstance(money, dict) else money
-assert float(money) > 0, ("money", save["gameValues"])
+d, save, levels = json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), int(sys.argv[3])
+assert save["level"] == levels, ("level in save.data", save["level"])
+values = save["gameValues"]
+assert values["Money"]["earned"] > 0 and values["Money"]["current"] > 0, ("no money earned", values["Money"])
+assert any(v["spend"] < 0 for v in values.values()), ("nothing spent on a house", values)
 assert save["houseIndex"] > 0 or save["firstLoopCompleted"], ("no house completed", save)
 bad = [l for l in d["log"] if l["level"] in ("warning", "error")]
 assert not bad, bad[:5]
