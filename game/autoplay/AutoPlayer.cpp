@@ -186,7 +186,12 @@ void AutoPlayer::BeforeFrame(eng::Engine& engine) {
     const BaseAssets::BA::GameStatus status = BaseAssets::BA::gameStatus;
     const float now = engine.time().unscaledTime;
     if (int(status) != statusSeen_) {
-        if (status == BaseAssets::BA::GameStatus::Win || status == BaseAssets::BA::GameStatus::Lose) ++levelsFinished_;
+        if (status == BaseAssets::BA::GameStatus::Win || status == BaseAssets::BA::GameStatus::Lose) {
+            ++levelsFinished_;
+            // The soak script follows the run by these lines.
+            eng::Log::Info("Autoplay: level " + std::to_string(levelsFinished_) + " finished, " +
+                           (status == BaseAssets::BA::GameStatus::Win ? "won" : "lost"));
+        }
         if (status == BaseAssets::BA::GameStatus::Start) levelStart_ = now;
         statusSeen_ = int(status);
     }

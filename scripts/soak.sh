@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The long run: the autoplay plays LEVELS levels (default 1000) headless in one process, and the
+# peak resident memory (VmHWM) is read every 100 levels. It passes when the peak after the last
+# level is within 10% of the peak after level 100. Not part of ./test.sh; run it by hand:
+#   bash scripts/soak.sh [BUILD-DIR] [LEVELS] [--shipped]
+# By default the levels are those of a copy of the assets that end in a small test house (the
+# shipped levels leave their end field empty for now); --shipped plays the shipped ones.
+set -u
+build="${1:-build}"; levels="${2:-1000}"; mode="${3:-}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+exe="$build/bin/lumberlane"
+[ -x "$exe" ] || { echo "soak: no game at $exe; build first (bash scripts/build.sh $build)"; exit 2; }
+case "$levels" in ''|*[!0-9]*) echo "soak: LEVELS is a whole number, not \"$levels\""; exit 2;; esac
+work="$(mktemp -d /tmp/lumberlane-soak.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+if [ "$mode" != --shipped ]; then
+  python3 "$root/tests/game/autoplay_house_assets.py" "$root/assets" "$work" || exit 1
+  export LUMBERLANE_ASSETS="$work/assets"
+fi
+
+start=$(date +%s.%N)
+"$exe" --headless --fixed-dt 0.0166667 --seed 1 --autoplay --levels "$levels" --data-dir "$work/data" \
+  2> >(grep --line-buffered -v 'haptic:' >"$work/log.txt") &
+pid=$!
+declare -A peak
+next=100
+while kill -0 "$pid" 2>/dev/null; do
+  done_levels=$(grep -c 'Autoplay: level [0-9]* finished' "$work/log.txt" 2>/dev/null || true)
+  while [ "${done_levels:-0}" -ge "$next" ] && [ "$next" -le "$levels" ]; do
+    kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$kb" ] && peak[$next]=$kb && printf 'level %5d  peak resident %7d KiB  %6.1f s\n' "$next" "$kb" \
+      "$(echo "$(date +%s.%N) - $start" | bc)"
+    next=$((next + 100))
+  done
+  sleep 0.05
+done
+wait "$pid"; status=$?
+end=$(date +%s.%N)
+[ "$status" -eq 0 ] || { echo "soak: the game exited with $status"; tail -5 "$work/log.txt"; exit 1; }
+grep -E '^\[(warning|error)\]' "$work/log.txt" | head -5
+wall=$(echo "$end - $start" | bc)
+printf 'soak: %d levels in %.1f s, %.3f s a level\n' "$levels" "$wall" "$(echo "$wall / $levels" | bc -l)"
+first=${peak[100]:-}; last=${peak[$(( levels / 100 * 100 ))]:-}
+[ -n "$first" ] && [ -n "$last" ] || { echo "soak: fewer than 100 levels measured"; exit 1; }
+ratio=$(echo "$last / $first" | bc -l)
+printf 'soak: peak after level %d / after level 100 = %.3f\n' "$(( levels / 100 * 100 ))" "$ratio"
+if (( $(echo "$ratio > 1.10" | bc -l) )); then echo "soak: FAIL, memory grew more than 10%"; exit 1; fi
+echo "soak: ok"
