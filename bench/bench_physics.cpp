@@ -1,5 +1,6 @@
 // A pile of falling boxes, stepped through the engine (objects, components, transform sync,
-// contact messages) and in bare Bullet with the same shapes, solver, broadphase and step.
+// contact messages) and in bare Bullet with the same shapes, solver, broadphase and step; and
+// thrown hammers through thin planks, swept and not.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,6 +84,8 @@ void BM_BulletPile(benchmark::State& state) {
         groundShape.setMargin(0.04f);
         btCollisionObject ground;
         ground.setCollisionShape(&groundShape);
+        // The engine's default surface on both sides (see ApplySurface).
+        eng::ApplySurface(ground, false);
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         parts->world.addCollisionObject(&ground);
         std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -102,6 +105,7 @@ void BM_BulletPile(benchmark::State& state) {
             body->setWorldTransform(btTransform(eng::ToBt(s.rotation), eng::ToBt(s.position)));
             body->setSleepingThresholds(eng::kLinearSleepThreshold, eng::kAngularSleepThreshold);
             body->setDamping(0, angularDamping);
+            eng::ApplySurface(*body, false);
             parts->world.addRigidBody(body.get());
             shapes.push_back(std::move(shape));
             bodies.push_back(std::move(body));
@@ -120,5 +124,66 @@ void BM_BulletPile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(BM_BulletPile)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Thrown hammers: kinematic trigger balls flying at 40 u/s through rows of thin planks, swept
+// (continuous) against the same flight seen only at each step's end (discrete).
+class Flyer : public eng::Component {
+public:
+    void FixedUpdate() override {
+        eng::Vec3 p = transform().position();
+        p.z = p.z > 60 ? -5 : p.z + 40 * kDt;
+        transform().SetPosition(p);
+    }
+};
+LL_REFLECT_NAMED(Flyer, "BenchFlyer") { r.Base<eng::Component>(); }
+
+class HitCounter : public eng::Component {
+public:
+    int hits = 0;
+    void OnTriggerEnter(eng::Collider&) override { ++hits; }
+};
+LL_REFLECT_NAMED(HitCounter, "BenchHitCounter") { r.Base<eng::Component>(); }
+
+void BM_HammerFlight(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const bool continuous = state.range(0) != 0;
+    constexpr int kHammers = 50, kLanes = 10, kRows = 20;
+    long hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>();
+        for (int lane = 0; lane < kLanes; ++lane)
+            for (int row = 0; row < kRows; ++row) {
+                eng::Object* plank = engine->CreateObject("Plank");
+                plank->transform().SetPosition({float(lane) * 2.0f, 0, float(row) * 3.0f});
+                plank->AddComponent<eng::BoxCollider>()->size = {1.5f, 1, 0.2f};
+                plank->AddComponent<HitCounter>();
+            }
+        std::vector<HitCounter*> counters;
+        for (int i = 0; i < kHammers; ++i) {
+            eng::Object* h = engine->CreateObject("Hammer");
+            h->transform().SetPosition({float(i % kLanes) * 2.0f, 0, -5.0f - float(i / kLanes) * 1.3f});
+            auto* ball = h->AddComponent<eng::SphereCollider>();
+            ball->radius = 0.15f;
+            ball->isTrigger = true;
+            auto* body = h->AddComponent<eng::Rigidbody>();
+            body->isKinematic = true;
+            if (continuous) body->collisionDetectionMode = eng::CollisionDetectionMode::Continuous;
+            h->AddComponent<Flyer>();
+            counters.push_back(h->AddComponent<HitCounter>());
+        }
+        eng::PhysicsWorld::Instance().SyncTransforms();
+        state.ResumeTiming();
+        for (int step = 0; step < kSteps; ++step) engine->Step(kDt);
+        state.PauseTiming();
+        hits = 0;
+        for (HitCounter* c : counters) hits += c->hits;
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = double(hits);
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(BM_HammerFlight)->ArgName("continuous")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

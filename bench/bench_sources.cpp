@@ -98,6 +98,6 @@ void BM_BandAndTowerBreak(benchmark::State& state) {
     state.counters["peak_manifolds"] = peakManifolds;
     state.counters["broken"] = broken;
 }
-BENCHMARK(BM_BandAndTowerBreak)->ArgName("riders")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BandAndTowerBreak)->ArgName("riders")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

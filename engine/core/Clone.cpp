@@ -5,8 +5,8 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<Object> CloneNode(const Object& src, RemapTable& remap,
-                                  std::vector<std::pair<const Component*, Component*>>& pairs) {
+// First pass: the objects and components, each source one linked to its copy.
+std::unique_ptr<Object> CloneNode(const Object& src) {
     auto copy = std::make_unique<Object>(src.name);
     copy->tag = src.tag;
     copy->layer = src.layer;
@@ -15,8 +15,8 @@ std::unique_ptr<Object> CloneNode(const Object& src, RemapTable& remap,
     t.SetLocalPosition(src.transform().localPosition());
     t.SetLocalRotation(src.transform().localRotation());
     t.SetLocalScale(src.transform().localScale());
-    remap[&src] = copy.get();
-    remap[&src.transform()] = &t;
+    src.SetCopyInProgress(copy.get());
+    src.transform().SetCopyInProgress(&t);
     for (const auto& c : src.components()) {
         if (!c || c.get() == &src.transform()) continue;
         const ClassInfo* info = c->GetClass();
@@ -27,30 +27,47 @@ std::unique_ptr<Object> CloneNode(const Object& src, RemapTable& remap,
         }
         Component* dst = copy->AddComponent(*info);  // detached: no hooks run
         dst->SetEnabled(c->enabled());
-        remap[c.get()] = dst;
-        pairs.emplace_back(c.get(), dst);
+        c->SetCopyInProgress(dst);
     }
-    for (const auto& child : src.children()) {
-        copy->AddDetachedChild(CloneNode(*child, remap, pairs));
-    }
+    copy->ReserveChildren(src.children().size());
+    for (const auto& child : src.children()) copy->AddDetachedChild(CloneNode(*child));
     return copy;
 }
 
-}  // namespace
-
-void CopyFields(const Component& src, Component& dst, const RemapTable& remap) {
+void CopyFields(const Component& src, Component& dst, const CopyContext& cx) {
     const ClassInfo* info = src.GetClass();
     if (!info || info != dst.GetClass()) return;
-    CopyContext cx{&remap};
     void* from = info->fromComponent(const_cast<Component*>(&src));
     void* to = info->fromComponent(&dst);
     for (const auto& f : info->Fields()) f.type()->Copy(f.access(from), f.access(to), cx);
 }
 
-std::unique_ptr<Object> CloneHierarchy(const Object& src, RemapTable& remap) {
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    auto root = CloneNode(src, remap, pairs);
-    for (auto& [from, to] : pairs) CopyFields(*from, *to, remap);
+// Clears the source's copy links however the copy ends.
+struct Unlink {
+    const Object& src;
+    ~Unlink() {
+        src.Walk(true, [](const Object& o) {
+            o.SetCopyInProgress(nullptr);
+            for (const auto& c : o.components())
+                if (c) c->SetCopyInProgress(nullptr);
+            return true;
+        });
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Object> CloneHierarchy(const Object& src) {
+    Unlink unlink{src};
+    auto root = CloneNode(src);
+    // Second pass, once every copy exists: fields, with references into the source remapped.
+    const CopyContext cx{true};
+    src.Walk(true, [&](const Object& o) {
+        for (const auto& c : o.components())
+            if (c && c.get() != &o.transform())
+                if (auto* dst = static_cast<Component*>(c->copyInProgress())) CopyFields(*c, *dst, cx);
+        return true;
+    });
     return root;
 }
 

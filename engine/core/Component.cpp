@@ -22,7 +22,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!isActiveAndEnabled()) return {};  // an inactive component cannot run routines
+    // An inactive component cannot run routines, nor one being disabled or destroyed (its OnDisable
+    // or OnDestroy): the routine would outlive the moment that ends its owner's routines.
+    if (!isActiveAndEnabled() || deactivating_ || destroyQueued_) return {};
     return Engine::Current().scheduler().Start(*this, std::move(routine));
 }
 void Component::StopRoutine(RoutineId id) { Engine::Current().scheduler().Stop(id); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
@@ -20,6 +21,10 @@ class Component : public Live {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come from the engine's pools (see ComponentPool.h); the size is the dynamic type's.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
 
     Object& object() const { return *object_; }
     Transform& transform() const { return *transform_; }
@@ -50,6 +55,10 @@ public:
     bool IsInvoking(const std::string& method) const;
 
     // Hooks.
+    // When code adds the component to an object in a scene, as an editor does when one is added:
+    // fill fields from the object (a collider fits its mesh). Content and copies bring their own
+    // fields and do not run it.
+    virtual void Reset() {}
     virtual void OnValidate() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,21 +83,31 @@ private:
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, cached: the most used link in per-frame code
     const ClassInfo* class_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool running_ = false;  // OnEnable has run and OnDisable not yet
-    bool startQueued_ = false;
-    bool destroyQueued_ = false;
     int slots_[3] = {-1, -1, -1};  // positions in the engine's update, late-update and fixed-update lists
+    // Bits, so that a subclass's own fields begin in the component's first cache line.
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool running_ : 1 = false;  // OnEnable has run and OnDisable not yet
+    bool startQueued_ : 1 = false;
+    bool deactivating_ : 1 = false;  // inside OnDisable
+    bool destroyQueued_ : 1 = false;
 };
 
-// Detects which per-frame hooks a class overrides.
+// Detects which per-frame hooks and contact messages a class overrides.
 template <class T>
 void FillHooks(ClassInfo& info) {
     info.hooks.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.hooks.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     info.hooks.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    using TriggerHook = void (Component::*)(Collider&);
+    info.hooks.trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
+    using CollisionHook = void (Component::*)(const Collision&);
+    info.hooks.collision = !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                           !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                           !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
 }
 
 }  // namespace eng

@@ -32,6 +32,35 @@ public:
     explicit DocBuilder(std::string file) : file_(std::move(file)) {}
 
     std::unique_ptr<Object> Build(const json& j, const std::string& place) {
+        ++depth_;
+        auto obj = BuildOne(j, place);
+        if (--depth_ == 0) roots_.emplace_back(obj.get());
+        return obj;
+    }
+
+    // Second pass: overrides and fields (references resolve now), then OnValidate for every component
+    // the document made, template instances included, in hierarchy order.
+    void Finish() {
+        for (auto& o : overrides_) ApplyOverrides(o);
+        for (auto& p : pending_) ReadComponentFields(p);
+        pending_.clear();
+        overrides_.clear();
+        auto roots = std::move(roots_);
+        roots_.clear();
+        for (const auto& root : roots) {
+            if (!root) continue;
+            root->Walk(true, [](const Object& o) {
+                for (size_t i = 0; i < o.components().size(); ++i)
+                    if (Component* c = o.components()[i].get()) c->OnValidate();
+                return true;
+            });
+        }
+    }
+
+    int built() const { return built_; }
+
+private:
+    std::unique_ptr<Object> BuildOne(const json& j, const std::string& place) {
         if (!j.is_object()) Fail(place, "an object description {\"name\": ..., \"components\": [...]}");
         std::unique_ptr<Object> obj;
         if (j.contains("template")) {
@@ -43,8 +72,7 @@ public:
             } catch (const ContentError& e) {
                 Fail(place + "/template", std::string("a template that loads (") + e.what() + ")");
             }
-            RemapTable remap;
-            obj = CloneHierarchy(tpl->root(), remap);
+            obj = CloneHierarchy(tpl->root());
             if (j.contains("overrides")) overrides_.push_back({obj.get(), &j["overrides"], place + "/overrides"});
         } else {
             obj = std::make_unique<Object>("Object");
@@ -108,19 +136,6 @@ public:
         return obj;
     }
 
-    // Second pass: overrides and fields (references resolve now), then OnValidate.
-    void Finish() {
-        for (auto& o : overrides_) ApplyOverrides(o);
-        for (auto& p : pending_) ReadComponentFields(p);
-        for (auto& p : pending_)
-            if (Component* c = p.component.get()) c->OnValidate();
-        pending_.clear();
-        overrides_.clear();
-    }
-
-    int built() const { return built_; }
-
-private:
     struct PendingFields {
         Handle<Component> component;
         const json* fields;
@@ -195,28 +210,49 @@ private:
         ReadStruct(*info, *p.fields, info->fromComponent(c), cx);
     }
 
+    // An override names an object inside the template instance by path (empty: the instance root).
+    // With "type" it reaches that object's component: "enabled" and "fields" change it. With "id" it
+    // gives the object (or, with "type", the component) an id that references in this file can use.
     void ApplyOverrides(PendingOverrides& o) {
-        if (!o.list->is_array())
-            Fail(o.place, "a list of overrides [{\"path\": ..., \"type\": ..., \"fields\": {...}}]");
+        const char* shape =
+            "an override {\"path\": \"Child/Grandchild\", \"id\": id, \"type\": component, \"enabled\": "
+            "true, \"fields\": {...}} with an id or a type";
+        if (!o.list->is_array()) Fail(o.place, "a list of overrides [" + std::string(shape) + ", ...]");
         for (size_t i = 0; i < o.list->size(); ++i) {
             const json& ov = (*o.list)[i];
             const std::string place = o.place + "[" + std::to_string(i) + "]";
-            if (!ov.is_object() || !ov.contains("type") || !ov["type"].is_string() || !ov.contains("fields"))
-                Fail(place, "an override {\"path\": \"Child/Grandchild\", \"type\": component, \"fields\": {...}}");
-            const std::string path = ov.value("path", std::string());
+            if (!ov.is_object()) Fail(place, shape);
+            for (const auto& [key, _] : ov.items())
+                if (key != "path" && key != "id" && key != "type" && key != "enabled" && key != "fields")
+                    Fail(place + "/" + key, "one of the override keys path, id, type, enabled, fields");
+            if (!ov.contains("type") && !ov.contains("id")) Fail(place, shape);
+            std::string path;
+            if (ov.contains("path")) path = Str(ov["path"], place + "/path");
             Object* target = path.empty() ? o.root : o.root->FindChild(path);
             if (!target)
                 Fail(place + "/path", "a path to an object inside the template (\"" + path + "\" is not there)");
-            const std::string type = ov["type"].get<std::string>();
+            if (!ov.contains("type")) {
+                if (ov.contains("enabled") || ov.contains("fields"))
+                    Fail(place + "/type", "the component whose \"enabled\" or \"fields\" this override sets");
+                Register(ov, place, target);
+                continue;
+            }
+            const std::string type = Str(ov["type"], place + "/type");
             Component* comp = nullptr;
             for (const auto& c : target->components())
                 if (c->GetClass() && c->GetClass()->name == type) {
                     comp = c.get();
                     break;
                 }
-            if (!comp) Fail(place + "/type", "a component that \"" + path + "\" has (it has no " + type + ")");
-            if (ov.contains("enabled")) comp->SetEnabled(ov["enabled"].get<bool>());
-            pending_.push_back({Handle<Component>(comp), &ov["fields"], place + "/fields"});
+            if (!comp)
+                Fail(place + "/type",
+                     "a component that \"" + (path.empty() ? target->name : path) + "\" has (it has no " + type + ")");
+            Register(ov, place, comp);
+            if (ov.contains("enabled")) {
+                if (!ov["enabled"].is_boolean()) Fail(place + "/enabled", "true or false");
+                comp->SetEnabled(ov["enabled"].get<bool>());
+            }
+            if (ov.contains("fields")) pending_.push_back({Handle<Component>(comp), &ov["fields"], place + "/fields"});
         }
     }
 
@@ -224,6 +260,8 @@ private:
     std::unordered_map<int64_t, Handle<Live>> ids_;
     std::vector<PendingFields> pending_;
     std::vector<PendingOverrides> overrides_;
+    std::vector<Handle<Object>> roots_;  // top-level objects built, for OnValidate
+    int depth_ = 0;
     int built_ = 0;
 };
 

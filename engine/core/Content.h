@@ -7,8 +7,13 @@
 //          "components": [{"id": 2, "type": "Image", "enabled": true, "fields": {...}}],
 //          "children": [OBJECT, ...]}
 // or a template instance: {"template": "Hammer", "id": 3, ...any of the above...,
-//          "overrides": [{"path": "Head/Mesh", "type": "MeshRenderer", "fields": {...}}]}
+//          "overrides": [{"path": "Head/Mesh", "type": "MeshRenderer", "enabled": true, "fields": {...}},
+//                        {"path": "Head", "id": 7}, {"path": "Head/Mesh", "type": "MeshRenderer", "id": 8}]}
+// An override reaches the object at "path" inside the instance (empty: its root); with "type", that
+// object's component. "id" gives the object (or component) an id for references in this file.
 // A reference is {"ref": id} to an object or component of the same file.
+// A content error (ContentError) names the file, the place and what was expected; one raised inside
+// a routine leaves the frame (Engine::Step) like any other.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -41,8 +41,9 @@ Engine::Engine() : scheduler_(time_) {
 Engine::~Engine() {
     g_current = this;
     UnloadScenes();
-    for (auto& r : persistent_->roots_) TearDown(*r);
-    persistent_->roots_.clear();
+    active_ = persistent_.get();  // what a last OnDestroy creates goes with the persistent root
+    TearDownScene(*persistent_);
+    active_ = nullptr;
     asyncLoads_.clear();
     systemOrder_.clear();
     systems_.clear();
@@ -156,20 +157,24 @@ void Engine::RunStarts() {
 void Engine::RunList(int list) {
     auto& items = lists_[list];
     const size_t n = items.size();  // what is added during the pass runs next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = items[i];
-        if (!c) continue;
-        switch (list) {
-            case kUpdate:
-                c->Update();
-                break;
-            case kLate:
-                c->LateUpdate();
-                break;
-            default:
-                c->FixedUpdate();
-                break;
-        }
+    // One loop per hook, so the per-item work is a load, a test and the virtual call.
+    switch (list) {
+        case kUpdate:
+            for (size_t i = 0; i < n; ++i) {
+                // Components and their transforms live in separate allocations: fetch the ones a few
+                // steps ahead so that the update of a long list does not wait on memory for each.
+                if (i + 8 < n) __builtin_prefetch(items[i + 8]);
+                if (Component* c = items[i]) c->Update();
+            }
+            break;
+        case kLate:
+            for (size_t i = 0; i < n; ++i)
+                if (Component* c = items[i]) c->LateUpdate();
+            break;
+        default:
+            for (size_t i = 0; i < n; ++i)
+                if (Component* c = items[i]) c->FixedUpdate();
+            break;
     }
     if (listDirty_[list]) {
         size_t w = 0;
@@ -228,7 +233,9 @@ void Engine::DeactivateComponent(Component& c) {
     c.running_ = false;
     Unschedule(c);
     scheduler_.StopOwner(c.liveId());
+    c.deactivating_ = true;
     c.OnDisable();
+    c.deactivating_ = false;
 }
 
 // ---- objects --------------------------------------------------------------------------------------
@@ -272,21 +279,18 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 Object* Engine::Instantiate(const Object& source, Transform* parent, bool worldPositionStays) {
-    RemapTable remap;
     const Vec3 wp = source.transform().position();
     const Quat wr = source.transform().rotation();
     // A root copy, or one asked to keep its world placement, takes the source's world placement;
     // otherwise the source's local placement is kept relative to the new parent.
     const bool world = worldPositionStays || !parent || !parent->object().scene_;
-    return Place(CloneHierarchy(source, remap), parent, [&](Transform& t) {
+    return Place(CloneHierarchy(source), parent, [&](Transform& t) {
         if (world) t.SetPositionAndRotation(wp, wr);
     });
 }
 
 Object* Engine::Instantiate(const Object& source, const Vec3& position, const Quat& rotation, Transform* parent) {
-    RemapTable remap;
-    return Place(CloneHierarchy(source, remap), parent,
-                 [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+    return Place(CloneHierarchy(source), parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 void Engine::Destroy(Object* object, float delay) {
@@ -343,27 +347,56 @@ void Engine::ProcessDestroys() {
     }
 }
 
-void Engine::TearDown(Object& o) {
-    // Disable the whole subtree first, then destroy: OnDisable always comes before OnDestroy.
+void Engine::TearDown(Object& o, bool hooks) {
+    // The subtree as it is now: hooks may create objects under it (they go with it, never woken) or
+    // elsewhere, and must not disturb this walk.
+    std::vector<Object*> nodes;
     o.Walk(true, [&](const Object& node) {
-        auto& n = const_cast<Object&>(node);
-        n.destroyQueued_ = true;
-        n.activeInHierarchy_ = false;
-        for (auto& c : n.components_)
-            if (c) DeactivateComponent(*c);
+        nodes.push_back(const_cast<Object*>(&node));
         return true;
     });
-    o.Walk(true, [&](const Object& node) {
-        for (auto& c : const_cast<Object&>(node).components_) {
+    // Disable the whole subtree first, then destroy: OnDisable always comes before OnDestroy.
+    for (Object* n : nodes) {
+        n->destroyQueued_ = true;
+        n->activeInHierarchy_ = false;
+        for (size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
+            if (!c) continue;
+            if (hooks) {
+                DeactivateComponent(*c);
+            } else if (c->running_) {
+                c->running_ = false;
+                Unschedule(*c);
+            }
+        }
+    }
+    for (Object* n : nodes) {
+        for (size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
             if (!c) continue;
             c->destroyQueued_ = true;
             scheduler_.StopOwner(c->liveId());
             scheduler_.CancelInvoke(c->liveId(), nullptr);
-            if (c->awoken_) c->OnDestroy();
+            if (hooks && c->awoken_) c->OnDestroy();
             Unschedule(*c);
         }
-        return true;
-    });
+    }
+}
+
+void Engine::TearDownScene(Scene& scene) {
+    // OnDisable and OnDestroy may create objects while the scene goes; they land among its roots
+    // (unless moved to the persistent root) and go in the next pass. A scene whose hooks keep
+    // creating objects is cut off after a bounded number of passes, its last objects without hooks.
+    constexpr int kPasses = 16;
+    for (int pass = 0; !scene.roots_.empty(); ++pass) {
+        auto roots = std::move(scene.roots_);
+        scene.roots_.clear();
+        const bool hooks = pass < kPasses;
+        if (!hooks)
+            Log::Error("Scene \"" + scene.name + "\": objects kept being created while it was unloaded; " +
+                       "the last ones were removed without their OnDisable/OnDestroy");
+        for (auto& r : roots) TearDown(*r, hooks);
+    }
 }
 
 void Engine::DestroyNow(Object* o) {
@@ -401,17 +434,6 @@ void Engine::DestroyNow(Component* c) {
 }
 
 // ---- finds ----------------------------------------------------------------------------------------
-
-void Engine::ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const {
-    auto walkScene = [&](const Scene& s) {
-        for (const auto& r : s.roots_)
-            if (!r->destroyQueued_ && !r->Walk(includeInactive, visit)) return false;
-        return true;
-    };
-    for (const auto& s : scenes_)
-        if (!walkScene(*s)) return;
-    walkScene(*persistent_);
-}
 
 Object* Engine::Find(std::string_view path) const {
     // "A/B/C" is a path from a root; a plain name matches any active object with that name.
@@ -495,8 +517,8 @@ void Engine::StepAsyncLoads() {
 
 void Engine::UnloadScenes() {
     for (auto& s : scenes_) {
-        for (auto& r : s->roots_) TearDown(*r);
-        s->roots_.clear();
+        active_ = s.get();  // what its hooks create goes with it
+        TearDownScene(*s);
     }
     scenes_.clear();
     active_ = nullptr;

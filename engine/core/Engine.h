@@ -4,7 +4,15 @@
 // Frame order: input, Start of new components, fixed steps (each: FixedUpdate, systems' fixed step
 // such as physics and contacts, routines waiting on a fixed step), Update, invokes and routines,
 // systems' animate step, LateUpdate, systems' render step, end-of-frame routines, deferred
-// destruction, scene loads.
+// destruction, scene loads. Within each systems' step the systems go in the order of SystemOrder.
+//
+// Activation: when a subtree becomes active (scene load, Instantiate, SetActive) every object in it
+// reports activeInHierarchy before the first Awake/OnEnable of the subtree; the hooks then run in
+// hierarchy order, parent first.
+// Delays: a timed wait or Invoke of zero or less resumes on the next frame, never in the frame that
+// asked. Routines belong to a component: none starts or goes on for one disabled or destroyed.
+// Unloading: objects that OnDisable/OnDestroy create while their scene goes, go with it (unless
+// moved under the persistent root).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -121,8 +129,19 @@ public:
     Object* Find(std::string_view pathOrName) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
-    // Visits every object of the loaded scenes and the persistent scene; false from the visitor stops.
-    void ForEachObject(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
+    // Visits every object of the loaded scenes and the persistent scene in hierarchy order; false
+    // from the visitor stops. A template, so that finds call their visitor directly.
+    template <class F>
+    void ForEachObject(bool includeInactive, F&& visit) const {
+        auto walkScene = [&](const Scene& s) {
+            for (const auto& r : s.roots())
+                if (!r->destroyQueued() && !r->Walk(includeInactive, visit)) return false;
+            return true;
+        };
+        for (const auto& s : scenes_)
+            if (!walkScene(*s)) return;
+        walkScene(*persistent_);
+    }
 
     // Build list and scene loading.
     void SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
@@ -219,7 +238,11 @@ private:
     void ProcessDestroys();
     void DestroyNow(Object* o);
     void DestroyNow(Component* c);
-    void TearDown(Object& o);
+    // Runs OnDisable then OnDestroy over a subtree (none when hooks is false) and takes it out of
+    // every list; the caller frees it.
+    void TearDown(Object& o, bool hooks = true);
+    // Tears down and frees every root of the scene, and whatever its hooks create meanwhile.
+    void TearDownScene(Scene& scene);
     void ProcessLoads();
     void StepAsyncLoads();
     void UnloadScenes();

@@ -29,10 +29,17 @@ LiveId LiveRegistry::Add(Live* target) {
     return {index, s[index].generation};
 }
 
+void LiveRegistry::SetCopy(LiveId id, const Live* copy) {
+    auto& s = Slots();
+    if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return;
+    s[id.index].copy = copy ? copy->liveId().index : 0;
+}
+
 void LiveRegistry::Remove(LiveId id) {
     auto& s = Slots();
     if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return;
     s[id.index].target = nullptr;
+    s[id.index].copy = 0;
     ++s[id.index].generation;
     FreeList().push_back(id.index);
 }

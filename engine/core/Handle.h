@@ -25,11 +25,20 @@ public:
         const Slot& slot = s[id.index];
         return slot.generation == id.generation ? slot.target : nullptr;
     }
+    // The copy being made of a live target (see CloneHierarchy), or null.
+    static Live* CopyOf(LiveId id) {
+        auto& s = Slots();
+        if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return nullptr;
+        const uint32_t c = s[id.index].copy;
+        return c ? s[c].target : nullptr;
+    }
+    static void SetCopy(LiveId id, const Live* copy);
 
 private:
     struct Slot {
         Live* target = nullptr;
         uint32_t generation = 1;
+        uint32_t copy = 0;  // registry index of the copy in progress; fits the slot's padding
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
@@ -43,6 +52,11 @@ public:
     Live& operator=(const Live&) = delete;
     virtual ~Live() { LiveRegistry::Remove(id_); }
     LiveId liveId() const { return id_; }
+
+    // While a hierarchy is being copied, each source object and component points at its copy, so
+    // that references inside the copy are remapped by a look-up in the registry, not a table.
+    Live* copyInProgress() const { return LiveRegistry::CopyOf(id_); }
+    void SetCopyInProgress(const Live* copy) const { LiveRegistry::SetCopy(id_, copy); }
 
 private:
     LiveId id_;

@@ -10,8 +10,10 @@ Object::Object(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     t->object_ = this;
     t->transform_ = t.get();
-    t->class_ = Reflection::Find(typeid(Transform));
+    static const ClassInfo* const transformClass = Reflection::Find(typeid(Transform));
+    t->class_ = transformClass;
     transform_ = t.get();
+    components_.reserve(2);  // the transform and, most often, one more
     components_.push_back(std::move(t));
 }
 
@@ -28,6 +30,7 @@ Component* Object::AddComponent(const ClassInfo& type) {
     }
     auto c = type.createComponent();
     Component* raw = c.get();
+    raw->class_ = &type;
     AttachComponent(std::move(c));
     return raw;
 }
@@ -38,6 +41,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     if (!c->class_) c->class_ = Reflection::ClassOf(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
+    if (scene_) ref.Reset();
     if (activeInHierarchy_) Engine::Current().ActivateComponent(ref);
 }
 
@@ -51,21 +55,35 @@ void Object::SetActive(bool active) {
 void Object::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && scene_ != nullptr && !destroyQueued_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
     Engine& engine = Engine::Current();
-    if (now) {
-        awakened_ = true;
-        // Components may be added while hooks run: index, don't iterate.
-        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
-            if (components_[i] && !components_[i]->destroyQueued_) engine.ActivateComponent(*components_[i]);
-    } else {
+    if (!now) {
+        activeInHierarchy_ = false;
         for (size_t i = 0; i < components_.size(); ++i)
             if (components_[i]) engine.DeactivateComponent(*components_[i]);
-    }
-    for (size_t i = 0; i < children_.size(); ++i) {
         // A hook may have flipped this object back; children follow its current state.
-        children_[i]->RefreshActive(activeInHierarchy_);
+        for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+        return;
     }
+    // The whole subtree reports active before the first hook runs, so an Awake that looks for its
+    // children finds them; the hooks then run in hierarchy order, parent first. Destruction is
+    // deferred to the end of the frame, so the gathered objects outlive the hooks.
+    std::vector<Object*> woken;
+    MarkActive(woken);
+    for (Object* o : woken) {
+        // A hook may have deactivated an object further down; it wakes when activated again.
+        if (!o->activeInHierarchy_) continue;
+        o->awakened_ = true;
+        // Components may be added while hooks run: index, don't iterate.
+        for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
+            if (o->components_[i] && !o->components_[i]->destroyQueued_) engine.ActivateComponent(*o->components_[i]);
+    }
+}
+
+void Object::MarkActive(std::vector<Object*>& woken) {
+    activeInHierarchy_ = true;
+    woken.push_back(this);
+    for (const auto& c : children_)
+        if (c->activeSelf_ && !c->destroyQueued_ && c->scene_ && !c->activeInHierarchy_) c->MarkActive(woken);
 }
 
 Object* Object::FindChild(std::string_view path) const {

@@ -18,6 +18,9 @@ class Object final : public Live {
 public:
     explicit Object(std::string name = "Object");
     ~Object() override;
+    // From the engine's pools, as components are (see ComponentPool.h).
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
 
     std::string name;
     std::string tag = "Untagged";
@@ -36,24 +39,45 @@ public:
     T* AddComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
+        static const ClassInfo* const info = Reflection::Find(typeid(T));  // exact: the object is a T
+        c->class_ = info;
         AttachComponent(std::move(c));
         return raw;
     }
     Component* AddComponent(const ClassInfo& type);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // The component as a T, or null. Finds match by the component's reflected class: whether a class
+    // is a T is asked of the C++ type system once per (class, T) and remembered, so a find costs a
+    // table look-up per component. Components of classes without reflection are cast each time.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else {
+            const ClassInfo* k = c->class_;
+            if (!k) return dynamic_cast<T*>(c);
+            int8_t& known = k->KnownIsA(TypeSlot<T>());
+            if (known == 0) known = dynamic_cast<T*>(c) ? 1 : -1;
+            if (known < 0) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>)
+                return static_cast<T*>(c);
+            else
+                return dynamic_cast<T*>(c);  // an interface beside Component: cast the matches only
+        }
+    }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
             if (c && !c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (c && !c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = As<T>(c.get())) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -97,6 +121,7 @@ public:
     bool destroyQueued() const { return destroyQueued_; }
     // For builders of detached hierarchies (content loading, copies): no scene, no hooks.
     void AddDetachedChild(std::unique_ptr<Object> child);
+    void ReserveChildren(size_t n) { children_.reserve(n); }
 
     // Visits this object and its descendants depth first; the visitor returns false to stop.
     template <class F>
@@ -116,6 +141,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Recomputes activeInHierarchy for this subtree and runs enable/disable hooks for what changed.
     void RefreshActive(bool parentActive);
+    // Sets activeInHierarchy on this object and every descendant that becomes active, in hierarchy order.
+    void MarkActive(std::vector<Object*>& woken);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

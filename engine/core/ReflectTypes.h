@@ -1,7 +1,12 @@
 #pragma once
 // How each kind of field reads from content, writes to the dump and copies under Instantiate.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -56,10 +61,23 @@ template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Serializer<T> : PlainCopy<T> {
     static std::string Name() { return "int"; }
     static void Read(const json& j, T& v, ReadContext& cx) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
+        using Limits = std::numeric_limits<T>;
+        const auto range = [&] {
+            return "a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+        };
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > uint64_t(Limits::max())) cx.Fail(range());
+            v = T(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            const int64_t n = j.get<int64_t>();
+            if ((Limits::is_signed && n < int64_t(Limits::min())) || (!Limits::is_signed && n < 0) ||
+                (n > 0 && uint64_t(n) > uint64_t(Limits::max())))
+                cx.Fail(range());
+            v = T(n);
         } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = T(j.get<double>());
+            const double d = j.get<double>();
+            if (d < double(Limits::min()) || d > double(Limits::max())) cx.Fail(range());
+            v = T(d);
         } else {
             cx.Fail("a whole number");
         }
@@ -275,6 +293,98 @@ struct Serializer<std::vector<T>> {
         for (size_t i = 0; i < src.size(); ++i) Serializer<T>::Copy(src[i], dst[i], cx);
     }
 };
+
+// Keys of reflected maps: text, whole numbers (written in decimal) and enumerations (by name).
+template <class K>
+struct MapKey;
+template <>
+struct MapKey<std::string> {
+    static std::string Name() { return "text"; }
+    static bool FromText(const std::string& text, std::string& k) {
+        k = text;
+        return true;
+    }
+    static std::string ToText(const std::string& k) { return k; }
+};
+template <class K>
+requires(std::is_integral_v<K> && !std::is_same_v<K, bool>) struct MapKey<K> {
+    static std::string Name() { return "whole number"; }
+    static bool FromText(const std::string& text, K& k) {
+        if (text.empty()) return false;
+        size_t used = 0;
+        try {
+            if constexpr (std::is_signed_v<K>) {
+                const long long v = std::stoll(text, &used);
+                if (v < (long long)std::numeric_limits<K>::min() || v > (long long)std::numeric_limits<K>::max())
+                    return false;
+                k = K(v);
+            } else {
+                if (text[0] == '-') return false;
+                const unsigned long long v = std::stoull(text, &used);
+                if (v > (unsigned long long)std::numeric_limits<K>::max()) return false;
+                k = K(v);
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return used == text.size();
+    }
+    static std::string ToText(K k) { return std::to_string(k); }
+};
+template <class K>
+requires std::is_enum_v<K>
+struct MapKey<K> {
+    static std::string Name() { return Serializer<K>::Name() + " name"; }
+    static bool FromText(const std::string& text, K& k) {
+        const EnumDesc* d = Reflection::FindEnum(typeid(K));
+        int64_t v = 0;
+        if (!d || !d->ValueOf(text, v)) return false;
+        k = K(v);
+        return true;
+    }
+    static std::string ToText(K k) { return EnumName(k); }
+};
+
+namespace detail {
+// Maps are JSON objects {"key": value}; written in key order (an unordered map's too), so the dump
+// is the same from run to run.
+template <class M>
+struct MapSerializer {
+    using K = typename M::key_type;
+    using V = typename M::mapped_type;
+    static std::string Name() { return "map of " + MapKey<K>::Name() + " to " + Serializer<V>::Name(); }
+    static void Read(const json& j, M& m, ReadContext& cx) {
+        if (!j.is_object()) cx.Fail("an object {\"key\": value, ...} (" + Name() + ")");
+        m.clear();
+        const std::string place = cx.place;
+        for (const auto& [text, value] : j.items()) {
+            cx.place = place + "/" + text;
+            K key{};
+            if (!MapKey<K>::FromText(text, key)) cx.Fail("a key that is a " + MapKey<K>::Name());
+            Serializer<V>::Read(value, m[key], cx);
+        }
+        cx.place = place;
+    }
+    static json Write(const M& m, const WriteContext& wx) {
+        std::vector<const typename M::value_type*> entries;
+        for (const auto& e : m) entries.push_back(&e);
+        if constexpr (!std::is_same_v<M, std::map<K, V>>)
+            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        json out = json::object();
+        for (const auto* e : entries) out[MapKey<K>::ToText(e->first)] = Serializer<V>::Write(e->second, wx);
+        return out;
+    }
+    static void Copy(const M& src, M& dst, const CopyContext& cx) {
+        dst.clear();
+        for (const auto& [k, v] : src) Serializer<V>::Copy(v, dst[k], cx);
+    }
+};
+}  // namespace detail
+
+template <class K, class V>
+struct Serializer<std::map<K, V>> : detail::MapSerializer<std::map<K, V>> {};
+template <class K, class V>
+struct Serializer<std::unordered_map<K, V>> : detail::MapSerializer<std::unordered_map<K, V>> {};
 
 // Registered plain records (serialisable classes): an object of fields by name.
 json WriteStruct(const ClassInfo& info, const void* src, const WriteContext& wx);

@@ -68,6 +68,11 @@ std::vector<const ClassInfo*> Reflection::All() {
     return out;
 }
 
+int NextTypeSlot() {
+    static int next = 0;
+    return next++;
+}
+
 const ClassInfo* ClassInfo::Base() const {
     Flatten();
     return base_;
@@ -162,7 +167,12 @@ void ReadFields(const ClassInfo& info, const json& j, void* dst, ReadContext& cx
             cx.Fail("a field of " + info.name + (names.empty() ? " (it has none)" : " (one of: " + names + ")"));
         }
         cx.place = place + "/" + key;
-        f->type()->Read(value, f->access(dst), cx);
+        try {
+            f->type()->Read(value, f->access(dst), cx);
+        } catch (const json::exception&) {
+            // A reader that took a value of the wrong kind on trust: still a content error here.
+            cx.Fail("a value of type " + f->type()->name);
+        }
     }
     cx.place = place;
 }

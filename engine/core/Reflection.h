@@ -49,13 +49,14 @@ struct ReadContext {
 
 struct WriteContext {};
 
-// Instantiate maps every object and component of the source hierarchy to its copy.
+// Instantiate maps every object and component of the source hierarchy to its copy; a reference to
+// anything outside the copied hierarchy is kept as it is.
 struct CopyContext {
-    const std::unordered_map<const Live*, Live*>* remap = nullptr;
+    bool remapping = false;
     Live* Map(Live* from) const {
-        if (!remap || !from) return from;
-        auto it = remap->find(from);
-        return it == remap->end() ? from : it->second;
+        if (!remapping || !from) return from;
+        Live* copy = from->copyInProgress();
+        return copy ? copy : from;
     }
 };
 
@@ -96,6 +97,8 @@ enum class ClassKind { Component, Asset, Struct };
 // Which per-frame hooks a component class overrides; only those are scheduled.
 struct HookFlags {
     bool update = false, lateUpdate = false, fixedUpdate = false;
+    // Which contact messages it handles; the physics module sends only those.
+    bool trigger = false, collision = false;
 };
 
 class ClassInfo {
@@ -118,6 +121,12 @@ public:
     const MethodInfo* FindMethod(std::string_view n) const;
     const ClassInfo* Base() const;
     bool IsA(const ClassInfo& other) const;
+    // What finds know about this class against a C++ type slot (see TypeSlot): 0 not yet known,
+    // 1 an instance of this class is one, -1 it is not.
+    int8_t& KnownIsA(int slot) const {
+        if (size_t(slot) >= knownIsA_.size()) knownIsA_.resize(size_t(slot) + 1, 0);
+        return knownIsA_[size_t(slot)];
+    }
 
     // Registration data.
     std::vector<FieldInfo> ownFields;
@@ -132,7 +141,16 @@ private:
     mutable const ClassInfo* base_ = nullptr;
     mutable std::vector<FieldInfo> fields_;
     mutable std::vector<MethodInfo> methods_;
+    mutable std::vector<int8_t> knownIsA_;
 };
+
+// A small dense number per C++ type asked for by a find (GetComponent<T> and friends).
+int NextTypeSlot();
+template <class T>
+int TypeSlot() {
+    static const int slot = NextTypeSlot();
+    return slot;
+}
 
 class EnumDesc : public TypeDesc {
 public:
@@ -158,6 +176,16 @@ public:
     static const ClassInfo* ClassOf(const Asset& a);
     static std::vector<const ClassInfo*> All();
 };
+
+// The registered name of an enumeration value ("Win" for GameStatus::Win), from its LL_ENUM; a value
+// without a name (or an enumeration never registered) reads as its number.
+template <class E>
+requires std::is_enum_v<E> std::string EnumName(E value) {
+    static const EnumDesc* const desc = Reflection::FindEnum(typeid(E));
+    if (desc)
+        if (const std::string* n = desc->NameOf(int64_t(value))) return *n;
+    return std::to_string(int64_t(value));
+}
 
 // ---- registration builder ----------------------------------------------------------------------
 

@@ -53,6 +53,7 @@ void Scheduler::Resume(uint64_t id) {
     --depth_;
     current_ = saved;
     if (depth_ == 0) Reap();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate, std::shared_ptr<AsyncOperation> op) {
@@ -67,7 +68,9 @@ void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate
 
 std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
     Entry* parent = Find(current_);
-    if (!parent) {
+    // A routine whose owner was disabled or destroyed while it ran on (stopped, not yet suspended)
+    // starts nothing more: the child never runs, and the parent stays suspended until reaped.
+    if (!parent || parent->done) {
         child.destroy();
         return std::noop_coroutine();
     }
@@ -89,6 +92,7 @@ std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
     Entry* e = Find(id);
     if (!e) return std::noop_coroutine();
     e->done = true;
+    if (error_) return std::noop_coroutine();  // a content error is on its way out: nothing goes on
     if (e->parent) {
         Entry* p = Find(e->parent);
         if (p && !p->done && p->wait == Wait::Child && p->child == id) {
@@ -102,7 +106,19 @@ std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
 }
 
 void Scheduler::Failed(uint64_t id) {
-    Log::Error("A routine ended with an exception");
+    // Called from the routine's unhandled_exception, so the exception is the current one. A content
+    // error stops the program like one raised anywhere else: it leaves the scheduler once the
+    // routine has suspended. Anything else ends the routine with a message.
+    std::exception_ptr ex = std::current_exception();
+    try {
+        std::rethrow_exception(ex);
+    } catch (const ContentError&) {
+        if (!error_) error_ = ex;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine ended with an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine ended with an exception");
+    }
     if (Entry* e = Find(id)) e->done = true;
 }
 
@@ -119,9 +135,10 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopOwner(LiveId owner) {
+    bool stopped = false;
     for (auto& [id, e] : entries_)
-        if (e->owner == owner) e->done = true;
-    if (depth_ == 0) Reap();
+        if (e->owner == owner && !e->done) stopped = e->done = true;
+    if (stopped && depth_ == 0) Reap();  // most owners have none: no sweep for them
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
@@ -169,7 +186,8 @@ void Scheduler::ResumeFrame() {
     const double now = time_.time;
     std::vector<size_t> dueInvokes;
     for (size_t i = 0; i < invokes_.size(); ++i)
-        if (!invokes_[i].cancelled && invokes_[i].due <= now + 1e-5) dueInvokes.push_back(i);
+        if (!invokes_[i].cancelled && invokes_[i].frame < time_.frameCount && invokes_[i].due <= now + 1e-5)
+            dueInvokes.push_back(i);
     std::stable_sort(dueInvokes.begin(), dueInvokes.end(),
                      [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     std::vector<Invocation> calls;
@@ -201,10 +219,11 @@ void Scheduler::ResumeFrame() {
             case Wait::NextFrame:
                 return e.frame < frame;
             // Waits are given in float seconds; a few microseconds of slack absorb their rounding.
+            // A timed wait never ends in the frame that asked for it: zero or less means next frame.
             case Wait::Seconds:
-                return t >= e.until - 1e-5;
+                return e.frame < frame && t >= e.until - 1e-5;
             case Wait::RealSeconds:
-                return rt >= e.until - 1e-5;
+                return e.frame < frame && rt >= e.until - 1e-5;
             case Wait::Until:
                 return e.predicate && e.predicate();
             case Wait::Async:
@@ -220,7 +239,9 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Invoke(Component& owner, std::string method, float delay, float interval) {
-    invokes_.push_back({owner.liveId(), std::move(method), time_.time + std::max(0.0f, delay), interval});
+    // A delay of zero or less calls on the next frame, never in the frame that asked.
+    invokes_.push_back(
+        {owner.liveId(), std::move(method), time_.time + std::max(0.0f, delay), interval, time_.frameCount});
 }
 
 void Scheduler::CancelInvoke(LiveId owner, const std::string* method) {

@@ -3,6 +3,7 @@
 // another is its parent and resumes when the child ends. Stopping a routine stops its children.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,7 @@ private:
         std::string method;
         double due;
         float interval;  // < 0: once
+        long frame;      // the frame that asked: the first call comes in a later one
         bool cancelled = false;
     };
     Entry* Find(uint64_t id);
@@ -81,6 +83,7 @@ private:
     uint64_t nextId_ = 1;
     uint64_t current_ = 0;
     int depth_ = 0;
+    std::exception_ptr error_;  // a content error raised inside a routine, rethrown once it suspends
 };
 
 }  // namespace eng

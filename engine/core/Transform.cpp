@@ -8,25 +8,10 @@
 
 namespace eng {
 
-void Transform::MarkDirty() {
-    // Invariant: a dirty transform's descendants are dirty (and flagged changed) too.
-    if (dirty_ && hasChanged) return;
+void Transform::MarkSubtreeDirty() {
     hasChanged = true;
     dirty_ = true;
     for (const auto& c : object().children_) c->transform_->MarkDirty();
-}
-
-void Transform::SetLocalPosition(const Vec3& p) {
-    localPosition_ = p;
-    MarkDirty();
-}
-void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = q;
-    MarkDirty();
-}
-void Transform::SetLocalScale(const Vec3& s) {
-    localScale_ = s;
-    MarkDirty();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {

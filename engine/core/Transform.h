@@ -20,9 +20,19 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p);
-    void SetLocalRotation(const Quat& q);
-    void SetLocalScale(const Vec3& s);
+    // Inline: the most frequent calls of per-frame code; an already dirty transform costs a test.
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkDirty();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
 
@@ -78,13 +88,18 @@ private:
     inline static uint64_t hierarchyVersion_ = 0;
     friend class Object;
     friend class Engine;
-    void MarkDirty();
+    // Invariant: a dirty transform's descendants are dirty (and flagged changed) too.
+    void MarkDirty() {
+        if (!(dirty_ && hasChanged)) MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    // The local placement and the dirty flag share the first cache line of the transform's own part.
+    mutable bool dirty_ = true;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_ = Mat4::Identity();
     mutable Quat worldRotation_{};
-    mutable bool dirty_ = true;
+    mutable Mat4 world_ = Mat4::Identity();
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 
@@ -28,28 +29,6 @@ SDL_GameController* Controller() {
 }
 
 }  // namespace
-
-std::string_view Haptics::Name(HapticType t) {
-    switch (t) {
-        case HapticType::Selection:
-            return "Selection";
-        case HapticType::Success:
-            return "Success";
-        case HapticType::Warning:
-            return "Warning";
-        case HapticType::Failure:
-            return "Failure";
-        case HapticType::LightImpact:
-            return "LightImpact";
-        case HapticType::MediumImpact:
-            return "MediumImpact";
-        case HapticType::HeavyImpact:
-            return "HeavyImpact";
-        case HapticType::None:
-            return "None";
-    }
-    return "None";
-}
 
 RumblePattern Haptics::PatternOf(HapticType t) {
     // Impacts differ in strength, notifications in length and motor balance, so each can be told apart by feel.
@@ -84,7 +63,9 @@ void Haptics::Play(HapticType type) {
         SDL_GameControllerRumble(pad, Uint16(p.low * 0xffff), Uint16(p.high * 0xffff), Uint32(p.milliseconds));
         return;
     }
-    Log::Info("haptic: " + std::string(Name(type)));
+    Log::Info("haptic: " + EnumName(type));
 }
+
+LL_ENUM(HapticType, "HapticType", Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, None)
 
 }  // namespace eng

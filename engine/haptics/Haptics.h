@@ -1,7 +1,6 @@
 #pragma once
 // Short vibrations for feedback. With a game controller connected each type plays a distinct
 // rumble through SDL; without one a log line names the type, so runs show what would be felt.
-#include <string_view>
 
 namespace eng {
 
@@ -25,7 +24,6 @@ class Haptics {
 public:
     static void Play(HapticType type);
     static RumblePattern PatternOf(HapticType type);
-    static std::string_view Name(HapticType type);
     // Off: Play does nothing at all.
     static void SetEnabled(bool on);
     static bool enabled();

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Collider::Collider() = default;
+Collider::Collider() : bk_(std::make_unique<ColliderBackend>()) {}
 Collider::~Collider() = default;
 
 void Collider::OnEnable() { PhysicsWorld::Instance().Add(*this); }
@@ -26,4 +26,5 @@ LL_REFLECT_NAMED(eng::Collider, "Collider") {
     r.Base<eng::Component>();
     r.Field("isTrigger", &eng::Collider::isTrigger);
     r.Field("center", &eng::Collider::center);
+    r.Field("material", &eng::Collider::material);
 }

@@ -6,12 +6,15 @@
 
 namespace eng {
 
+// Added by code to an object with a mesh, a box, sphere or capsule collider fits the mesh's
+// bounds (size and centre; radius; the longest axis as the capsule's direction).
 class BoxCollider final : public Collider {
 public:
     Vec3 size{1, 1, 1};
+    void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return !(size == applied_); }
     void MarkShapeApplied() override { applied_ = size; }
 
@@ -22,9 +25,10 @@ private:
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
+    void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return radius != applied_; }
     void MarkShapeApplied() override { applied_ = radius; }
 
@@ -37,9 +41,10 @@ public:
     float radius = 0.5f;
     float height = 2;   // end to end, caps included
     int direction = 1;  // axis of the height: 0 = x, 1 = y, 2 = z
+    void Reset() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return radius != ar_ || height != ah_ || direction != ad_; }
     void MarkShapeApplied() override { ar_ = radius, ah_ = height, ad_ = direction; }
 
@@ -55,7 +60,7 @@ public:
     bool convex = true;
 
 protected:
-    std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
+    ShapeDesc Describe(const Vec3& scale) const override;
     bool ShapeChanged() const override { return points != applied_; }
     void MarkShapeApplied() override { applied_ = points; }
 

@@ -43,6 +43,80 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     return all;
 }
 
+namespace {
+CastShape SphereShape(Vec3 origin, float radius) {
+    CastShape s;
+    s.kind = CastShape::Sphere;
+    s.center = origin;
+    s.radius = radius;
+    return s;
+}
+CastShape BoxShape(Vec3 center, Vec3 halfExtents, Quat orientation) {
+    CastShape s;
+    s.kind = CastShape::Box;
+    s.center = center;
+    s.halfExtents = halfExtents;
+    s.rotation = orientation;
+    return s;
+}
+CastShape CapsuleShape(Vec3 p1, Vec3 p2, float radius) {
+    CastShape s;
+    s.kind = CastShape::Capsule;
+    s.center = (p1 + p2) * 0.5f;
+    s.radius = radius;
+    const Vec3 axis = p2 - p1;
+    s.halfHeight = axis.Magnitude() * 0.5f;
+    // The capsule lies along its rotated y axis.
+    if (s.halfHeight > 1e-6f) s.rotation = Quat::FromToRotation(Vec3::up, axis / (2 * s.halfHeight));
+    return s;
+}
+std::vector<RaycastHit> CastAll(const CastShape& shape, Vec3 direction, float maxDistance, int layerMask,
+                                QueryTriggerInteraction q) {
+    std::vector<RaycastHit> all;
+    World().ShapeCast(shape, direction, maxDistance, layerMask, q, nullptr, &all);
+    return all;
+}
+}  // namespace
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
+                         QueryTriggerInteraction q) {
+    return World().ShapeCast(SphereShape(origin, radius), direction, maxDistance, layerMask, q, nullptr, nullptr);
+}
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction q) {
+    return World().ShapeCast(SphereShape(origin, radius), direction, maxDistance, layerMask, q, &hit, nullptr);
+}
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               int layerMask, QueryTriggerInteraction q) {
+    return CastAll(SphereShape(origin, radius), direction, maxDistance, layerMask, q);
+}
+bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+    return World().ShapeCast(BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, nullptr,
+                             nullptr);
+}
+bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation,
+                      float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    return World().ShapeCast(BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, &hit,
+                             nullptr);
+}
+std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation,
+                                            float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    return CastAll(BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q);
+}
+bool Physics::CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, int layerMask,
+                          QueryTriggerInteraction q) {
+    return World().ShapeCast(CapsuleShape(p1, p2, radius), direction, maxDistance, layerMask, q, nullptr, nullptr);
+}
+bool Physics::CapsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                          int layerMask, QueryTriggerInteraction q) {
+    return World().ShapeCast(CapsuleShape(p1, p2, radius), direction, maxDistance, layerMask, q, &hit, nullptr);
+}
+std::vector<RaycastHit> Physics::CapsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance,
+                                                int layerMask, QueryTriggerInteraction q) {
+    return CastAll(CapsuleShape(p1, p2, radius), direction, maxDistance, layerMask, q);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     World().OverlapSphere(center, radius, layerMask, q, out);

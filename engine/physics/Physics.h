@@ -11,6 +11,16 @@ namespace eng {
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
+// The moving shape of a shape cast, in world space.
+struct CastShape {
+    enum Kind { Sphere, Box, Capsule } kind = Sphere;
+    Vec3 center{};
+    Quat rotation = Quat::Identity();
+    float radius = 0;      // sphere and capsule
+    Vec3 halfExtents{};    // box
+    float halfHeight = 0;  // capsule: from the centre to an end sphere's centre, along the rotated y axis
+};
+
 class Physics {
 public:
     static constexpr int kAllLayers = -1;
@@ -40,6 +50,40 @@ public:
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                               int layerMask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Shape casts: the shape moved from its start along direction up to maxDistance. A hit's
+    // distance is how far the shape went before touching; colliders the shape already overlaps at
+    // its start are not hits. The All forms give every hit, nearest first.
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
+                           int layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                           int layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                                 float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation = Quat::Identity(),
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
+                        Quat orientation = Quat::Identity(), float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction,
+                                              Quat orientation = Quat::Identity(), float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A capsule given by the centres of its two end spheres.
+    static bool CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance = kInfinity,
+                            int layerMask = kDefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                            float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> CapsuleCastAll(
+        Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance = kInfinity,
+        int layerMask = kDefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Colliders overlapping the shape, in registration order.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,

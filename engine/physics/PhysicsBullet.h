@@ -2,8 +2,13 @@
 // Inside the physics module only: the Bullet objects of a world and the conversions.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -12,6 +17,37 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// A collider's Bullet side: its shape, and the collision object of its own when it is static or a
+// trigger (a solid collider of a body is a part of the body's shape instead).
+struct ColliderBackend {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> own;
+};
+
+// A body's Bullet side.
+struct BodyBackend {
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;  // when the body has more than one solid, or an offset one
+};
+
+// The Bullet shape for a collider's description.
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d);
+
+// From Bullet objects back to the scene.
+struct PhysicsBackend {
+    // The collider a Bullet object (with a child index for a compound body) stands for.
+    static Collider* ColliderAt(const btCollisionObject* co, int childIndex);
+    // The body a Bullet object belongs to, if any.
+    static Rigidbody* BodyOf(const btCollisionObject* co);
+    // Which contact messages (trigger 1, collision 2) the components hearing a collider handle.
+    static uint8_t HearingOf(Collider& c);
+};
+
+// The key of a contact pair: lower registration number << 33 | higher << 1 | trigger.
+inline uint64_t PairKey(uint32_t lo, uint32_t hi, bool trigger) {
+    return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
+}
 
 // What a Bullet collision object stands for; kept in its user index.
 enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
@@ -36,9 +72,32 @@ struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Surfaces: a collision object whose colliders all lack a material gets the default surface through
+// Bullet's own product rule; one with a material asks for the combine rules at each new point.
+void ApplySurface(btCollisionObject& co, bool hasMaterial);
+bool CombineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1);
+
+// Whether a handler on either side of a solid pair takes collision messages, which carry points.
+bool HeardAsCollision(Collider& a, Collider& b);
+
+// Where a collider of a continuous body stood before the step: the start of its sweep.
+struct SweepStart {
+    Collider* collider;
+    uint32_t seq;  // the collider's registration number then: a different one means it left the world
+    btTransform from;
+};
+
 struct PhysicsWorld::Bullet {
     BulletWorldParts parts;
     LayerFilter filter;
+    std::vector<SweepStart> sweeps;
+    struct Write {
+        Rigidbody* body;
+        int depth;  // in the transform hierarchy
+    };
+    std::vector<Write> writes;                                    // bodies whose pose the step's write-back sets
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;  // one per joint, by the joint's slot
     btDiscreteDynamicsWorld& world() { return parts.world; }
 };
 

@@ -15,29 +15,72 @@ namespace {
 // Solid contacts count within this gap (speculative points of resting bodies); triggers need overlap.
 constexpr float kContactGap = 0.01f;
 
-uint64_t KeyOf(uint32_t lo, uint32_t hi, bool trigger) {
-    return (uint64_t(lo) << 33) | (uint64_t(hi) << 1) | (trigger ? 1u : 0u);
-}
 bool IsCompound(const btCollisionObject* co) {
     return co->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
 }
 
 uint32_t HighOf(uint64_t key) { return uint32_t(key >> 1) & 0xffffffffu; }
 
+// Which kind of contact message a component handles. A class the reflection does not know may
+// handle anything.
+enum Listen : uint8_t { kListenTrigger = 1, kListenCollision = 2 };
+uint8_t ListensTo(const Component& comp) {
+    const ClassInfo* info = comp.GetClass();
+    if (!info) return kListenTrigger | kListenCollision;
+    return (info->hooks.trigger ? kListenTrigger : 0) | (info->hooks.collision ? kListenCollision : 0);
+}
+
+// The objects that hear a collider's contacts: its own and its body's.
 template <class F>
-void ForEachReceiver(Collider& c, F&& call) {
-    auto visit = [&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        // By index: a handler may add components.
-        for (size_t i = 0; i < o.components().size(); ++i)
-            if (Component* comp = o.components()[i].get()) call(*comp);
-    };
+void ForEachHearer(Collider& c, F&& visit) {
     Object& own = c.object();
     visit(own);
     if (Rigidbody* b = c.attachedRigidbody(); b && &b->object() != &own) visit(b->object());
 }
 
+// Whether anything hears this collider's messages of the given kind.
+bool Hears(Collider& c, uint8_t kind) { return PhysicsBackend::HearingOf(c) & kind; }
+
+template <class F>
+void ForEachReceiver(Collider& c, uint8_t kind, F&& call) {
+    ForEachHearer(c, [&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        // By index: a handler may add components.
+        for (size_t i = 0; i < o.components().size(); ++i)
+            if (Component* comp = o.components()[i].get(); comp && (ListensTo(*comp) & kind)) call(*comp);
+    });
+}
+
 }  // namespace
+
+uint8_t PhysicsBackend::HearingOf(Collider& c) {
+    // Cached per collider: what its hearers handle changes only with their components, the body
+    // they belong to and their activity, which the key and the body pointer follow.
+    const Object& own = c.object();
+    const Rigidbody* body = c.attachedRigidbody();
+    const Object* bodyObject = body && &body->object() != &own ? &body->object() : nullptr;
+    const uint32_t key = uint32_t(own.components().size() & 0x7fff) | (own.activeInHierarchy() ? 0x8000u : 0u) |
+                         (bodyObject ? (uint32_t(bodyObject->components().size() & 0x7fff) << 16) |
+                                           (bodyObject->activeInHierarchy() ? 0x80000000u : 0u)
+                                     : 0u);
+    // The newest component too: a removal and an addition between two steps keep the counts.
+    const Object& newest = bodyObject ? *bodyObject : own;
+    const Component* last = newest.components().empty() ? nullptr : newest.components().back().get();
+    if (key == c.hearingKey_ && body == c.hearingBody_ && last == c.hearingLast_) return c.hearing_;
+    uint8_t bits = 0;
+    ForEachHearer(c, [&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& comp : o.components())
+            if (comp) bits |= ListensTo(*comp);
+    });
+    c.hearingKey_ = key;
+    c.hearingBody_ = body;
+    c.hearingLast_ = last;
+    c.hearing_ = bits;
+    return bits;
+}
+
+bool HeardAsCollision(Collider& a, Collider& b) { return Hears(a, kListenCollision) || Hears(b, kListenCollision); }
 
 void PhysicsWorld::GatherContacts() {
     touches_.clear();
@@ -52,14 +95,15 @@ void PhysicsWorld::GatherContacts() {
         const btCollisionObject* o1 = m->getBody1();
         // Only compound bodies can name a different collider per point.
         const bool perPoint = IsCompound(o0) || IsCompound(o1);
-        Collider* c0 = perPoint ? nullptr : ColliderAt(o0, -1);
-        Collider* c1 = perPoint ? nullptr : ColliderAt(o1, -1);
+        Collider* c0 = perPoint ? nullptr : PhysicsBackend::ColliderAt(o0, -1);
+        Collider* c1 = perPoint ? nullptr : PhysicsBackend::ColliderAt(o1, -1);
         Touch* last = nullptr;
+        bool wantPoints = false;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (perPoint) {
-                c0 = ColliderAt(o0, pt.m_index0);
-                c1 = ColliderAt(o1, pt.m_index1);
+                c0 = PhysicsBackend::ColliderAt(o0, pt.m_index0);
+                c1 = PhysicsBackend::ColliderAt(o1, pt.m_index1);
             }
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->appliedTrigger_ || c1->appliedTrigger_;
@@ -67,7 +111,7 @@ void PhysicsWorld::GatherContacts() {
             const bool swap = c1->seq_ < c0->seq_;
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            const uint64_t key = KeyOf(a->seq_, b->seq_, trigger);
+            const uint64_t key = PairKey(a->seq_, b->seq_, trigger);
             if (!last || last->key != key) {
                 // The pair rules, per collider (a compound body's parts may sit on other layers).
                 if (!settings_.Meet(a->appliedLayer_, b->appliedLayer_)) continue;
@@ -76,7 +120,10 @@ void PhysicsWorld::GatherContacts() {
                     continue;
                 touches_.push_back(Touch{key, a, b, uint32_t(points_.size()), 0});
                 last = &touches_.back();
+                // Points only for a solid pair someone handles: trigger messages carry none.
+                wantPoints = !trigger && HeardAsCollision(*a, *b);
             }
+            if (!wantPoints) continue;
             // Bullet's normal points from body 1 towards body 0; ours from b towards a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             points_.push_back(PointRec{FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
@@ -85,6 +132,7 @@ void PhysicsWorld::GatherContacts() {
         }
     }
     std::stable_sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    GatherSweeps(touches_.size());
 
     // Compare with the pairs of the last step: both lists are sorted by key.
     messages_.clear();
@@ -170,23 +218,23 @@ void PhysicsWorld::Send(const Message& m) {
     if (m.trigger) {
         switch (m.phase) {
             case kEnter:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerEnter(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerEnter(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerEnter(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerEnter(a); });
                 break;
             case kStay:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerStay(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerStay(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerStay(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerStay(a); });
                 break;
             case kExit:
-                ForEachReceiver(a, [&](Component& r) { r.OnTriggerExit(b); });
-                ForEachReceiver(b, [&](Component& r) { r.OnTriggerExit(a); });
+                ForEachReceiver(a, kListenTrigger, [&](Component& r) { r.OnTriggerExit(b); });
+                ForEachReceiver(b, kListenTrigger, [&](Component& r) { r.OnTriggerExit(a); });
                 break;
         }
         return;
     }
     auto velocityOf = [](const Collider& c) {
         const Rigidbody* body = c.attachedRigidbody();
-        return body && body->rb_ ? body->stepStartVelocity_ : Vec3{};
+        return body && body->bk_->rb ? body->stepStartVelocity_ : Vec3{};
     };
     // Records are reused so their contact lists keep their capacity; one per nesting level, since a
     // handler may end other contacts (and so send messages) while its own record is in use.
@@ -221,20 +269,25 @@ void PhysicsWorld::Send(const Message& m) {
     auto deliver = [&](Collider& self) {
         switch (m.phase) {
             case kEnter:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionEnter(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionEnter(col); });
                 break;
             case kStay:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionStay(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionStay(col); });
                 break;
             case kExit:
-                ForEachReceiver(self, [&](Component& r) { r.OnCollisionExit(col); });
+                ForEachReceiver(self, kListenCollision, [&](Component& r) { r.OnCollisionExit(col); });
                 break;
         }
     };
-    fill(a, b, true);
-    deliver(a);
-    fill(b, a, false);
-    deliver(b);
+    // Hearing is checked again for the second side: the first side's handlers may change it.
+    if (Hears(a, kListenCollision)) {
+        fill(a, b, true);
+        deliver(a);
+    }
+    if (Hears(b, kListenCollision)) {
+        fill(b, a, false);
+        deliver(b);
+    }
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // the trigger rule are then applied per collider, since a body's parts may sit on other layers.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -38,7 +39,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderAt(r.m_collisionObject, child);
+        Collider* c = PhysicsBackend::ColliderAt(r.m_collisionObject, child);
         if (!Accept(c, mask, triggers)) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
@@ -77,7 +78,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool probeFirst = w0->getCollisionObject() == probe;
         const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
-        Collider* c = PhysicsWorld::ColliderAt(other->getCollisionObject(), probeFirst ? index1 : index0);
+        Collider* c = PhysicsBackend::ColliderAt(other->getCollisionObject(), probeFirst ? index1 : index0);
         if (cp.getDistance() <= 0 && Accept(c, mask, triggers)) out.push_back(c);
         return 0;
     }
@@ -110,6 +111,98 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
     } else if (nearest) {
         *nearest = cb.hits.front();
     }
+    return true;
+}
+
+namespace {
+
+// Every accepted hit of a convex sweep; the nearest only when that is all the query wants.
+struct CastCollector final : btCollisionWorld::ConvexResultCallback {
+    uint32_t mask;
+    bool triggers;
+    bool nearestOnly;
+    float length;
+    btVector3 from, to;
+    std::vector<RaycastHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return WantObject(proxy, mask, triggers); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // At the very start: the shape overlapped this collider before it moved.
+        if (r.m_hitFraction <= btScalar(1e-6)) return m_closestHitFraction;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsBackend::ColliderAt(r.m_hitCollisionObject, child);
+        if (!Accept(c, mask, triggers)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.length2() > 0) normal.normalize();
+        RaycastHit hit;
+        hit.point = FromBt(r.m_hitPointLocal);  // world space for convex sweeps
+        hit.normal = FromBt(normal);
+        hit.distance = r.m_hitFraction * length;
+        hit.collider = c;
+        hit.rigidbody = c->attachedRigidbody();
+        hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &c->transform();
+        if (nearestOnly) {
+            m_closestHitFraction = r.m_hitFraction;
+            hits.assign(1, hit);
+            return r.m_hitFraction;
+        }
+        // A compound body may answer once per part: keep the nearest part's hit per collider.
+        for (RaycastHit& h : hits)
+            if (h.collider == c) {
+                if (hit.distance < h.distance) h = hit;
+                return m_closestHitFraction;
+            }
+        hits.push_back(hit);
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::ShapeCast(const CastShape& shape, Vec3 direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction q, RaycastHit* nearest, std::vector<RaycastHit>* all) {
+    SyncTransforms();
+    const float len = direction.Magnitude();
+    if (len < 1e-12f || !(maxDistance > 0)) return false;
+    std::unique_ptr<btConvexShape> probe;
+    switch (shape.kind) {
+        case CastShape::Sphere:
+            if (!(shape.radius > 0)) return false;
+            probe = std::make_unique<btSphereShape>(shape.radius);
+            break;
+        case CastShape::Box: {
+            const Vec3 h = shape.halfExtents;
+            if (!(h.x > 0 && h.y > 0 && h.z > 0)) return false;
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            box->setMargin(std::min(0.04f, 0.25f * std::min({h.x, h.y, h.z})));
+            probe = std::move(box);
+            break;
+        }
+        case CastShape::Capsule:
+            if (!(shape.radius > 0)) return false;
+            probe = std::make_unique<btCapsuleShape>(shape.radius, 2 * std::max(shape.halfHeight, 0.0f));
+            break;
+    }
+    // A sweep needs an end point; a very long one stands for an endless one.
+    const float reach = std::min(maxDistance, 1e5f);
+    CastCollector cb;
+    cb.mask = uint32_t(layerMask);
+    cb.triggers = q == QueryTriggerInteraction::Collide ||
+                  (q == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
+    cb.nearestOnly = all == nullptr;
+    cb.length = reach;
+    cb.from = ToBt(shape.center);
+    cb.to = ToBt(shape.center + direction / len * reach);
+    const btQuaternion rot = ToBt(shape.rotation.Normalized());
+    bt_->world().convexSweepTest(probe.get(), btTransform(rot, cb.from), btTransform(rot, cb.to), cb);
+    if (cb.hits.empty()) return false;
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    if (nearest) *nearest = cb.hits.front();
+    if (all) *all = std::move(cb.hits);
     return true;
 }
 

@@ -28,7 +28,37 @@ float DampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+constexpr float kMargin = 0.04f;
+
 }  // namespace
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeDesc& d) {
+    switch (d.kind) {
+        case ShapeDesc::Box: {
+            const btVector3 h = ToBt(d.halfExtents);
+            auto box = std::make_unique<btBoxShape>(h);
+            // The box margin lies inside the half extents; keep it small for thin boxes.
+            box->setMargin(std::min(kMargin, 0.25f * std::min({h.x(), h.y(), h.z()})));
+            return box;
+        }
+        case ShapeDesc::Sphere:
+            return std::make_unique<btSphereShape>(d.radius);
+        case ShapeDesc::Capsule:
+            // Bullet's height is the straight part between the caps.
+            if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(d.radius, d.straight);
+            if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(d.radius, d.straight);
+            return std::make_unique<btCapsuleShape>(d.radius, d.straight);
+        case ShapeDesc::Hull:
+            break;
+    }
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& p : d.points) hull->addPoint(ToBt(p), false);
+    if (d.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+    hull->recalcLocalAabb();
+    // The hull margin lies outside the points; keep it thin so the hull is close to its points.
+    hull->setMargin(0.005f);
+    return hull;
+}
 
 uint32_t PhysicsWorld::MaskOf(uint32_t layerBits) const {
     uint32_t mask = 0;
@@ -37,8 +67,9 @@ uint32_t PhysicsWorld::MaskOf(uint32_t layerBits) const {
     return mask;
 }
 
-void PhysicsWorld::ReAdd(btCollisionObject& co, uint32_t group, uint32_t mask) {
-    auto& w = bt_->world();
+namespace {
+// Puts a collision object back into the world with new filter groups.
+void ReAdd(btDiscreteDynamicsWorld& w, btCollisionObject& co, uint32_t group, uint32_t mask) {
     if (auto* rb = btRigidBody::upcast(&co)) {
         if (rb->getBroadphaseHandle()) w.removeRigidBody(rb);
         w.addRigidBody(rb, int(group), int(mask));
@@ -47,16 +78,17 @@ void PhysicsWorld::ReAdd(btCollisionObject& co, uint32_t group, uint32_t mask) {
         w.addCollisionObject(&co, int(group), int(mask));
     }
 }
+}  // namespace
 
 void PhysicsWorld::PlaceOwn(Collider& c) {
     const Transform& t = c.transform();
-    c.own_->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center))));
-    c.own_->setInterpolationWorldTransform(c.own_->getWorldTransform());
-    if (c.own_->getBroadphaseHandle()) bt_->world().updateSingleAabb(c.own_.get());
+    c.bk_->own->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center))));
+    c.bk_->own->setInterpolationWorldTransform(c.bk_->own->getWorldTransform());
+    if (c.bk_->own->getBroadphaseHandle()) bt_->world().updateSingleAabb(c.bk_->own.get());
 }
 
 void PhysicsWorld::UpdateOwnFlags(Collider& c) {
-    btCollisionObject& co = *c.own_;
+    btCollisionObject& co = *c.bk_->own;
     int flags =
         co.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -77,21 +109,23 @@ void PhysicsWorld::UpdateOwnFlags(Collider& c) {
     }
     co.setCollisionFlags(flags);
     co.setUserIndex2(filter);
+    c.appliedMaterial_ = c.material.get();
+    ApplySurface(co, c.appliedMaterial_ != nullptr);
     const uint32_t bit = LayerBit(c.appliedLayer_);
-    ReAdd(co, bit, MaskOf(bit));
+    ReAdd(bt_->world(), co, bit, MaskOf(bit));
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
-    auto fresh = c.MakeShape(c.appliedScale_);
+    auto fresh = BuildShape(c.Describe(c.appliedScale_));
     c.MarkShapeApplied();
-    if (c.own_) {
-        c.own_->setCollisionShape(fresh.get());
-        c.shape_ = std::move(fresh);
+    if (c.bk_->own) {
+        c.bk_->own->setCollisionShape(fresh.get());
+        c.bk_->shape = std::move(fresh);
         PlaceOwn(c);
         UpdateOwnFlags(c);  // re-adding drops the pairs made with the old shape
     } else {
         // The body is rebuilt before the old shape goes.
-        c.shape_.swap(fresh);
+        c.bk_->shape.swap(fresh);
         if (c.body_) RebuildBody(*c.body_);
     }
 }
@@ -99,10 +133,10 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 void PhysicsWorld::Detach(Collider& c) {
     Rigidbody* b = c.body_;
     if (!b) return;
-    auto& list = c.own_ ? b->triggers_ : b->solids_;
+    auto& list = c.bk_->own ? b->triggers_ : b->solids_;
     auto it = std::find(list.begin(), list.end(), &c);
     if (it != list.end()) list.erase(it);
-    if (!c.own_) b->shapeDirty_ = true;
+    if (!c.bk_->own) b->shapeDirty_ = true;
     c.body_ = nullptr;
     c.bodySlot_ = -1;
 }
@@ -117,16 +151,16 @@ void PhysicsWorld::Attach(Collider& c) {
                 break;
             }
     Rigidbody* old = c.body_;
-    const bool wasSolid = old && !c.own_;
+    const bool wasSolid = old && !c.bk_->own;
     Detach(c);
     if (wasSolid) RebuildBody(*old);  // let go of this collider's shape before it may change
     const Transform& t = c.transform();
-    if (!c.shape_ || c.ShapeChanged() || !(AbsScale(t) == c.appliedScale_)) {
+    if (!c.bk_->shape || c.ShapeChanged() || !(AbsScale(t) == c.appliedScale_)) {
         c.appliedScale_ = AbsScale(t);
-        auto fresh = c.MakeShape(c.appliedScale_);
+        auto fresh = BuildShape(c.Describe(c.appliedScale_));
         c.MarkShapeApplied();
-        if (c.own_) c.own_->setCollisionShape(fresh.get());
-        c.shape_ = std::move(fresh);
+        if (c.bk_->own) c.bk_->own->setCollisionShape(fresh.get());
+        c.bk_->shape = std::move(fresh);
     }
     c.parentSeen_ = c.object().parent();
     c.appliedTrigger_ = c.isTrigger;
@@ -135,20 +169,20 @@ void PhysicsWorld::Attach(Collider& c) {
     c.body_ = body;
     if (body && !c.isTrigger) {
         // A solid part of the body's shape.
-        if (c.own_) {
-            if (c.own_->getBroadphaseHandle()) bt_->world().removeCollisionObject(c.own_.get());
-            c.own_.reset();
+        if (c.bk_->own) {
+            if (c.bk_->own->getBroadphaseHandle()) bt_->world().removeCollisionObject(c.bk_->own.get());
+            c.bk_->own.reset();
         }
         c.bodySlot_ = int(body->solids_.size());
         body->solids_.push_back(&c);
         body->shapeDirty_ = true;
         return;
     }
-    if (!c.own_) {
-        c.own_ = std::make_unique<btCollisionObject>();
-        c.own_->setCollisionShape(c.shape_.get());
-        c.own_->setUserPointer(&c);
-        c.own_->setUserIndex(kKindCollider);
+    if (!c.bk_->own) {
+        c.bk_->own = std::make_unique<btCollisionObject>();
+        c.bk_->own->setCollisionShape(c.bk_->shape.get());
+        c.bk_->own->setUserPointer(&c);
+        c.bk_->own->setUserIndex(kKindCollider);
     }
     if (body) {
         c.bodySlot_ = int(body->triggers_.size());
@@ -161,11 +195,12 @@ void PhysicsWorld::Attach(Collider& c) {
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.shapeDirty_ = false;
     const Transform& bt = b.transform();
-    const btTransform bodyPose = b.rb_ && b.inWorld_ ? b.rb_->getWorldTransform() : PoseOf(bt);
+    const btTransform bodyPose = b.bk_->rb && b.inWorld_ ? b.bk_->rb->getWorldTransform() : PoseOf(bt);
     const Quat bodyRot = FromBt(bodyPose.getRotation());
     const Vec3 bodyPos = FromBt(bodyPose.getOrigin());
     const Quat inv = Quat::Inverse(bodyRot);
     bool simple = b.solids_.size() == 1;
+    bool hasMaterial = false;
     uint32_t group = 0;
     for (size_t i = 0; i < b.solids_.size(); ++i) {
         Collider& c = *b.solids_[i];
@@ -175,46 +210,49 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         c.localRot_ = (inv * ct.rotation()).Normalized();
         if (c.localPos_.SqrMagnitude() > 1e-12f || std::fabs(std::fabs(c.localRot_.w) - 1) > 1e-6f) simple = false;
         group |= LayerBit(c.appliedLayer_);
+        c.appliedMaterial_ = c.material.get();
+        hasMaterial |= c.appliedMaterial_ != nullptr;
     }
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     if (simple) {
-        shape = b.solids_.front()->shape_.get();
+        shape = b.solids_.front()->bk_->shape.get();
     } else {
         compound = std::make_unique<btCompoundShape>(b.solids_.size() > 8);
         for (Collider* c : b.solids_)
-            compound->addChildShape(btTransform(ToBt(c->localRot_), ToBt(c->localPos_)), c->shape_.get());
+            compound->addChildShape(btTransform(ToBt(c->localRot_), ToBt(c->localPos_)), c->bk_->shape.get());
         shape = compound.get();
     }
-    if (!b.rb_) {
+    if (!b.bk_->rb) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-        b.rb_ = std::make_unique<btRigidBody>(info);
-        b.rb_->setUserPointer(&b);
-        b.rb_->setUserIndex(kKindBody);
-        b.rb_->setSleepingThresholds(kLinearSleepThreshold, kAngularSleepThreshold);
-        b.rb_->setWorldTransform(bodyPose);
-        b.rb_->setInterpolationWorldTransform(bodyPose);
+        b.bk_->rb = std::make_unique<btRigidBody>(info);
+        b.bk_->rb->setUserPointer(&b);
+        b.bk_->rb->setUserIndex(kKindBody);
+        b.bk_->rb->setSleepingThresholds(kLinearSleepThreshold, kAngularSleepThreshold);
+        b.bk_->rb->setWorldTransform(bodyPose);
+        b.bk_->rb->setInterpolationWorldTransform(bodyPose);
         b.appliedVelocity_ = b.velocity;
         b.appliedAngularVelocity_ = b.angularVelocity;
-        b.rb_->setLinearVelocity(ToBt(b.velocity));
-        b.rb_->setAngularVelocity(ToBt(b.angularVelocity));
+        b.bk_->rb->setLinearVelocity(ToBt(b.velocity));
+        b.bk_->rb->setAngularVelocity(ToBt(b.angularVelocity));
     } else if (b.inWorld_) {
-        bt_->world().removeRigidBody(b.rb_.get());
+        bt_->world().removeRigidBody(b.bk_->rb.get());
         b.inWorld_ = false;
     }
-    b.rb_->setCollisionShape(shape);
-    b.compound_ = std::move(compound);
+    b.bk_->rb->setCollisionShape(shape);
+    b.bk_->compound = std::move(compound);
     b.appliedLayerBits_ = group;
+    ApplySurface(*b.bk_->rb, hasMaterial);
     ApplyBodyFields(b, lastDt_, true);
-    bt_->world().addRigidBody(b.rb_.get(), int(group), int(group ? MaskOf(group) : 0));
+    bt_->world().addRigidBody(b.bk_->rb.get(), int(group), int(group ? MaskOf(group) : 0));
     b.inWorld_ = true;
     // Gravity is handed out on adding; a body that opts out keeps none.
-    if (!b.useGravity) b.rb_->setGravity(btVector3(0, 0, 0));
+    if (!b.useGravity) b.bk_->rb->setGravity(btVector3(0, 0, 0));
     for (Collider* t : b.triggers_) UpdateOwnFlags(*t);
 }
 
 void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
-    btRigidBody& rb = *b.rb_;
+    btRigidBody& rb = *b.bk_->rb;
     const bool kinematicChanged = b.isKinematic != b.appliedKinematic_;
     if (kinematicChanged && !force) {
         // Switching changes Bullet's bookkeeping of the body: take it out and put it back.
@@ -285,6 +323,21 @@ void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
         }
         rb.activate(true);
     }
+    const bool ccd = b.continuous() && !b.isKinematic;
+    if (force || ccd != b.appliedCcd_) {
+        // A dynamic continuous body is also held back by Bullet at the first solid on its way: a
+        // sphere inside its shape is swept whenever it moves farther than that sphere's radius.
+        b.appliedCcd_ = ccd;
+        btScalar radius = 0;
+        if (ccd) {
+            btVector3 mn, mx;
+            rb.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 half = (mx - mn) * btScalar(0.5);
+            radius = std::max(btScalar(1e-3), std::min({half.x(), half.y(), half.z()}) * btScalar(0.8));
+        }
+        rb.setCcdSweptSphereRadius(radius);
+        rb.setCcdMotionThreshold(radius);
+    }
     if (force || b.constraints != b.appliedConstraints_) {
         const int k = b.constraints;
         rb.setLinearFactor(
@@ -296,7 +349,7 @@ void PhysicsWorld::ApplyBodyFields(Rigidbody& b, float dt, bool force) {
 }
 
 void PhysicsWorld::ApplyForces(Rigidbody& b) {
-    btRigidBody& rb = *b.rb_;
+    btRigidBody& rb = *b.bk_->rb;
     if (!b.isKinematic) {
         if (!(b.force_ == Vec3{})) rb.applyCentralForce(ToBt(b.force_));
         if (!(b.torque_ == Vec3{})) rb.applyTorque(ToBt(b.torque_));
@@ -315,12 +368,13 @@ void PhysicsWorld::ApplyForces(Rigidbody& b) {
 void PhysicsWorld::RefreshAllFilters() {
     filtersDirty_ = false;
     for (Rigidbody* b : bodies_)
-        if (b->rb_ && b->inWorld_)
-            ReAdd(*b->rb_, b->appliedLayerBits_, b->appliedLayerBits_ ? MaskOf(b->appliedLayerBits_) : 0);
+        if (b->bk_->rb && b->inWorld_)
+            ReAdd(bt_->world(), *b->bk_->rb, b->appliedLayerBits_,
+                  b->appliedLayerBits_ ? MaskOf(b->appliedLayerBits_) : 0);
     for (Collider* c : colliders_)
-        if (c->own_ && c->own_->getBroadphaseHandle()) {
+        if (c->bk_->own && c->bk_->own->getBroadphaseHandle()) {
             const uint32_t bit = LayerBit(c->appliedLayer_);
-            ReAdd(*c->own_, bit, MaskOf(bit));
+            ReAdd(bt_->world(), *c->bk_->own, bit, MaskOf(bit));
         }
 }
 
@@ -334,7 +388,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             if (c->world_ == this && c->attachDirty_) Attach(*c);
     }
     for (Rigidbody* b : bodies_)
-        if (b->shapeDirty_ || !b->rb_) RebuildBody(*b);
+        if (b->shapeDirty_ || !b->bk_->rb) RebuildBody(*b);
 
     // Colliders: changed fields, layers and moved transforms.
     for (Collider* c : colliders_) {
@@ -351,9 +405,16 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             c->appliedScale_ = AbsScale(t);
             RebuildShape(*c);
         }
+        if (c->material.get() != c->appliedMaterial_) {
+            c->appliedMaterial_ = c->material.get();
+            if (c->bk_->own)
+                ApplySurface(*c->bk_->own, c->appliedMaterial_ != nullptr);
+            else if (c->body_)
+                c->body_->shapeDirty_ = true;
+        }
         if (c->object().layer != c->appliedLayer_) {
             c->appliedLayer_ = c->object().layer;
-            if (c->own_)
+            if (c->bk_->own)
                 UpdateOwnFlags(*c);
             else if (c->body_)
                 c->body_->shapeDirty_ = true;
@@ -361,7 +422,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
         if (!moved) continue;
         // A collider on its body's object leaves the flag to the body loop below.
         if (!c->body_ || c->tf_ != c->body_->tf_) t.hasChanged = false;
-        if (c->own_) {
+        if (c->bk_->own) {
             PlaceOwn(*c);
         } else if (c->body_ && &c->object() != &c->body_->object()) {
             // A child collider may have moved within its body.
@@ -378,7 +439,7 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
 
     // Bodies: fields, moved transforms, requested moves, velocities, forces.
     for (Rigidbody* b : bodies_) {
-        btRigidBody& rb = *b->rb_;
+        btRigidBody& rb = *b->bk_->rb;
         ApplyBodyFields(*b, dt, false);
         Transform& t = *b->tf_;
         if (t.hasChanged) {
@@ -434,35 +495,46 @@ void PhysicsWorld::Flush(bool stepping, float dt) {
             b->wakeRequest_ = false;
         }
     }
+    if (!joints_.empty()) BuildJoints();
 }
 
 void PhysicsWorld::WriteBack() {
+    // First which bodies have a pose to write, then the writes, parents before children: writing a
+    // parent moves its children's transforms, which must not undo (or look like a move of) a child
+    // body's own pose.
+    auto& writes = bt_->writes;
+    writes.clear();
+    int minDepth = 1 << 30, maxDepth = 0;
     for (Rigidbody* b : bodies_) {
-        btRigidBody& rb = *b->rb_;
-        Transform& t = *b->tf_;
-        bool wrote = false;
+        btRigidBody& rb = *b->bk_->rb;
+        bool write = false;
         if (b->isKinematic) {
-            if (b->hasMove_) {
-                const btTransform& pose = rb.getWorldTransform();
-                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-                wrote = true;
-            }
+            write = b->hasMove_;
         } else {
-            if (rb.isActive() || b->awake_) {
-                const btTransform& pose = rb.getWorldTransform();
-                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-                wrote = true;
-            }
+            write = rb.isActive() || b->awake_;
             b->awake_ = rb.isActive();
             b->velocity = b->appliedVelocity_ = FromBt(rb.getLinearVelocity());
             b->angularVelocity = b->appliedAngularVelocity_ = FromBt(rb.getAngularVelocity());
         }
         b->hasMove_ = b->movePosSet_ = b->moveRotSet_ = false;
-        if (!wrote) continue;
+        if (!write) continue;
+        int depth = 0;
+        for (const Transform* p = b->tf_->parent(); p; p = p->parent()) ++depth;
+        minDepth = std::min(minDepth, depth);
+        maxDepth = std::max(maxDepth, depth);
+        writes.push_back({b, depth});
+    }
+    if (minDepth != maxDepth)
+        std::stable_sort(writes.begin(), writes.end(), [](const auto& x, const auto& y) { return x.depth < y.depth; });
+    for (const auto& w : writes) {
+        Rigidbody& b = *w.body;
+        Transform& t = *b.tf_;
+        const btTransform& pose = b.bk_->rb->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         // Our own write is no move by game code.
         t.hasChanged = false;
-        for (Collider* c : b->solids_) c->tf_->hasChanged = false;
-        for (Collider* c : b->triggers_) {
+        for (Collider* c : b.solids_) c->tf_->hasChanged = false;
+        for (Collider* c : b.triggers_) {
             PlaceOwn(*c);
             c->tf_->hasChanged = false;
         }

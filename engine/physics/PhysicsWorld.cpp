@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,41 +23,47 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     } else if (!(flags & kFlagDynamic)) {
         return false;
     }
-    const Rigidbody* ba = PhysicsWorld::BodyOf(a);
-    return !ba || ba != PhysicsWorld::BodyOf(b);
+    const Rigidbody* ba = PhysicsBackend::BodyOf(a);
+    return !ba || ba != PhysicsBackend::BodyOf(b);
 }
 
 PhysicsWorld::PhysicsWorld() : settings_(PhysicsSettings::LoadProject()), bt_(std::make_unique<Bullet>()) {
     bt_->world().getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    gContactAddedCallback = &CombineSurfaces;
     bt_->world().setGravity(ToBt(settings_.gravity));
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Normally empty by now: the engine tears scenes down before its systems.
+    for (Joint* j : joints_) {
+        DropJoint(*j);
+        j->world_ = nullptr;
+        j->slot_ = -1;
+    }
     for (Rigidbody* b : bodies_) {
-        if (b->rb_ && b->inWorld_) bt_->world().removeRigidBody(b->rb_.get());
+        if (b->bk_->rb && b->inWorld_) bt_->world().removeRigidBody(b->bk_->rb.get());
         b->inWorld_ = false;
         b->world_ = nullptr;
         b->slot_ = -1;
     }
     for (Collider* c : colliders_) {
-        if (c->own_ && c->own_->getBroadphaseHandle()) bt_->world().removeCollisionObject(c->own_.get());
+        if (c->bk_->own && c->bk_->own->getBroadphaseHandle()) bt_->world().removeCollisionObject(c->bk_->own.get());
         c->world_ = nullptr;
         c->body_ = nullptr;
         c->slot_ = -1;
     }
 }
 
-Collider* PhysicsWorld::ColliderAt(const btCollisionObject* co, int childIndex) {
+Collider* PhysicsBackend::ColliderAt(const btCollisionObject* co, int childIndex) {
     if (co->getUserIndex() == kKindCollider) return static_cast<Collider*>(co->getUserPointer());
     if (co->getUserIndex() != kKindBody) return nullptr;
     auto* b = static_cast<Rigidbody*>(co->getUserPointer());
     if (b->solids_.empty()) return nullptr;
-    if (!b->compound_) return b->solids_.front();
+    if (!b->bk_->compound) return b->solids_.front();
     return childIndex >= 0 && childIndex < int(b->solids_.size()) ? b->solids_[size_t(childIndex)] : nullptr;
 }
 
-Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* co) {
+Rigidbody* PhysicsBackend::BodyOf(const btCollisionObject* co) {
     if (co->getUserIndex() == kKindBody) return static_cast<Rigidbody*>(co->getUserPointer());
     if (co->getUserIndex() == kKindCollider) return static_cast<Collider*>(co->getUserPointer())->body_;
     return nullptr;
@@ -74,9 +81,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     bt_->world().setGravity(ToBt(g));
     // Bullet only hands the new gravity to awake bodies; sleeping ones need it too.
     for (Rigidbody* b : bodies_)
-        if (b->rb_ && !b->isKinematic && b->appliedGravity_) {
-            b->rb_->setGravity(ToBt(g));
-            b->rb_->activate(true);
+        if (b->bk_->rb && !b->isKinematic && b->appliedGravity_) {
+            b->bk_->rb->setGravity(ToBt(g));
+            b->bk_->rb->activate(true);
         }
 }
 
@@ -102,21 +109,29 @@ void PhysicsWorld::Add(Collider& c) {
     colliders_.push_back(&c);
     c.attachDirty_ = true;
     pendingAttach_.push_back(&c);
+    // A collider joining a continuous body is swept from where it joins: a hammer enabled at the
+    // hand and moved before the next step still meets a plank right in front of the hand.
+    for (const Object* o = &c.object(); o; o = o->parent())
+        if (const auto* b = o->GetComponent<Rigidbody>()) {
+            if (b->continuous()) RecordJoin(c);
+            break;
+        }
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
+    if (!bt_->sweeps.empty()) std::erase_if(bt_->sweeps, [&](const SweepStart& s) { return s.collider == &c; });
     EndPairsOf(c);
     Rigidbody* body = c.body_;
-    const bool solid = body && c.bodySlot_ >= 0 && !c.own_;
+    const bool solid = body && c.bodySlot_ >= 0 && !c.bk_->own;
     Detach(c);
     // The body's shape still points at this collider's shape, which goes now.
     if (solid) RebuildBody(*body);
-    if (c.own_) {
-        if (c.own_->getBroadphaseHandle()) bt_->world().removeCollisionObject(c.own_.get());
-        c.own_.reset();
+    if (c.bk_->own) {
+        if (c.bk_->own->getBroadphaseHandle()) bt_->world().removeCollisionObject(c.bk_->own.get());
+        c.bk_->own.reset();
     }
-    c.shape_.reset();
+    c.bk_->shape.reset();
     if (c.attachDirty_) std::erase(pendingAttach_, &c);
     Collider* last = colliders_.back();
     colliders_[size_t(c.slot_)] = last;
@@ -140,9 +155,12 @@ void PhysicsWorld::Add(Rigidbody& b) {
         if (&o != &b.object())
             if (auto* other = o.GetComponent<Rigidbody>(); other && other->world_ == this) return true;
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && !c->attachDirty_) {
-                c->attachDirty_ = true;
-                pendingAttach_.push_back(c);
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) {
+                if (b.continuous()) RecordJoin(*c);
+                if (!c->attachDirty_) {
+                    c->attachDirty_ = true;
+                    pendingAttach_.push_back(c);
+                }
             }
         return true;
     });
@@ -160,11 +178,12 @@ void PhysicsWorld::Remove(Rigidbody& b) {
             pendingAttach_.push_back(c);
         }
     }
-    if (b.rb_ && b.inWorld_) bt_->world().removeRigidBody(b.rb_.get());
+    DropJointsOf(b);
+    if (b.bk_->rb && b.inWorld_) bt_->world().removeRigidBody(b.bk_->rb.get());
     b.inWorld_ = false;
     // Keep the last pose readable through position() after removal.
-    b.rb_.reset();
-    b.compound_.reset();
+    b.bk_->rb.reset();
+    b.bk_->compound.reset();
     Rigidbody* last = bodies_.back();
     bodies_[size_t(b.slot_)] = last;
     last->slot_ = b.slot_;
@@ -179,6 +198,9 @@ void PhysicsWorld::FixedStep(float dt) {
     bt_->world().stepSimulation(dt, 0, dt);
     WriteBack();
     GatherContacts();
+    // Where this step left the continuous bodies is where the next step's sweeps start, whatever
+    // moves and syncs happen in between.
+    RecordSweepStarts();
     Dispatch();
 }
 
@@ -186,11 +208,11 @@ void PhysicsWorld::SyncTransforms() { Flush(false, lastDt_); }
 
 Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
     btVector3 mn, mx;
-    if (c.own_ && c.shape_) {
-        c.shape_->getAabb(c.own_->getWorldTransform(), mn, mx);
-    } else if (c.body_ && c.body_->rb_ && c.shape_) {
+    if (c.bk_->own && c.bk_->shape) {
+        c.bk_->shape->getAabb(c.bk_->own->getWorldTransform(), mn, mx);
+    } else if (c.body_ && c.body_->bk_->rb && c.bk_->shape) {
         btTransform local(ToBt(c.localRot_), ToBt(c.localPos_));
-        c.shape_->getAabb(c.body_->rb_->getWorldTransform() * local, mn, mx);
+        c.bk_->shape->getAabb(c.body_->bk_->rb->getWorldTransform() * local, mn, mx);
     } else {
         return Bounds{c.transform().position(), Vec3{}};
     }

@@ -1,8 +1,10 @@
 #pragma once
-// The physics system of an engine: a Bullet world mirrored from the scene's colliders and bodies.
-// Each fixed step: bring Bullet up to date with the scene (moved transforms, changed fields,
-// forces), run one Bullet step, write dynamic poses back to transforms, then gather contacts and
-// send enter/stay/exit messages ordered by the colliders' registration numbers.
+// The physics system of an engine: a Bullet world mirrored from the scene's colliders, bodies and
+// joints. Each fixed step: bring Bullet up to date with the scene (moved transforms, changed
+// fields, forces, joints), run one Bullet step, write dynamic poses back to transforms (parents
+// first), then gather contacts (adding what the sweeps of continuous bodies touched) and send
+// enter/stay/exit messages, ordered by the colliders' registration numbers, to the components
+// that handle them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,13 +15,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 
-class btCollisionObject;
-class btCollisionShape;
-class btDiscreteDynamicsWorld;
-
 namespace eng {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld final : public System {
@@ -44,6 +43,8 @@ public:
     // Queries (Physics:: forwards here). Hits and overlaps are filtered per collider by layer.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
                  RaycastHit* nearest, std::vector<RaycastHit>* all);
+    bool ShapeCast(const CastShape& shape, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                   RaycastHit* nearest, std::vector<RaycastHit>* all);
     void OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction q,
                        std::vector<Collider*>& out);
     void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask, QueryTriggerInteraction q,
@@ -52,20 +53,20 @@ public:
     // Counts, for tests and tools.
     int colliderCount() const { return int(colliders_.size()); }
     int bodyCount() const { return int(bodies_.size()); }
+    int jointCount() const { return int(joints_.size()); }
     int contactPairCount() const;
     int manifoldCount() const;
+    // Contact points gathered in the last step (only solid pairs that a handler hears get any).
+    int gatheredPointCount() const { return int(points_.size()); }
 
     // Used by the components as they are enabled and disabled.
     void Add(Collider& c);
     void Remove(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
+    void Add(Joint& j);
+    void Remove(Joint& j);
     Bounds BoundsOf(const Collider& c) const;
-
-    // The collider a Bullet object (with a child index for a compound body) stands for.
-    static Collider* ColliderAt(const btCollisionObject* co, int childIndex);
-    // The body a Bullet object belongs to, if any.
-    static Rigidbody* BodyOf(const btCollisionObject* co);
 
 private:
     struct Bullet;
@@ -106,12 +107,19 @@ private:
     void RebuildShape(Collider& c);
     void PlaceOwn(Collider& c);
     void UpdateOwnFlags(Collider& c);
-    void ReAdd(btCollisionObject& co, uint32_t group, uint32_t mask);
     void ApplyBodyFields(Rigidbody& b, float dt, bool force);
     void ApplyForces(Rigidbody& b);
     void WriteBack();
     uint32_t MaskOf(uint32_t layerBits) const;
     void RefreshAllFilters();
+    // Joints (PhysicsJoints.cpp).
+    void BuildJoints();
+    void DropJoint(Joint& j);
+    void DropJointsOf(const Rigidbody& b);
+    // Sweeps of continuous bodies (PhysicsSweep.cpp).
+    void RecordSweepStarts();
+    void RecordJoin(Collider& c);
+    void GatherSweeps(size_t manifoldTouches);
     // Contacts (PhysicsContacts.cpp).
     void GatherContacts();
     void Dispatch();
@@ -122,6 +130,7 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
     std::vector<Collider*> pendingAttach_;
     uint32_t nextSeq_ = 1;
     bool filtersDirty_ = false;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsBullet.h"
 
 namespace eng {
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() : bk_(std::make_unique<BodyBackend>()) {}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Instance().Add(*this); }
@@ -103,12 +104,12 @@ void Rigidbody::MoveRotation(Quat q) {
 }
 
 Vec3 Rigidbody::position() const {
-    if (rb_ && inWorld_) return FromBt(rb_->getWorldTransform().getOrigin());
+    if (bk_->rb && inWorld_) return FromBt(bk_->rb->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    if (rb_ && inWorld_) return FromBt(rb_->getWorldTransform().getRotation());
+    if (bk_->rb && inWorld_) return FromBt(bk_->rb->getWorldTransform().getRotation());
     return transform().rotation();
 }
 
@@ -124,13 +125,25 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const {
     if (sleepRequest_) return true;
-    if (wakeRequest_ || !rb_ || !inWorld_ || isKinematic) return false;
-    return rb_->getActivationState() == ISLAND_SLEEPING;
+    if (wakeRequest_ || !bk_->rb || !inWorld_ || isKinematic) return false;
+    return bk_->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+int SetKinematicInHierarchy(Object& root, bool kinematic, bool includeInactive) {
+    std::vector<Rigidbody*> bodies;
+    root.Walk(includeInactive, [&](const Object& o) {
+        o.GetComponents(bodies);
+        return true;
+    });
+    for (Rigidbody* b : bodies) b->isKinematic = kinematic;
+    return int(bodies.size());
 }
 
 }  // namespace eng
 
 LL_ENUM(eng::ForceMode, "ForceMode", Force, Acceleration, Impulse, VelocityChange)
+LL_ENUM(eng::CollisionDetectionMode, "CollisionDetectionMode", Discrete, Continuous, ContinuousDynamic,
+        ContinuousSpeculative)
 
 LL_REFLECT_NAMED(eng::Rigidbody, "Rigidbody") {
     r.Base<eng::Component>();
@@ -142,6 +155,7 @@ LL_REFLECT_NAMED(eng::Rigidbody, "Rigidbody") {
     r.Field("velocity", &eng::Rigidbody::velocity);
     r.Field("angularVelocity", &eng::Rigidbody::angularVelocity);
     r.Field("constraints", &eng::Rigidbody::constraints);
+    r.Field("collisionDetectionMode", &eng::Rigidbody::collisionDetectionMode);
     r.Method("Sleep", &eng::Rigidbody::Sleep);
     r.Method("WakeUp", &eng::Rigidbody::WakeUp);
 }

@@ -10,16 +10,21 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
-class btRigidBody;
-class btCompoundShape;
-class btCollisionShape;
-
 namespace eng {
 
 class Collider;
+class Object;
 class PhysicsWorld;
+struct BodyBackend;
+struct PhysicsBackend;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// How a body finds its contacts. Discrete looks at the pose after each step, so a fast body can
+// step over a thin target. The continuous modes also sweep every collider of the body from its
+// pose before the step to its pose after it, and report what the sweep touched; a dynamic body
+// is also kept from tunnelling through solids. The three continuous names behave alike.
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // Bits of Rigidbody::constraints.
 enum RigidbodyConstraints : int {
@@ -48,6 +53,9 @@ public:
     Vec3 velocity{};         // world units per second; read after each step, write to set
     Vec3 angularVelocity{};  // radians per second, world axes
     int constraints = kConstraintsNone;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+
+    bool continuous() const { return collisionDetectionMode != CollisionDetectionMode::Discrete; }
 
     // Forces wait for the next step. Kinematic bodies ignore them.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -77,11 +85,12 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsBackend;
     PhysicsWorld* world_ = nullptr;
     Transform* tf_ = nullptr;  // cached: the hot loops touch it every step
-    std::unique_ptr<btRigidBody> rb_;
-    std::unique_ptr<btCompoundShape> compound_;  // when the body has more than one solid, or an offset one
-    std::vector<Collider*> solids_;              // in the order of the compound's children
+    // The backend's body, and its compound shape when it has more than one solid or an offset one.
+    std::unique_ptr<BodyBackend> bk_;
+    std::vector<Collider*> solids_;  // in the order of the compound's children
     std::vector<Collider*> triggers_;
     int slot_ = -1;
     bool shapeDirty_ = true;
@@ -92,6 +101,7 @@ private:
     float appliedMass_ = -1, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedDt_ = 0;
     bool appliedGravity_ = true, appliedKinematic_ = false;
     int appliedConstraints_ = 0, appliedLayerBits_ = 0;
+    bool appliedCcd_ = false;
     Vec3 appliedVelocity_{}, appliedAngularVelocity_{};
     // Forces waiting for the step.
     Vec3 force_{}, torque_{}, impulse_{}, angularImpulse_{}, deltaV_{}, deltaW_{};
@@ -102,5 +112,9 @@ private:
     bool moveRotSet_ = false, movePosSet_ = false;
     bool sleepRequest_ = false, wakeRequest_ = false;
 };
+
+// Makes every body on root and below it kinematic or dynamic: a ragdoll goes limp with false and
+// follows its animation again with true. Returns how many bodies it set.
+int SetKinematicInHierarchy(Object& root, bool kinematic, bool includeInactive = true);
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/VisualBounds.h"
 #include "engine/render/RenderWorld.h"
 
 namespace eng {
@@ -61,3 +62,15 @@ Bounds MeshRenderer::bounds() const {
 }
 
 }  // namespace eng
+
+namespace {
+// Physics fits a collider added at run time to the object's own mesh.
+bool MeshBounds(const eng::Object& o, eng::Bounds& out) {
+    const auto* filter = o.GetComponent<eng::MeshFilter>();
+    const eng::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh) return false;
+    out = mesh->bounds();
+    return true;
+}
+[[maybe_unused]] const bool kMeshBoundsInstalled = (eng::SetVisualBoundsSource(&MeshBounds), true);
+}  // namespace

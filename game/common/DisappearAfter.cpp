@@ -75,4 +75,5 @@ LL_REFLECT_NAMED(DisappearAfter, "DisappearAfter") {
     r.Field("t", &DisappearAfter::t);
     r.Field("e", &DisappearAfter::e);
     r.Field("startScale", &DisappearAfter::startScale);
+    r.Method("Run", static_cast<void (DisappearAfter::*)(float)>(&DisappearAfter::Run));
 }

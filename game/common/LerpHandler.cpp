@@ -1,23 +1,15 @@
 #include "game/common/LerpHandler.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
-namespace {
-eng::Handle<LerpHandler>& Slot() {
-    static eng::Handle<LerpHandler> instance;
-    return instance;
-}
-}  // namespace
+LerpHandler* LerpHandler::Instance() { return eng::StaticInstance<LerpHandler>::Get(); }
 
-LerpHandler* LerpHandler::Instance() { return Slot().get(); }
+void LerpHandler::Awake() { eng::StaticInstance<LerpHandler>::Set(this); }
 
-void LerpHandler::Awake() { Slot() = this; }
-
-void LerpHandler::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void LerpHandler::OnDestroy() { eng::StaticInstance<LerpHandler>::Clear(this); }
 
 void LerpHandler::StartLerp(float start, float end, float speed, std::function<void(float)> onValueChange) {
     StartRoutine(LerpFloat(start, end, speed, std::move(onValueChange), nullptr));

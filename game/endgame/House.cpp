@@ -108,6 +108,7 @@ void House::RemovePiece(HousePiece* piece) {
 }
 
 void House::StartBuilding() {
+    buildingStarted = true;
     if (totalPieceCount > 0 && BuildPercent() >= 1) {
         // Every piece came back from the record: the house was finished but its completion never
         // reached the file. Complete it now instead of losing on a house with nothing left.
@@ -302,6 +303,7 @@ LL_REFLECT_NAMED(House, "House") {
     r.Field("totalPieceCount", &House::totalPieceCount);
     r.Field("placedCount", &House::placedCount);
     r.Field("initializeIndex", &House::initializeIndex);
+    r.Field("buildingStarted", &House::buildingStarted);
     r.Method("StartBuilding", &House::StartBuilding);
 }
 

@@ -36,6 +36,8 @@ public:
     int totalPieceCount = 0;
     int placedCount = 0;
     int initializeIndex = 0;
+    // Set by StartBuilding, won or lost: the house's UI shows from then on.
+    bool buildingStarted = false;
 
     const HouseNeeds& TotalNeeds() const { return totalNeeds; }
     eng::Material* TransparentMaterial() const { return transparentMaterial.get(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -69,6 +70,22 @@ void HouseBuildPercentText::Update() {
     eng::Text* t = textMesh.get();
     const House* house = House::Instance();
     if (t && house) t->SetText(BuildPercentLabel(house->BuildPercent()));
+}
+
+void HouseBuildUI::Start() {
+    if (eng::Object* o = content.get()) o->SetActive(false);
+}
+
+void HouseBuildUI::Update() {
+    const House* house = House::Instance();
+    eng::Object* o = content.get();
+    const bool show = house && house->buildingStarted;
+    if (o && o->activeSelf() != show) o->SetActive(show);
+}
+
+LL_REFLECT_NAMED(HouseBuildUI, "HouseBuildUI") {
+    r.Base<eng::Component>();
+    r.Field("content", &HouseBuildUI::content);
 }
 
 LL_REFLECT_NAMED(HouseNeedUIValues, "HouseNeedUIValues") {

@@ -41,5 +41,14 @@ public:
     void Update() override;
 };
 
+// Shows its content once the house has started building: the run has no use for the house's
+// counters before the finish.
+class HouseBuildUI : public eng::Component {
+public:
+    eng::Handle<eng::Object> content;
+    void Start() override;
+    void Update() override;
+};
+
 // "%" followed by the whole percent, as the bar's label shows it.
 std::string BuildPercentLabel(float buildPercent);

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Statics.h"
 #include "game/frame/Debugger.h"
 #include "game/frame/Defines.h"
@@ -29,30 +30,6 @@ std::string BA::progressNotice;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
-eng::Handle<BA>& InstanceSlot() {
-    static eng::Handle<BA> h;
-    return h;
-}
-eng::Handle<Initialize>& InitSlot() {
-    static eng::Handle<Initialize> h;
-    return h;
-}
-
-const char* StatusName(BA::GameStatus s) {
-    switch (s) {
-        case BA::GameStatus::Load:
-            return "Load";
-        case BA::GameStatus::Start:
-            return "Start";
-        case BA::GameStatus::Playing:
-            return "Playing";
-        case BA::GameStatus::Win:
-            return "Win";
-        case BA::GameStatus::Lose:
-            return "Lose";
-    }
-    return "?";
-}
 
 void ShowEndPanel(bool win) {
     PanelManager* panels = PanelManager::manager();
@@ -69,16 +46,16 @@ void ShowEndPanel(bool win) {
 // The hub's state in the dump: the status by name and the record in the save tool's JSON form.
 [[maybe_unused]] const bool kStaticsRegistered = [] {
     eng::Statics::Register("BA", [] {
-        return nlohmann::json{{"gameStatus", StatusName(BA::gameStatus)},
+        return nlohmann::json{{"gameStatus", eng::EnumName(BA::gameStatus)},
                               {"SaveData", nlohmann::json::parse(savejson::ToJson(BA::SaveData))}};
     });
     return true;
 }();
 }  // namespace
 
-BA* BA::instance() { return InstanceSlot().get(); }
-Initialize* BA::Init() { return InitSlot().get(); }
-void BA::SetInit(Initialize* init) { InitSlot() = init; }
+BA* BA::instance() { return eng::StaticInstance<BA>::Get(); }
+Initialize* BA::Init() { return eng::StaticInstance<Initialize>::Get(); }
+void BA::SetInit(Initialize* init) { eng::StaticInstance<Initialize>::Set(init); }
 
 void BA::GameStart() {
     if (gameStatus == GameStatus::Start) {
@@ -224,7 +201,7 @@ void BA::LoadSettingsData() {
 }
 
 void BA::Awake() {
-    InstanceSlot() = this;
+    eng::StaticInstance<BA>::Set(this);
     LoadSettingsData();
     Load();
 }
@@ -242,9 +219,7 @@ void BA::Update() {
         ReloadScene(1);
 }
 
-void BA::OnDestroy() {
-    if (InstanceSlot().get() == this) InstanceSlot().reset();
-}
+void BA::OnDestroy() { eng::StaticInstance<BA>::Clear(this); }
 
 }  // namespace BaseAssets
 

@@ -1,17 +1,11 @@
 #include "game/frame/Economy.h"
 
-namespace BaseAssets {
-namespace {
-Economy*& Slot() {
-    static Economy* current = nullptr;
-    return current;
-}
-}  // namespace
+#include "engine/core/StaticInstance.h"
 
-Economy* Economy::Current() { return Slot(); }
-void Economy::Set(Economy* economy) { Slot() = economy; }
-void Economy::Clear(Economy* economy) {
-    if (Slot() == economy) Slot() = nullptr;
-}
+namespace BaseAssets {
+
+Economy* Economy::Current() { return eng::StaticInstance<Economy>::Get(); }
+void Economy::Set(Economy* economy) { eng::StaticInstance<Economy>::Set(economy); }
+void Economy::Clear(Economy* economy) { eng::StaticInstance<Economy>::Clear(economy); }
 
 }  // namespace BaseAssets

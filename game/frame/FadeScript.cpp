@@ -1,6 +1,7 @@
 #include "game/frame/FadeScript.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
@@ -8,16 +9,12 @@
 
 namespace BaseAssets {
 namespace {
-eng::Handle<FadeScript>& Slot() {
-    static eng::Handle<FadeScript> h;
-    return h;
-}
 float FadeTime() {
     return BA::Settings ? BA::Settings->otherSettings.fadeTime : SettingsData::OtherSettings{}.fadeTime;
 }
 }  // namespace
 
-FadeScript* FadeScript::fadeScript() { return Slot().get(); }
+FadeScript* FadeScript::fadeScript() { return eng::StaticInstance<FadeScript>::Get(); }
 
 void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
     if (FadeScript* f = fadeScript()) {
@@ -28,15 +25,13 @@ void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
 }
 
 void FadeScript::Awake() {
-    Slot() = this;
+    eng::StaticInstance<FadeScript>::Set(this);
     if (!image) image = GetComponent<eng::Image>();
 }
 
 void FadeScript::Start() { Begin(false, nullptr); }
 
-void FadeScript::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void FadeScript::OnDestroy() { eng::StaticInstance<FadeScript>::Clear(this); }
 
 void FadeScript::Begin(bool fadeToBlack, std::function<void()> newAction) {
     colorFrom = eng::Color{0, 0, 0, fadeToBlack ? 0.0f : 1.0f};

@@ -6,32 +6,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<LevelManager>& Slot() {
-    static eng::Handle<LevelManager> h;
-    return h;
-}
-eng::Handle<eng::Object>& LevelSlot() {
-    static eng::Handle<eng::Object> h;
-    return h;
-}
-}  // namespace
+LevelManager* LevelManager::scr() { return eng::StaticInstance<LevelManager>::Get(); }
+eng::Object* LevelManager::currentLevel() { return eng::StaticInstance<eng::Object, LevelManager>::Get(); }
 
-LevelManager* LevelManager::scr() { return Slot().get(); }
-eng::Object* LevelManager::currentLevel() { return LevelSlot().get(); }
-
-void LevelManager::Awake() { Slot() = this; }
+void LevelManager::Awake() { eng::StaticInstance<LevelManager>::Set(this); }
 
 void LevelManager::Start() {
     if (spawn) SpawnLevel();
 }
 
 void LevelManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-    LevelSlot().reset();
+    eng::StaticInstance<LevelManager>::Clear(this);
+    eng::StaticInstance<eng::Object, LevelManager>::Set(nullptr);
 }
 
 int LevelManager::ChooseLevel(int level) {
@@ -64,7 +54,7 @@ void LevelManager::SpawnLevel() {
                                 "1 or more level templates, or openThis with openThisLevel");
     }
     obj = level;
-    LevelSlot() = eng::Instantiate(level->root());
+    eng::StaticInstance<eng::Object, LevelManager>::Set(eng::Instantiate(level->root()));
 }
 
 }  // namespace BaseAssets

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Dropdown.h"
 #include "game/frame/BA.h"
@@ -17,39 +18,10 @@
 #include "game/saves/SaveRanges.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<PanelManager>& Slot() {
-    static eng::Handle<PanelManager> h;
-    return h;
-}
-}  // namespace
-
-const char* PanelTypeName(PanelType type) {
-    switch (type) {
-        case PanelType::menu:
-            return "menu";
-        case PanelType::game:
-            return "game";
-        case PanelType::win:
-            return "win";
-        case PanelType::lose:
-            return "lose";
-        case PanelType::settings:
-            return "settings";
-        case PanelType::stats:
-            return "stats";
-        case PanelType::dev:
-            return "dev";
-        case PanelType::alwaysOpen:
-            return "alwaysOpen";
-    }
-    return "?";
-}
-
-PanelManager* PanelManager::manager() { return Slot().get(); }
+PanelManager* PanelManager::manager() { return eng::StaticInstance<PanelManager>::Get(); }
 
 void PanelManager::Awake() {
-    Slot() = this;
+    eng::StaticInstance<PanelManager>::Set(this);
     const eng::Object* root = &object();
     while (root->parent()) root = root->parent();
     allPanels.clear();
@@ -60,9 +32,7 @@ void PanelManager::Awake() {
 
 void PanelManager::Start() { BA::GameStart(); }
 
-void PanelManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void PanelManager::OnDestroy() { eng::StaticInstance<PanelManager>::Clear(this); }
 
 void PanelManager::Activate(PanelType panelType, bool activate) {
     for (const auto& h : allPanels) {
@@ -72,7 +42,7 @@ void PanelManager::Activate(PanelType panelType, bool activate) {
             return;
         }
     }
-    eng::Log::Warning(std::string("Panel not found: ") + PanelTypeName(panelType));
+    eng::Log::Warning("Panel not found: " + eng::EnumName(panelType));
 }
 
 void PanelManager::DisableAll() {

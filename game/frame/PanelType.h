@@ -16,7 +16,6 @@ enum class PanelType : std::int32_t {
     dev = 6,        // never hidden or shown by the panel sets
     alwaysOpen = 7  // shown with every set
 };
-const char* PanelTypeName(PanelType type);
 
 class PanelTypeHolder : public eng::Component {
 public:

@@ -3,23 +3,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 #include "game/frame/Debugger.h"
 #include "game/frame/Economy.h"
 #include "game/frame/UpgradeButton.h"
 
 namespace BaseAssets {
-namespace {
-eng::Handle<UpgradeManager>& Slot() {
-    static eng::Handle<UpgradeManager> h;
-    return h;
-}
-}  // namespace
-
-UpgradeManager* UpgradeManager::Instance() { return Slot().get(); }
+UpgradeManager* UpgradeManager::Instance() { return eng::StaticInstance<UpgradeManager>::Get(); }
 
 void UpgradeManager::Awake() {
-    Slot() = this;
+    eng::StaticInstance<UpgradeManager>::Set(this);
     // Every level scene with upgrades needs the packaged asset; a missing or broken one is a
     // content error that stops the program.
     upgradeSettings.asset = eng::Assets::Load<UpgradeSettings>("UpgradeSettings");
@@ -34,9 +28,7 @@ void UpgradeManager::Awake() {
     });
 }
 
-void UpgradeManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void UpgradeManager::OnDestroy() { eng::StaticInstance<UpgradeManager>::Clear(this); }
 
 void UpgradeManager::AddUpgrade(UpgradeData& data) {
     UpgradeData* existing = nullptr;

@@ -1,6 +1,7 @@
 #include "game/runner/PlayerManager.h"
 
 #include "engine/core/Reflect.h"
+#include "game/common/RagdollHandler.h"
 #include "game/common/SingleInstance.h"
 #include "game/runner/AnimatorHandler.h"
 #include "game/runner/SlideMovement.h"
@@ -13,17 +14,7 @@ void PlayerManager::Awake() {
     Slot::Set(this);
     slideMovement = GetComponent<SlideMovement>();
     animatorHandler = GetComponent<AnimatorHandler>();
-    // The ragdoll belongs to the small visual behaviours; found by its reflected name so that the
-    // runner does not depend on them.
-    ragdollHandler.reset();
-    object().Walk(true, [&](const eng::Object& o) {
-        for (const auto& c : o.components())
-            if (c && c->GetClass() && c->GetClass()->name == "RagdollHandler") {
-                ragdollHandler = c.get();
-                return false;
-            }
-        return true;
-    });
+    ragdollHandler = GetComponentInChildren<RagdollHandler>(true);
 }
 
 void PlayerManager::OnDestroy() { Slot::Clear(this); }
@@ -41,3 +32,5 @@ LL_REFLECT_NAMED(PlayerManager, "PlayerManager") {
 SlideMovement* PlayerManager::GetSlideMovement() const { return slideMovement.get(); }
 
 AnimatorHandler* PlayerManager::GetAnimatorHandler() const { return animatorHandler.get(); }
+
+RagdollHandler* PlayerManager::GetRagdollHandler() const { return ragdollHandler.get(); }

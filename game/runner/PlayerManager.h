@@ -13,6 +13,7 @@ public:
 
     SlideMovement* GetSlideMovement() const;
     AnimatorHandler* GetAnimatorHandler() const;
+    RagdollHandler* GetRagdollHandler() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -20,7 +21,7 @@ public:
     eng::Handle<SlideMovement> slideMovement;
     eng::Handle<AnimatorHandler> animatorHandler;
     // The ragdoll among the children, when the character carries one.
-    eng::Handle<eng::Component> ragdollHandler;
+    eng::Handle<RagdollHandler> ragdollHandler;
     float GameSpeed = 8;
     float EndGameSpeed = 4;
     float GateCollectThreshold = 0.5f;

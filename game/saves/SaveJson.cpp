@@ -211,6 +211,15 @@ std::string ToJson(const Ardenvale::Saving::SiteState& state) {
                         else
                             o2 += "null";
                         o2 += "}";
+                    } else if (auto* f = std::get_if<SiteFeederSaveData>(&c)) {
+                        o2 += "{\"sequence\":";
+                        Integer(o2, f->sequence);
+                        o2 += ",\"pendingCharge\":";
+                        if (f->pendingCharge)
+                            WriteMap(o2, *f->pendingCharge, resource, Integer);
+                        else
+                            o2 += "null";
+                        o2 += "}";
                     } else if (auto* h = std::get_if<ConstructionDataHolderSaveData>(&c)) {
                         o2 += "{\"requiredResourcesDict\":";
                         if (h->requiredResourcesDict)
@@ -384,8 +393,13 @@ Ardenvale::Saving::SiteState SiteStateFromJson(const json& j) {
                     if (o.size() == 1 && o.contains("requiredResourcesDict"))
                         return ConstructionDataHolderSaveData{
                             ResourceMap<float>(o["requiredResourcesDict"], q + ".requiredResourcesDict", ToFloat)};
-                    throw JsonError(
-                        q + ": expected null, {\"PlacedResourceCount\":...} or {\"requiredResourcesDict\":...}");
+                    if (o.size() == 2 && o.contains("sequence") && o.contains("pendingCharge"))
+                        return SiteFeederSaveData{
+                            ToInt(o["sequence"], q + ".sequence"),
+                            ResourceMap<std::int32_t>(o["pendingCharge"], q + ".pendingCharge", ToInt)};
+                    throw JsonError(q +
+                                    ": expected null, {\"PlacedResourceCount\":...}, {\"requiredResourcesDict\":...} "
+                                    "or {\"sequence\":..., \"pendingCharge\":...}");
                 });
             return e;
         });

@@ -22,10 +22,20 @@ struct ConstructionDataHolderSaveData {
     bool operator==(const ConstructionDataHolderSaveData&) const = default;
 };
 
+// The saved form of the site's feeder, written as "SiteFeeder+SaveData": the number of the save
+// that wrote it and the pieces placed since the save before, whose cost leaves the economy once
+// the progress record carries that number.
+struct SiteFeederSaveData {
+    std::int32_t sequence = 0;
+    std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> pendingCharge;
+    bool operator==(const SiteFeederSaveData&) const = default;
+};
+
 namespace Ardenvale::Saving {
 
-// A component's captured state: none, or one of the two saved forms.
-using ComponentState = std::variant<std::monostate, ConstructorSaveData, ConstructionDataHolderSaveData>;
+// A component's captured state: none, or one of the saved forms.
+using ComponentState =
+    std::variant<std::monostate, ConstructorSaveData, ConstructionDataHolderSaveData, SiteFeederSaveData>;
 using EntityState = OrderedMap<std::string, ComponentState>;
 // A root entry: an entity's state, the boxed scene index, or none.
 using RootValue = std::variant<std::monostate, std::int32_t, EntityState>;

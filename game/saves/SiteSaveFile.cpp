@@ -20,13 +20,14 @@ namespace {
 const char* const ResourceTypeClass = "Pellwick.ResourceType";
 const char* const ConstructorClass = "Constructor+SaveData";
 const char* const HolderClass = "ConstructionDataHolder+SaveData";
+const char* const FeederClass = "SiteFeeder+SaveData";
 
 Kind resourceType() { return Kind::Enumeration(ResourceTypeClass); }
 
 const eng::nrbf::ReadPolicy& Policy() {
     static const eng::nrbf::ReadPolicy p = [] {
         eng::nrbf::ReadPolicy r;
-        r.classes = {ResourceTypeClass, ConstructorClass, HolderClass};
+        r.classes = {ResourceTypeClass, ConstructorClass, HolderClass, FeederClass};
         BaseAssets::SaveGraph::PermitDictionary(r, Kind::String(), Kind::Object());
         BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Int32());
         BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Single());
@@ -60,7 +61,13 @@ std::vector<std::uint8_t> SiteSaveFile::Encode(const SiteState& state) {
         b.GameClass(ConstructorClass, {"PlacedResourceCount"}, {DictType(resourceType(), Kind::Int32())}, true);
     auto holderClass =
         b.GameClass(HolderClass, {"requiredResourcesDict"}, {DictType(resourceType(), Kind::Single())}, true);
+    auto feederClass = b.GameClass(FeederClass, {"sequence", "pendingCharge"},
+                                   {Kind::Int32().ToMemberType(), DictType(resourceType(), Kind::Int32())}, true);
     auto component = [&](const ComponentState& c) -> NV {
+        if (auto* s = std::get_if<SiteFeederSaveData>(&c))
+            return NV::Of(b.graph.AddClass(
+                feederClass, {NV::Int32(s->sequence), Counts(b, s->pendingCharge, Kind::Int32(),
+                                                             [](std::int32_t x) { return NV::Int32(x); })}));
         if (auto* s = std::get_if<ConstructorSaveData>(&c))
             return NV::Of(b.graph.AddClass(constructorClass, {Counts(b, s->PlacedResourceCount, Kind::Int32(),
                                                                      [](std::int32_t x) { return NV::Int32(x); })}));
@@ -105,6 +112,13 @@ SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
             if (name == ConstructorClass) {
                 ConstructorSaveData s;
                 resources(r.Member(n, "PlacedResourceCount"), n.offset, Kind::Int32(), s.PlacedResourceCount,
+                          [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
+                return s;
+            }
+            if (name == FeederClass) {
+                SiteFeederSaveData s;
+                s.sequence = r.Int32(r.Member(n, "sequence"), n.offset);
+                resources(r.Member(n, "pendingCharge"), n.offset, Kind::Int32(), s.pendingCharge,
                           [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
                 return s;
             }

@@ -3,22 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/values/UIMover.h"
 
-namespace {
-eng::Handle<UIMoveManager>& Slot() {
-    static eng::Handle<UIMoveManager> h;
-    return h;
-}
-}  // namespace
+UIMoveManager* UIMoveManager::Instance() { return eng::StaticInstance<UIMoveManager>::Get(); }
 
-UIMoveManager* UIMoveManager::Instance() { return Slot().get(); }
+void UIMoveManager::Awake() { eng::StaticInstance<UIMoveManager>::Set(this); }
 
-void UIMoveManager::Awake() { Slot() = this; }
-
-void UIMoveManager::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void UIMoveManager::OnDestroy() { eng::StaticInstance<UIMoveManager>::Clear(this); }
 
 void UIMoveManager::Start() {
     if (!prefObject) {

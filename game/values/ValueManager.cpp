@@ -2,19 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StaticInstance.h"
 #include "game/frame/BA.h"
 
-namespace {
-eng::Handle<ValueManager>& Slot() {
-    static eng::Handle<ValueManager> h;
-    return h;
-}
-}  // namespace
-
-ValueManager* ValueManager::Instance() { return Slot().get(); }
+ValueManager* ValueManager::Instance() { return eng::StaticInstance<ValueManager>::Get(); }
 
 void ValueManager::Awake() {
-    Slot() = this;
+    eng::StaticInstance<ValueManager>::Set(this);
     OnUpdated.Clear();  // listeners of an earlier scene are gone
     BaseAssets::Economy::Set(this);
     eng::Handle<ValueManager> self(this);
@@ -26,7 +20,7 @@ void ValueManager::Awake() {
 
 void ValueManager::OnDestroy() {
     WriteLiveValues();  // the record keeps the last contents of the counters it refers to
-    if (Slot().get() == this) Slot().reset();
+    eng::StaticInstance<ValueManager>::Clear(this);
     BaseAssets::Economy::Clear(this);
 }
 

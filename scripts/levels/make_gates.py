@@ -369,6 +369,27 @@ LEVEL_GATES = [
         gate("Fire Rate Gate Bad", 92, SIDE, "FireRate", -2),
         year_gate("Year Gate", 117, [2, 4, 6], 150, pipe=False),
     ],
+    # Level 4: a good centre gate, then choices by the side lanes.
+    [
+        gate("Power Gate", 18, 0, "Power", 2),
+        gate("Range Gate", 38, SIDE, "Range", 2),
+        gate("Fire Rate Gate Bad", 38, -SIDE, "FireRate", -2, reaction="MoveAway"),
+        gate("Money Gate", 52, 0, "Money", 20, addition=5, obstacle=True),
+        gate("Year Gate Small", 66, -SIDE, "Year", 1),
+        gate("Power Gate Bad", 66, SIDE, "Power", -3),
+        year_gate("Year Gate", 90, [1, 3, 5], 35),
+    ],
+    # Level 5: the longest road, swaying gates and an open bin.
+    [
+        gate("Fire Rate Gate", 18, 0, "FireRate", 2),
+        gate("Power Gate", 34, SIDE, "Power", 3, obstacle=True),
+        gate("Money Gate Bad", 34, -SIDE, "Money", -20, addition=10, reaction="MoveAway"),
+        gate("Range Gate", 58, 0, "Range", -1, addition=1, move=True, distance=4.6, moveSpeed=0.45,
+             multiplyValueWithDamage=True),
+        gate("Year Gate Small", 76, SIDE, "Year", 1),
+        gate("Power Gate Bad", 76, -SIDE, "Power", -4),
+        year_gate("Year Gate", 100, [2, 4, 6], 40, pipe=False),
+    ],
 ]
 
 

@@ -60,6 +60,20 @@ LEVELS = [
         "damage": [(32, 0, 1), (58, 1.8, 2), (78, -1.8, 2), (100, 0, 1)],
         "seed": 33,
     },
+    {
+        "roads": [("Game", 25), ("Game", 25), ("Game", 25), ("Game", 25), ("EndGame", 24)],
+        "zones": [(12, 6, 1.8, 2.6, 12.0), (64, 6, -1.8, 2.6, 12.0), (86, 6, 0, 3.2, 5.0)],
+        "knock": [(26, -1.8), (46, 0), (74, 1.8)],
+        "damage": [(36, 1.8, 1), (58, -1.8, 2), (80, 0, 1)],
+        "seed": 44,
+    },
+    {
+        "roads": [("Game", 28), ("Game", 28), ("Game", 28), ("Game", 28), ("EndGame", 26)],
+        "zones": [(10, 6, 0, 3.2, 12.0), (48, 6, 1.8, 2.6, 12.0), (90, 6, -1.8, 2.6, 5.0)],
+        "knock": [(22, 1.8), (38, -1.8), (60, 0), (82, 1.8), (100, -1.8)],
+        "damage": [(30, -1.8, 1), (54, 1.8, 2), (72, 0, 2), (94, 1.8, 1)],
+        "seed": 55,
+    },
 ]
 
 
@@ -313,7 +327,9 @@ def hammer(ids, year, power, rate, rng, pool, head_mat, head, trail, icon):
         {"type": "ObjectRotator", "fields": {"axis": [1, 0, 0], "speed": 900}},
         {"type": "BoxCollider", "enabled": False,
          "fields": {"isTrigger": True, "size": [0.7, 1.1, 0.7], "center": [0, 0.2, 0]}},
-        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        # Swept: at 26 units a second a throwable crosses half a unit a step and would miss thin targets.
+        {"type": "Rigidbody",
+         "fields": {"isKinematic": True, "useGravity": False, "collisionDetectionMode": "Continuous"}},
     ], children=[model, trail_fx])
     h = obj("Hammer %d" % year, components=[{
         "type": "Hammer",
@@ -344,6 +360,23 @@ def player():
                 return r
         return None
 
+    # The ragdoll of the character's limbs, kinematic while the run animates them; the throwables
+    # added below have bodies of their own and stay out of its list.
+    limbs = []
+
+    def collect(node):
+        for c in node.get("components", []):
+            if c["type"] == "Rigidbody":
+                if "id" not in c:  # the template's own ids (its joints refer to them) are kept
+                    c["id"] = ids()
+                limbs.append(ref(c["id"]))
+        for k in node.get("children", []):
+            collect(k)
+
+    collect(model)
+    if limbs:
+        model["components"].append({"type": "RagdollHandler",
+                                    "fields": {"disableOnStart": True, "getChilds": False, "rigidbodies": limbs}})
     hand = find(model, "Hand")
     hammer_ids = []
     for spec in HAMMERS:
@@ -550,8 +583,8 @@ def phase_camera(name, kind, offset, rotation, fov_scale=True, shake=False, smoo
 def run_group(level, total):
     cams = obj("Cameras", components=[{"type": "VirtualCameraManager", "fields": {"startType": "Start"}}], children=[
         phase_camera("StartCamera", "Start", (0, 5.5, -7), (26, 0, 0)),
-        phase_camera("GameCamera", "Game", (0, 11.5, -8.2), (52, 0, 0), shake=True),
-        phase_camera("EndGameCamera", "EndGame", (0, 13.5, -9), (55, 0, 0), smoothing=2.5),
+        phase_camera("GameCamera", "Game", (0, 13.5, -6.5), (60, 0, 0), shake=True),
+        phase_camera("EndGameCamera", "EndGame", (0, 15, -8), (60, 0, 0), smoothing=2.5),
         phase_camera("WinCamera", "Win", (0, 6, -7), (28, 0, 0), smoothing=2),
         phase_camera("LoseCamera", "Lose", (0, 9, -8), (45, 0, 0), smoothing=2),
     ])

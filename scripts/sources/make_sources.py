@@ -315,15 +315,23 @@ LEVEL_SOURCES = [
     # make_levels.py place, so that a throw meets the source it is aimed at.
     # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
     # not just behind a row of gates, which take the throws until the player is through.
-    [("Tree", 0, 18), ("Tree", -2.4, 30), ("Tree", 0, 36), ("Tree", 0, 48), ("Tree", 2.4, 54),
+    [("Tree", 0, 16), ("Tree", 0, 27), ("Tree", -2.4, 30), ("Tree", 0, 48), ("Tree", 2.4, 54),
      ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
-    [("Tree", 0, 14), ("Tree", -2.2, 27), ("StoneTower5", 2.2, 27), ("Tree", 0, 44), ("GlassTower3", -2.2, 44),
-     ("Tree", 0, 58), ("GlassTower3", 2.2, 60), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
-     ("GlassTower5", 0, 86)],
+    [("Tree", 0, 14), ("Tree", -2.2, 24), ("StoneTower5", 2.2, 24), ("Tree", 0, 38), ("GlassTower3", -2.2, 44),
+     ("Tree", 0, 58), ("GlassTower3", 2.2, 62), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
+     ("GlassTower5", 0, 88)],
     [("Tree", 0, 12), ("BrickTower5", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
-     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 52), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
-     ("BrickTower8", 2.2, 80), ("Tree", 0, 82), ("GlassTower3", 2.2, 92), ("Tree", -2.2, 96),
+     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 46), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
+     ("BrickTower8", 2.2, 72), ("Tree", 0, 74), ("GlassTower3", 2.2, 99), ("Tree", -2.2, 98),
      ("StoneTower8", 0, 106)],
+    # Level 4: wood, stone and brick only, no glass.
+    [("Tree", 0, 12), ("StoneTower5", -2.2, 22), ("Tree", 2.2, 24), ("BrickTower3", 0, 30), ("Tree", -2.2, 44),
+     ("StoneTower3", 2.2, 48), ("Tree", 2.2, 58), ("Tree", 0, 62), ("BrickTower5", -2.2, 70),
+     ("StoneTower5", 0, 84), ("Tree", 0, 98)],
+    # Level 5: every material, metal and glass on the centre line.
+    [("Tree", 0, 12), ("GlassTower3", 0, 27), ("StoneTower5", -2.2, 44), ("Tree", 0, 44),
+     ("BrickTower5", 2.2, 44), ("Tree", -2.2, 54), ("GlassTower5", 2.2, 64), ("MetalTower5", 0, 66),
+     ("MetalTower3", -2.2, 84), ("Tree", 0, 86), ("StoneTower8", 0, 108), ("Tree", 2.2, 108)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]

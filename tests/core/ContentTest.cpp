@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <unordered_map>
 
 #include <unistd.h>
 
@@ -38,6 +40,62 @@ LL_REFLECT_NAMED(TestSettings, "TestSettings") {
     r.Field("tint", &TestSettings::tint);
 }
 LL_ENUM(TestSettings::Mode, "TestSettings.Mode", Slow, Fast)
+
+// Notes every OnValidate with its object's path and the field it saw.
+std::vector<std::string>& Validations() {
+    static std::vector<std::string> v;
+    return v;
+}
+struct Validated : Component {
+    std::string note;
+    void OnValidate() override { Validations().push_back(object().Path() + " " + note); }
+};
+LL_REFLECT_NAMED(Validated, "Validated") {
+    r.Base<Component>();
+    r.Field("note", &Validated::note);
+}
+
+// A value kind whose reader takes the JSON on trust (as a careless one would): its slip must still
+// come out as a content error naming the place.
+struct TrustingValue {
+    int n = 0;
+};
+}  // namespace
+namespace eng {
+template <>
+struct Serializer<TrustingValue> : PlainCopy<TrustingValue> {
+    static std::string Name() { return "trusting"; }
+    static void Read(const json& j, TrustingValue& v, ReadContext&) { v.n = j.get<int>(); }
+    static json Write(const TrustingValue& v, const WriteContext&) { return v.n; }
+};
+}  // namespace eng
+namespace {
+
+struct Typed : Component {
+    int count = 0;
+    uint8_t small = 0;
+    TrustingValue trusting;
+};
+LL_REFLECT_NAMED(Typed, "Typed") {
+    r.Base<Component>();
+    r.Field("count", &Typed::count);
+    r.Field("small", &Typed::small);
+    r.Field("trusting", &Typed::trusting);
+}
+
+struct Mapped : Component {
+    std::map<std::string, int> counts;
+    std::unordered_map<int, float> byLevel;
+    std::map<TestSettings::Mode, std::string> labels;
+    std::unordered_map<std::string, Handle<Object>> targets;
+};
+LL_REFLECT_NAMED(Mapped, "Mapped") {
+    r.Base<Component>();
+    r.Field("counts", &Mapped::counts);
+    r.Field("byLevel", &Mapped::byLevel);
+    r.Field("labels", &Mapped::labels);
+    r.Field("targets", &Mapped::targets);
+}
 
 struct Content : ::testing::Test {
     Content() {
@@ -88,6 +146,137 @@ TEST_F(Content, SceneObjectsFieldsReferencesAndTemplates) {
                     seen = true;
                 }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(Content, OnValidateRunsForEveryComponentContentCreates) {
+    Validations().clear();
+    engine.LoadSceneFile("Scenes/Validate");
+    engine.FlushLoads();
+    // Each component once, after its fields and overrides are read, in hierarchy order; the
+    // template's own copy is validated when the template loads.
+    EXPECT_EQ(Validations(),
+              (std::vector<std::string>{"Checked ", "Checked/Inner ", "Bare ", "WithFields set", "Instance ",
+                                        "Instance/Inner ", "Overridden ", "Overridden/Inner changed"}));
+}
+
+TEST_F(Content, OverridesGiveIdsToObjectsAndComponentsInsideATemplateInstance) {
+    engine.LoadSceneFile("Scenes/Inner");
+    engine.FlushLoads();
+    auto* link = engine.Find("Manager")->GetComponent<Linker>();
+    Object* partB = engine.Find("ThingB/Part");
+    Object* partC = engine.Find("ThingC/Part");
+    ASSERT_NE(partB, nullptr);
+    ASSERT_NE(partC, nullptr);
+    EXPECT_EQ(link->other.get(), partB);
+    EXPECT_EQ(link->recorder.get(), partB->GetComponent<Recorder>());
+    EXPECT_EQ(link->target.get(), &engine.Find("ThingB")->transform());
+    ASSERT_EQ(link->list.size(), 2u);
+    EXPECT_EQ(link->list[1].get(), partC);
+    // The instance's own inner reference still points at its own part.
+    EXPECT_EQ(engine.Find("ThingC")->GetComponent<Linker>()->target.get(), &partC->transform());
+}
+
+TEST_F(Content, AContentErrorInsideARoutineStopsTheFrame) {
+    struct Reader : Component {
+        bool late = false;
+        void Start() override {
+            StartRoutine([](Reader* self) -> Routine {
+                if (self->late) co_await NextFrame{};
+                throw ContentError("assets/Levels/Level 3.json", "pieces[2]", "a piece type");
+            }(this));
+        }
+    };
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "after a wait" : "at once");
+        Engine e;
+        e.CreateObject("reader")->AddComponent<Reader>()->late = late;
+        try {
+            for (int i = 0; i < 3; ++i) e.Step(0.02f);
+            ADD_FAILURE() << "the content error was swallowed";
+        } catch (const ContentError& err) {
+            EXPECT_EQ(err.file, "assets/Levels/Level 3.json");
+            EXPECT_EQ(err.place, "pieces[2]");
+        }
+    }
+    // Any other exception ends just the routine, with its text in the log.
+    struct Thrower : Component {
+        void Start() override {
+            StartRoutine([]() -> Routine {
+                co_await NextFrame{};
+                throw std::runtime_error("out of pieces");
+            }());
+        }
+    };
+    Engine e;
+    e.CreateObject("thrower")->AddComponent<Thrower>();
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(e.Step(0.02f));
+    ASSERT_FALSE(Log::Entries().empty());
+    EXPECT_NE(Log::Entries().back().text.find("out of pieces"), std::string::npos);
+}
+
+TEST_F(Content, MapsWithTextNumberAndEnumerationKeysReadDumpAndCopy) {
+    json desc = json::parse(R"({"name": "m", "children": [{"id": 7, "name": "kid"}],
+        "components": [{"type": "Mapped", "fields": {
+            "counts": {"b": 2, "a": 1},
+            "byLevel": {"10": 0.5, "-3": 2, "2": 1},
+            "labels": {"Fast": "quick", "Slow": "calm"},
+            "targets": {"kid": {"ref": 7}}}}]})");
+    Object* o = engine.AddRoot(engine.activeScene(), BuildObject(desc, "test"));
+    auto* m = o->GetComponent<Mapped>();
+    EXPECT_EQ(m->counts, (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(m->byLevel, (std::unordered_map<int, float>{{10, 0.5f}, {-3, 2.0f}, {2, 1.0f}}));
+    EXPECT_EQ(m->labels.at(TestSettings::Mode::Fast), "quick");
+    EXPECT_EQ(m->targets.at("kid").get(), o->FindChild("kid"));
+
+    // The dump: objects by key, in key order whatever the map kind.
+    json fields;
+    const json dump = DumpState(engine);
+    for (const auto& d : dump["objects"])
+        if (d["path"] == "m")
+            for (const auto& c : d["components"])
+                if (c["type"] == "Mapped") fields = c["fields"];
+    EXPECT_EQ(fields["byLevel"].dump(), R"({"-3":2.0,"10":0.5,"2":1.0})");
+    EXPECT_EQ(fields["labels"].dump(), R"({"Fast":"quick","Slow":"calm"})");
+    EXPECT_EQ(fields["targets"]["kid"], "m/kid");
+
+    // A copy's references inside the copy point at the copy's own objects.
+    Object* copy = engine.Instantiate(*o);
+    auto* mc = copy->GetComponent<Mapped>();
+    EXPECT_EQ(mc->counts, m->counts);
+    EXPECT_EQ(mc->targets.at("kid").get(), copy->FindChild("kid"));
+
+    // Bad keys and values are content errors at their place.
+    struct Bad {
+        const char* fields;
+        const char* place;
+        const char* expected;
+    };
+    const Bad bad[] = {
+        {R"({"byLevel": {"ten": 1}})", "/fields/byLevel/ten", "a key that is a whole number"},
+        {R"({"byLevel": {"99999999999": 1}})", "/fields/byLevel/99999999999", "a key that is a whole number"},
+        {R"({"labels": {"Medium": "x"}})", "/fields/labels/Medium", "a key that is a TestSettings.Mode name"},
+        {R"({"counts": {"a": "one"}})", "/fields/counts/a", "a whole number"},
+        {R"({"counts": [1, 2]})", "/fields/counts", "an object {\"key\": value"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.fields);
+        json d = {{"components", {{{"type", "Mapped"}, {"fields", json::parse(b.fields)}}}}};
+        try {
+            BuildObject(d, "test.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.place, std::string("/components[0]") + b.place);
+            EXPECT_NE(e.expected.find(b.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(EnumNames, RegisteredNamesAndNumbersForTheRest) {
+    enum class Unregistered { A, B };
+    EXPECT_EQ(EnumName(TestSettings::Mode::Slow), "Slow");
+    EXPECT_EQ(EnumName(TestSettings::Mode::Fast), "Fast");
+    EXPECT_EQ(EnumName(TestSettings::Mode(7)), "7");  // no name: its number
+    EXPECT_EQ(EnumName(Unregistered::B), "1");
 }
 
 TEST_F(Content, AssetsByNameWithEnumerationsByName) {
@@ -213,7 +402,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Nope\", \"type\": "
                    "\"Recorder\", \"fields\": {}}]}]}",
                    "objects[0]/overrides[0]/path", "a path to an object inside the template"},
-        BrokenCase{"bad rotation", "{\"objects\": [{\"rotation\": [1, 2]}]}", "objects[0]/rotation", "Euler angles"}),
+        BrokenCase{"bad rotation", "{\"objects\": [{\"rotation\": [1, 2]}]}", "objects[0]/rotation", "Euler angles"},
+        BrokenCase{"override key",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"type\": "
+                   "\"Recorder\", \"feilds\": {}}]}]}",
+                   "objects[0]/overrides[0]/feilds", "one of the override keys path, id, type, enabled, fields"},
+        BrokenCase{"override enabled",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"type\": "
+                   "\"Recorder\", \"enabled\": \"yes\"}]}]}",
+                   "objects[0]/overrides[0]/enabled", "true or false"},
+        BrokenCase{"override path",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": 3, \"id\": 5}]}]}",
+                   "objects[0]/overrides[0]/path", "a text"},
+        BrokenCase{"override nothing",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\"}]}]}",
+                   "objects[0]/overrides[0]", "with an id or a type"},
+        BrokenCase{"override fields without type",
+                   "{\"objects\": [{\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": \"Part\", \"id\": 4, "
+                   "\"fields\": {}}]}]}",
+                   "objects[0]/overrides[0]/type", "the component whose"},
+        BrokenCase{"override id taken",
+                   "{\"objects\": [{\"id\": 4}, {\"template\": \"Templates/Thing\", \"overrides\": [{\"path\": "
+                   "\"Part\", \"id\": 4}]}]}",
+                   "objects[1]/overrides[0]/id", "an id not used before"},
+        BrokenCase{"whole number as text",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"count\": \"3\"}}]}]}",
+                   "objects[0]/components[0]/fields/count", "a whole number"},
+        BrokenCase{"whole number out of range",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"small\": 300}}]}]}",
+                   "objects[0]/components[0]/fields/small", "a whole number from 0 to 255"},
+        BrokenCase{"trusting reader",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"trusting\": \"x\"}}]}]}",
+                   "objects[0]/components[0]/fields/trusting", "a value of type trusting"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

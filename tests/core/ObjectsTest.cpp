@@ -1,8 +1,12 @@
 // Hierarchy, transforms, finds in hierarchy order, Instantiate with reference remapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "tests/core/TestComponents.h"
 
 using namespace eng;
@@ -10,6 +14,30 @@ using coretest::Linker;
 using coretest::Recorder;
 
 namespace {
+
+// A small family for finds by class: a reflected base, a reflected child, an unreflected grandchild,
+// and an interface beside Component.
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+struct FindBase : Component {};
+struct FindChild : FindBase, Clickable {};
+struct FindGrandchild : FindChild {};  // not reflected: matched by the C++ type system each time
+struct FindOther : Component, Clickable {};
+LL_REFLECT_NAMED(FindBase, "FindBase") { r.Base<Component>(); }
+LL_REFLECT_NAMED(FindChild, "FindChild") { r.Base<FindBase>(); }
+LL_REFLECT_NAMED(FindOther, "FindOther") { r.Base<Component>(); }
+
+template <class T>
+std::vector<T*> ByCast(const Object& root) {
+    std::vector<T*> out;
+    root.Walk(true, [&](const Object& o) {
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return true;
+    });
+    return out;
+}
 
 struct Objects : ::testing::Test {
     Objects() { Log::SetEcho(false); }
@@ -95,6 +123,80 @@ TEST_F(Objects, FindsFollowHierarchyOrderWithAndWithoutInactive) {
     EXPECT_EQ(c->GetComponentInParent<Recorder>()->label, "c");
     EXPECT_EQ(f->GetComponentInParent<Recorder>(true)->label, "f");
     EXPECT_EQ(engine.FindObjectOfType<Linker>(), nullptr);
+}
+
+TEST_F(Objects, FindsByClassMatchTheTypeSystemInOrder) {
+    // Every kind of component on every object, in varying orders, twice over so that remembered
+    // answers are used as well as first ones.
+    Object* root = Make("root");
+    root->AddComponent<FindOther>();
+    root->AddComponent<FindChild>();
+    for (int i = 0; i < 4; ++i) {
+        Object* o = Make("o", root);
+        if (i % 2) o->AddComponent<FindGrandchild>();
+        o->AddComponent<FindBase>();
+        if (i != 2) o->AddComponent<FindChild>();
+        o->AddComponent<Recorder>();
+        if (i == 3) o->AddComponent<FindOther>();
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(root->GetComponentsInChildren<FindBase>(true), ByCast<FindBase>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindChild>(true), ByCast<FindChild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindGrandchild>(true), ByCast<FindGrandchild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<Clickable>(true), ByCast<Clickable>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<Component>(true), ByCast<Component>(*root));
+        EXPECT_EQ(engine.FindObjectsOfType<FindChild>(true), ByCast<FindChild>(*root));
+        EXPECT_EQ(root->GetComponentsInChildren<FindBase>(true).size(), 10u);
+        EXPECT_EQ(root->GetComponentInChildren<FindGrandchild>(), ByCast<FindGrandchild>(*root).front());
+        EXPECT_EQ(root->GetComponent<Clickable>(), dynamic_cast<Clickable*>(root->components()[1].get()));
+        EXPECT_EQ(root->GetComponent<FindBase>(), root->components()[2].get());
+    }
+}
+
+// Components of several sizes, each filling its payload with its own mark.
+template <size_t N>
+struct Payload : Component {
+    unsigned char bytes[N];
+    unsigned char mark = 0;
+    void Fill(unsigned char m) {
+        mark = m;
+        std::fill(std::begin(bytes), std::end(bytes), m);
+    }
+    bool Intact() const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [&](unsigned char b) { return b == mark; });
+    }
+};
+
+TEST_F(Objects, StorageOfDestroyedComponentsIsReusedWithoutOverlap) {
+    // Made, destroyed and made again in a mixed order of sizes: every live component keeps its own
+    // bytes, whichever freed storage the later ones were given.
+    std::vector<Handle<Component>> live;
+    std::vector<std::function<bool()>> checks;
+    unsigned char next = 1;
+    auto make = [&](int kind) {
+        Object* o = Make("p");
+        const unsigned char m = next++;
+        auto add = [&](auto* c) {
+            c->Fill(m);
+            Handle<Component> h(c);
+            live.push_back(h);
+            checks.push_back([h, c] { return !h || c->Intact(); });
+        };
+        if (kind % 3 == 0) add(o->AddComponent<Payload<8>>());
+        if (kind % 3 == 1) add(o->AddComponent<Payload<100>>());
+        if (kind % 3 == 2) add(o->AddComponent<Payload<700>>());
+    };
+    for (int i = 0; i < 60; ++i) make(i * 7);
+    for (size_t i = 0; i < live.size(); i += 2) engine.Destroy(&live[i]->object());
+    engine.Step(0.02f);
+    for (int i = 0; i < 60; ++i) make(i * 5 + 1);
+    int alive = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_TRUE(checks[i]()) << "component " << i;
+        alive += bool(live[i]);
+    }
+    EXPECT_EQ(alive, 90);
 }
 
 TEST_F(Objects, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {

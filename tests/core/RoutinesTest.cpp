@@ -1,8 +1,11 @@
 // Timed routines: waits of every kind, time scale 0, nesting, stopping, ending with the owner; Invoke.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "tests/core/TestComponents.h"
 
 using namespace eng;
@@ -150,6 +153,145 @@ TEST_F(Routines, InvokeByNameAfterAScaledDelay) {
     r->CancelInvoke("Ping");
     engine.Step(0.05f);
     EXPECT_EQ(Journal().size(), 1u);
+}
+
+// Asks once, from Update or FixedUpdate, for a delay; notes the frame that asked and the one that resumed.
+struct Asker : Component {
+    enum class Kind { Scaled, Real, Invoke };
+    Kind kind = Kind::Scaled;
+    float delay = 0;
+    bool fromFixed = false;
+    long asked = -1, resumed = -1;
+    void Update() override {
+        if (!fromFixed) Ask();
+    }
+    void FixedUpdate() override {
+        if (fromFixed) Ask();
+    }
+    void Hit() { resumed = Time::frameCount(); }
+    void Ask() {
+        if (asked >= 0) return;
+        asked = Time::frameCount();
+        if (kind == Kind::Invoke) {
+            Invoke("Hit", delay);
+            return;
+        }
+        StartRoutine([](Asker* self) -> Routine {
+            if (self->kind == Kind::Scaled)
+                co_await WaitSeconds{self->delay};
+            else
+                co_await WaitRealSeconds{self->delay};
+            self->Hit();
+        }(this));
+    }
+};
+LL_REFLECT_NAMED(Asker, "Asker") {
+    r.Base<Component>();
+    r.Method("Hit", &Asker::Hit);
+}
+
+TEST_F(Routines, ZeroAndNegativeDelaysResumeOnTheNextFrame) {
+    struct Case {
+        const char* name;
+        Asker::Kind kind;
+        float delay;
+        bool fromFixed;
+    };
+    const Case cases[] = {
+        {"WaitSeconds(0) from Update", Asker::Kind::Scaled, 0, false},
+        {"WaitSeconds(-1) from Update", Asker::Kind::Scaled, -1, false},
+        {"WaitSeconds(0) from FixedUpdate", Asker::Kind::Scaled, 0, true},
+        {"WaitRealSeconds(0) from Update", Asker::Kind::Real, 0, false},
+        {"WaitRealSeconds(0) from FixedUpdate", Asker::Kind::Real, 0, true},
+        {"Invoke(0) from Update", Asker::Kind::Invoke, 0, false},
+        {"Invoke(-0.5) from Update", Asker::Kind::Invoke, -0.5f, false},
+        {"Invoke(0) from FixedUpdate", Asker::Kind::Invoke, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.time().fixedDeltaTime = 0.02f;  // one fixed step per frame
+        auto* a = e.CreateObject("asker")->AddComponent<Asker>();
+        a->kind = c.kind;
+        a->delay = c.delay;
+        a->fromFixed = c.fromFixed;
+        for (int i = 0; i < 4; ++i) e.Step(0.02f);
+        ASSERT_GE(a->asked, 1);
+        EXPECT_EQ(a->resumed, a->asked + 1);
+    }
+}
+
+TEST_F(Routines, NothingRunsOnBehalfOfADisabledOrDestroyedOwner) {
+    // Each case tries to get a routine going at a moment its owner can no longer run one.
+    struct Probe : Component {
+        std::function<void(Probe&)> onDisable, onDestroy;
+        int* ran = nullptr;  // outlives the component
+        Routine Counting() {
+            return [](int* n) -> Routine {
+                ++*n;
+                co_await NextFrame{};
+                ++*n;
+            }(ran);
+        }
+        void OnDisable() override {
+            if (onDisable) onDisable(*this);
+        }
+        void OnDestroy() override {
+            if (onDestroy) onDestroy(*this);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, Probe&)> act;
+    };
+    const Case cases[] = {
+        {"started in OnDisable",
+         [](Engine&, Probe& p) {
+             p.onDisable = [](Probe& self) { self.StartRoutine(self.Counting()); };
+             p.SetEnabled(false);
+         }},
+        {"started in OnDisable of a destroyed component",
+         [](Engine& e, Probe& p) {
+             p.onDisable = [](Probe& self) { self.StartRoutine(self.Counting()); };
+             e.Destroy(&p);
+         }},
+        {"started in OnDestroy",
+         [](Engine& e, Probe& p) {
+             p.onDestroy = [](Probe& self) { self.StartRoutine(self.Counting()); };
+             e.Destroy(&p);
+         }},
+        {"started on an inactive object",
+         [](Engine&, Probe& p) {
+             p.object().SetActive(false);
+             p.StartRoutine(p.Counting());
+         }},
+        {"awaited after the routine disabled its owner",
+         [](Engine&, Probe& p) {
+             p.StartRoutine([](Probe* self) -> Routine {
+                 co_await NextFrame{};
+                 self->SetEnabled(false);
+                 co_await self->Counting();
+             }(&p));
+         }},
+        {"awaited after the routine deactivated its owner's object",
+         [](Engine&, Probe& p) {
+             p.StartRoutine([](Probe* self) -> Routine {
+                 self->object().SetActive(false);
+                 co_await self->Counting();
+             }(&p));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto* probe = e.CreateObject("probe")->AddComponent<Probe>();
+        int ran = 0;
+        probe->ran = &ran;
+        c.act(e, *probe);
+        for (int i = 0; i < 3; ++i) e.Step(0.02f);
+        EXPECT_EQ(ran, 0);
+        EXPECT_EQ(e.scheduler().running(), 0u);
+    }
 }
 
 }  // namespace

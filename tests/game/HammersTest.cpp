@@ -12,6 +12,8 @@
 #include "game/common/ObjectMover.h"
 #include "game/common/ObjectRotator.h"
 #include "game/common/TransformChanger.h"
+#include "game/frame/Economy.h"
+#include "game/frame/UpgradeManager.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HammerDisplays.h"
 #include "game/hammers/HammerHolder.h"
@@ -53,6 +55,7 @@ protected:
         auto* body = t->AddComponent<eng::Rigidbody>();
         body->isKinematic = true;
         body->useGravity = false;
+        body->collisionDetectionMode = eng::CollisionDetectionMode::Continuous;  // as the shipped throwables
         engine.CreateObject("Model", &t->transform());
         engine.CreateObject("Trail", &t->transform())->AddComponent<eng::ParticleSystem>()->playOnAwake = false;
         return hammer;
@@ -202,6 +205,58 @@ TEST_F(HammersTest, PowerOnlyChangesChooseNoHammerAndShowNoText) {
     EXPECT_FLOAT_EQ(a->Power(), 1.5f);
 }
 
+// An economy with no money: the upgrade buttons need one to price themselves.
+class NoMoney : public BaseAssets::Economy {
+public:
+    float GetCurrent(Value::Type) const override { return 0; }
+    void UpdateValue(Value::Type, float) override {}
+    void WriteLiveValues() override {}
+    BaseAssets::CallbackList<>& Changed() override { return changed; }
+    BaseAssets::CallbackList<> changed;
+};
+
+TEST_F(HammersTest, TheRunValuesStartFromTheUpgradesAndKeepTheirOwnValueWhereNoneIsBought) {
+    NoMoney economy;
+    BaseAssets::Economy::Set(&economy);
+    gametest::WriteFile(gametest::TestRoot() / "assets/UI/RunTestUpgradeButton.json",
+                        R"({"template": {"name": "Upgrade", "components": [{"type": "UpgradeButton"}]}})");
+    // Year and power only.
+    gametest::WriteFile(gametest::TestRoot() / "assets/UpgradeSettings.json",
+                        R"({"type": "UpgradeSettings", "fields": {"upgrades": [
+        {"saveName": "Year", "header": "YEAR", "maxLevel": 10, "startValue": 1980, "valueIncrement": 5,
+         "valueIncrementCurve": [[0, 1], [1, 1]], "startCost": 10, "costIncrement": 1, "costIncrementCurve": [[0, 1], [1, 1]]},
+        {"saveName": "Power", "header": "POWER", "maxLevel": 10, "startValue": 4, "valueIncrement": 1,
+         "valueIncrementCurve": [[0, 1], [1, 1]], "startCost": 10, "costIncrement": 1, "costIncrementCurve": [[0, 1], [1, 1]]}
+    ]}})");
+    Build(
+        R"({"name": "Upgrades", "components": [{"type": "UpgradeManager", "fields": {"buttonTemplate": "UI/RunTestUpgradeButton"}}],
+              "children": [{"name": "Buttons"}]})");
+    ASSERT_NE(BaseAssets::UpgradeManager::Instance(), nullptr);
+    Hammer* old = MakeHammer(1950);
+    Hammer* modern = MakeHammer(1980);
+    eng::Object* o = Make("Hammers");
+    o->SetActive(false);
+    auto* m = o->AddComponent<HammerManager>();
+    m->hammers = {old, modern};
+    m->fireRate = 0.25f;  // authored: no upgrade of that name
+    m->range = 3;
+    int announced = 0;
+    m->OnYearChange.Add([&] { ++announced; });
+    o->SetActive(true);
+    Step(1);
+    EXPECT_EQ(m->year, 1980);
+    EXPECT_FLOAT_EQ(m->power, 4);
+    EXPECT_FLOAT_EQ(m->fireRate, 0.25f);
+    EXPECT_FLOAT_EQ(m->range, 3);
+    EXPECT_EQ(m->CurrentHammer(), modern);
+    EXPECT_EQ(announced, 1);
+    // A purchase reloads: the values are replaced, not added to.
+    BaseAssets::UpgradeManager::Instance()->OnUpgrade.Invoke();
+    EXPECT_FLOAT_EQ(m->power, 4);
+    EXPECT_EQ(announced, 2);
+    BaseAssets::Economy::Clear(&economy);
+}
+
 class ThrowTest : public HammersTest {
 protected:
     void SetUp() override {
@@ -287,14 +342,20 @@ TEST_F(ThrowTest, AStrikeUsesThePowerAtContactAndCountsOncePerFlight) {
     EXPECT_EQ(h->PoolSize(), 2);
 }
 
-TEST_F(ThrowTest, AThinTargetAtTheShippedHammerSpeedIsStruck) {
-    Hammer* h = MakeHammer(0, 1, 40, 2, 26);
-    MakeManager({h});
-    Target* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
-    h->Play();
-    h->Release();
-    Step(90);
-    EXPECT_EQ(thin->hits.size(), 1u);
+TEST_F(ThrowTest, AThinTargetIsStruckAtAnySpeed) {
+    // From the shipped speed to one that crosses several units a step: the sweep finds the target.
+    for (float speed : {26.0f, 120.0f, 400.0f}) {
+        Hammer* h = MakeHammer(0, 1, 60, 2, speed);
+        MakeManager({h});
+        Target* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
+        h->Play();
+        h->Release();
+        Step(90);
+        EXPECT_EQ(thin->hits.size(), 1u) << "speed " << speed;
+        h->object().SetActive(false);
+        thin->object().SetActive(false);
+        Step(1);
+    }
 }
 
 TEST_F(ThrowTest, SwitchingHammersKeepsTheHandThrowableAndFlightsReturnToTheirOwnHammer) {

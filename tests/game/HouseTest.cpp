@@ -5,11 +5,17 @@
 
 #include "EndGameFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cameras/VirtualCameraManager.h"
+#include "game/common/ObjectRotator.h"
 #include "game/endgame/EndGame.h"
+#include "game/endgame/HouseCamera.h"
 #include "game/endgame/HouseUI.h"
 #include "game/frame/HapticDevice.h"
+#include "game/hammers/HammerDisplays.h"
 #include "game/saves/SaveFile.h"
 #include "game/values/UIMoveManager.h"
 
@@ -327,6 +333,57 @@ TEST_F(HouseTest, NeedCountersShowWhatIsLeftAndAFillOfWhatIsHeld) {
     Step(1);
     PointerUp(360);
     EXPECT_EQ(wood->GetComponent<eng::Text>()->text, "1");
+}
+
+TEST_F(HouseTest, TheCameraTravelsWithThePercentAndTurnsToTheCompleteViewOnTheWin) {
+    Build(R"({"name": "End", "components": [{"type": "EndGame"}]})");
+    eng::Object* runCams = Build(R"({"name": "Cameras", "components": [{"type": "VirtualCameraManager"}]})");
+    eng::Object* year = Build(R"({"name": "Year", "components": [{"type": "YearUI"}]})");
+    auto* brain = Build(R"({"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"},
+                           {"type": "MainCamera"}]})")
+                      ->GetComponent<eng::CameraBrain>();
+    House* h = Build(R"({"name": "House", "components": [{"type": "House", "fields": {"placeInterval": 1}}],
+        "children": [
+          {"name": "Wall", "components": [{"type": "HousePieceParent"}], "children": [
+            {"name": "A", "components": [{"type": "HousePiece"}]}, {"name": "B", "components": [{"type": "HousePiece"}]},
+            {"name": "C", "components": [{"type": "HousePiece"}]}, {"name": "D", "components": [{"type": "HousePiece"}]}]},
+          {"name": "HouseCamera", "active": false, "components": [
+            {"type": "HouseCamera", "fields": {"startCam": {"ref": 1}, "endCam": {"ref": 2}, "completeCam": {"ref": 3},
+                                               "objectRotator": {"ref": 4}, "transitionSpeed": 10,
+                                               "completeTransitionTime": 2.5}},
+            {"type": "ObjectRotator", "id": 4}],
+           "children": [
+            {"name": "Start", "id": 1, "position": [0, 2, -10], "components": [{"type": "VirtualCamera"}]},
+            {"name": "End", "id": 2, "position": [0, 10, -20], "rotation": [40, 0, 0],
+             "components": [{"type": "VirtualCamera"}]},
+            {"name": "Complete", "id": 3, "position": [8, 4, -8], "components": [{"type": "VirtualCamera"}]}]}]})")
+                   ->GetComponent<House>();
+    Step(70);  // past the first placement interval
+    auto* cam = h->object().GetComponentInChildren<HouseCamera>(true);
+    Give(T::Tree, 4);
+    h->StartBuilding();
+    EXPECT_TRUE(cam->object().activeSelf());
+    EXPECT_FALSE(year->activeSelf()) << "the year display stays over the house";
+    PointerDown(360);
+    Step(20);  // one piece placed, a quarter of the house; the view travels a quarter of the way
+    EXPECT_FALSE(runCams->activeSelf());
+    EXPECT_FALSE(cam->endCam->object().activeSelf());
+    EXPECT_FALSE(cam->completeCam->object().activeSelf());
+    EXPECT_EQ(h->placedCount, 1);
+    const eng::Vec3 p = cam->startCam->transform().localPosition();
+    EXPECT_NEAR(p.y, 4, 1e-4f);
+    EXPECT_NEAR(p.z, -12.5f, 1e-4f);
+    EXPECT_NEAR(cam->startCam->transform().localEulerAngles().x, 10, 0.5f);
+    Step(200);
+    PointerUp(360);
+    EXPECT_EQ(BA::gameStatus, BA::GameStatus::Win);
+    EXPECT_FALSE(cam->update);
+    EXPECT_TRUE(cam->completeCam->object().activeSelf());
+    EXPECT_TRUE(cam->completeCam->IsLive());
+    EXPECT_FLOAT_EQ(brain->defaultBlend.time, 2.5f);
+    EXPECT_TRUE(cam->objectRotator->useAngle && cam->objectRotator->angleLimit == 360 &&
+                cam->objectRotator->totalAngle > 0)
+        << "no full turn of the finished house";
 }
 
 }  // namespace

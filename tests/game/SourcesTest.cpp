@@ -16,6 +16,7 @@
 #include "game/hammers/gates/GarbageCollector.h"
 #include "game/runner/GameManager.h"
 #include "game/sources/BandLocator.h"
+#include "game/sources/BreakablePiece.h"
 #include "game/sources/JarColorer.h"
 #include "game/sources/SourceManager.h"
 #include "game/sources/SourceTower.h"
@@ -393,6 +394,23 @@ TEST_F(TowerTest, EachKindEarnsItsOwnMaterial) {
     EXPECT_EQ(Current(Value::Type::Glass), 14);
     EXPECT_EQ(Current(Value::Type::Money), 4);
     EXPECT_EQ(Current(Value::Type::Stone), 0);
+}
+
+TEST_F(SourcesTest, ABreakablePieceBurstsThenShrinksAway) {
+    eng::Object* piece = Build(R"({"name": "Piece", "position": [1, 1, 10], "components": [
+        {"type": "BreakablePiece", "fields": {"explosionForce": 50, "centerOffset": [0, 0, 9], "scaleDownDelay": 0.5,
+                                              "breakOnStart": true}},
+        {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}}, {"type": "BoxCollider"},
+        {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1, 0, 0], [0.2, 0, 0, 0]]}}]})");
+    engine.Step(kDt);  // first tick: it breaks at once
+    auto* rb = piece->GetComponent<eng::Rigidbody>();
+    EXPECT_FALSE(rb->isKinematic);
+    EXPECT_EQ(piece->parent()->name, "Junks");
+    Run(0.2f);
+    EXPECT_LT(rb->velocity.z, 0);  // pushed away from the centre, 9 in front of it
+    EXPECT_TRUE(piece->activeSelf());
+    Run(0.7f);  // the delay, then the shrink
+    EXPECT_FALSE(piece->activeSelf());
 }
 
 TEST_F(SourcesTest, OnlyTheNeededMaterialCountersShow) {

@@ -120,6 +120,7 @@ TEST_F(StandardSerializer, OurFilesAreReadByItIntoTheSameValues) {
         R"({"level":37,"sounds":false,"haptics":true,"upgradeData":{"Year":3},"gameValues":{"Money":{"type":"Money","current":1234.5,"earned":99.25,"spend":-10}},"houseIndex":2,"houseRepeatCounter":5,"houseSceneIndex":4,"houseBuildDataSequential":{"0":4},"houseBuildData":{"1":true},"firstLoopCompleted":true})",
         R"({"level":1,"sounds":true,"haptics":false,"upgradeData":{"b":2,"a":1},"gameValues":{"Brick":{"type":"Tree","current":-0.0,"earned":1e-45,"spend":"NaN"},"7":{"type":7,"current":"Infinity","earned":0,"spend":0}},"houseIndex":0,"houseRepeatCounter":0,"houseSceneIndex":1,"houseBuildDataSequential":{},"houseBuildData":{"-5":false},"firstLoopCompleted":false})",
         R"({"x":{"Constructor":{"PlacedResourceCount":{"Stone":1,"Brick":2}},"ConstructionDataHolder":{"requiredResourcesDict":{"Length":0.5}}},"y":{},"z":{"ConstructionDataHolder":null},"lastSceneBuildIndex":0})",
+        R"({"site-building":{"Constructor":{"PlacedResourceCount":{"Brick":9,"Paint":0,"Wood":4}}},"site-feeder":{"SiteFeeder":{"sequence":3,"pendingCharge":{"Paint":2,"Brick":5}}},"lastSceneBuildIndex":-1})",
     };
     int n = 0;
     for (const char* e : extra) {

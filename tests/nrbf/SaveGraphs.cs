@@ -71,6 +71,16 @@ public class ConstructionDataHolder
     }
 }
 
+public class SiteFeeder
+{
+    [Serializable]
+    public struct SaveData
+    {
+        public int sequence;
+        public Dictionary<ResourceType, int> pendingCharge;
+    }
+}
+
 public static class Program
 {
     // ---- JSON in the layout of lumberlane-save ----
@@ -144,6 +154,11 @@ public static class Program
         if (o == null) return "null";
         if (o is Constructor.SaveData)
             return "{\"PlacedResourceCount\":" + Map(((Constructor.SaveData)o).PlacedResourceCount, ResName, I) + "}";
+        if (o is SiteFeeder.SaveData)
+        {
+            var f = (SiteFeeder.SaveData)o;
+            return "{\"sequence\":" + I(f.sequence) + ",\"pendingCharge\":" + Map(f.pendingCharge, ResName, I) + "}";
+        }
         if (o is ConstructionDataHolder.SaveData)
             return "{\"requiredResourcesDict\":" +
                    Map(((ConstructionDataHolder.SaveData)o).requiredResourcesDict, ResName, Flt) + "}";
@@ -278,6 +293,18 @@ public static class Program
         t["site_many"] = many;
 
         t["site_empty"] = new Dictionary<string, object>();
+
+        // The site scene's file: the building's entity and the feeder's charge record.
+        var site = new Dictionary<string, object>();
+        site.Add("site-building", Entity(new Constructor.SaveData { PlacedResourceCount = Placed(12, 3, 0, 4, 2, 1) }, null));
+        var feeder = new Dictionary<string, object>();
+        feeder.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = 7, pendingCharge = Placed(2, 0, 0, 1, 0, 0) });
+        site.Add("site-feeder", feeder);
+        var first = new Dictionary<string, object>();
+        first.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = int.MinValue, pendingCharge = null });
+        site.Add("site-feeder-none", first);
+        site.Add("lastSceneBuildIndex", -1);
+        t["site_feeder"] = site;
 
         var big = new Dictionary<string, object>();
         big.Add("lastSceneBuildIndex", int.MaxValue);

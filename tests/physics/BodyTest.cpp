@@ -202,3 +202,35 @@ TEST_F(PhysicsTest, MovePositionMovesAKinematicBodyAtTheStep) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A ragdoll's limbs may be children of other limbs: each dynamic body keeps its own simulated
+// pose whatever order the bodies joined in.
+TEST_F(PhysicsTest, NestedDynamicBodiesEachFollowTheirOwnSimulation) {
+    for (bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst);
+        eng::Object* parent = Make("Parent", {0, 10, 0});
+        eng::Object* child = Make("Child", {3, 10, 0}, &parent->transform());
+        AddBox(parent);
+        AddBox(child);
+        eng::Rigidbody* childBody = nullptr;
+        if (childFirst) childBody = AddBody(child);
+        auto* parentBody = AddBody(parent);
+        if (!childFirst) childBody = AddBody(child);
+        parentBody->useGravity = false;
+        parentBody->velocity = {0, 0, 2};  // drifts sideways, no fall
+        Steps(25);                         // half a second
+        // The child falls freely from where it started; its parent's drift does not carry it.
+        EXPECT_NEAR(parent->transform().position().z, 1.0f, 0.02f);
+        EXPECT_NEAR(child->transform().position().z, 0.0f, 0.02f);
+        EXPECT_NEAR(child->transform().position().y, 10 - 0.5f * 9.81f * 0.25f, 0.1f);
+        EXPECT_NEAR(childBody->position().z, 0.0f, 0.02f);
+        eng::Destroy(parent);
+        Steps(1);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -49,9 +49,11 @@ TEST_F(PhysicsTest, DumpShowsColliderAndBodyFields) {
     ASSERT_TRUE(byType.count("Rigidbody"));
     EXPECT_EQ(byType["BoxCollider"]["size"], nlohmann::json::parse("[1.0, 1.0, 1.0]"));
     EXPECT_EQ(byType["BoxCollider"]["isTrigger"], false);
-    for (const char* f :
-         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "velocity", "angularVelocity", "constraints"})
+    for (const char* f : {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "velocity", "angularVelocity",
+                          "constraints", "collisionDetectionMode"})
         EXPECT_TRUE(byType["Rigidbody"].contains(f)) << f;
+    EXPECT_EQ(byType["Rigidbody"]["collisionDetectionMode"], "Discrete");
+    EXPECT_TRUE(byType["BoxCollider"].contains("material"));
     EXPECT_NEAR(byType["Rigidbody"]["velocity"][0].get<float>(), 1.0f, 1e-5f);
 }
 

@@ -282,7 +282,7 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus) {
     const Frustum frustum(vp);
     for (Renderer* r : world.renderers) {
         if (!r->castShadows) continue;
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
         const MeshFilter* f = mr ? mr->filter() : nullptr;
         const Mesh* mesh = f ? f->sharedMesh() : nullptr;
         if (!mesh) continue;
@@ -358,7 +358,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     std::vector<Batch> opaque, transparent;
     for (Renderer* r : world.renderers) {
         if (!camera.DrawsLayer(r->object().layer)) continue;
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
         const MeshFilter* f = mr ? mr->filter() : nullptr;
         const Mesh* mesh = f ? f->sharedMesh() : nullptr;
         if (!mesh) continue;
@@ -467,7 +467,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     for (Renderer* r : marked) {
-        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
         const Mesh* mesh = mr && mr->filter() ? mr->filter()->sharedMesh() : nullptr;
         if (!mesh) continue;
         Batch b;

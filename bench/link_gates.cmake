@@ -1,0 +1,1 @@
+target_link_libraries(lumberlane-bench PRIVATE ll_game_gates)

@@ -1,0 +1,26 @@
+#pragma once
+// A label of the site's panel: the stock of one kind, the building's progress in percent, or the
+// hint for what to do next.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/construction/ResourceValue.h"
+
+namespace eng {
+class Text;
+}
+
+class SiteCounter : public eng::Component {
+public:
+    enum class Shows : int { Stock = 0, Progress = 1, Hint = 2 };
+    static constexpr const char* HoldText = "HOLD TO BUILD";
+    static constexpr const char* EmptyText = "COLLECT MATERIALS ON RUNS";
+    static constexpr const char* DoneText = "YOUR HOUSE IS BUILT!";
+    Shows shows = Shows::Stock;
+    Pellwick::ResourceType resourceType = Pellwick::ResourceType::Brick;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    eng::Handle<eng::Text> label_;
+};
