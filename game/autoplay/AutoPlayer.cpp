@@ -21,6 +21,7 @@
 #include "game/runner/PlayerManager.h"
 #include "game/runner/SlideMovement.h"
 #include "game/sources/Source.h"
+#include "game/values/ValueManager.h"
 
 namespace {
 
@@ -123,14 +124,23 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
         if (g->Locked()) worth = worth > 0 ? worth * 0.5f : worth;
         add(g->object(), HalfWidth(g->object(), 1.5f), worth);
     }
-    // The house's needs decide which materials are worth striking; without a house every one counts.
+    // The house's needs decide which materials are worth striking, most those the counters show
+    // short of what the house still needs; without a house every material counts a little.
     const House* house = House::Instance();
+    const ValueManager* values = ValueManager::Instance();
     for (const Source* s : eng::FindObjectsOfType<Source>()) {
         if (s->currentVolume <= 0) continue;
-        bool needed = true;
-        if (house) needed = house->TotalNeeds().Count(HousePiece::ValueTypeOf(s->PieceType())) > 0;
-        // Hammers fly straight ahead: line up with the source, not beside it.
-        add(s->object(), 0.6f, needed ? 4.0f : 0.5f);
+        float worth = 1.0f;
+        if (house) {
+            const Value::Type type = HousePiece::ValueTypeOf(s->PieceType());
+            const float need = float(house->TotalNeeds().Count(type));
+            const float have = values ? values->GetCurrent(type) : 0.0f;
+            worth = need <= 0 ? 0.3f : have >= need ? 1.0f : 4.0f + 8.0f * (need - have) / need;
+        }
+        // Hammers fly straight ahead: line up with the source, not beside it; but one still
+        // standing right ahead is a wall to step round.
+        const float ahead = s->transform().position().z - pz;
+        add(s->object(), 0.6f, ahead < 2.5f ? -6.0f : worth);
     }
     for (const MultiYearPart* lane : eng::FindObjectsOfType<MultiYearPart>())
         add(lane->object(), HalfWidth(lane->object(), 1.0f), lane->activated ? 8.0f : -1.0f);

@@ -11,7 +11,9 @@ float ScoreAt(const std::vector<SeenThing>& seen, float x, const LaneChoice& c) 
     float score = 0;
     for (const SeenThing& s : seen) {
         if (s.ahead < 0 || s.ahead > c.horizon) continue;
-        if (std::abs(x - s.x) <= s.halfWidth) score += s.worth * Nearness(s.ahead, c.horizon);
+        if (std::abs(x - s.x) > s.halfWidth) continue;
+        const float urgent = s.worth < 0 && s.ahead < c.danger ? 10.0f : 1.0f;
+        score += s.worth * urgent * Nearness(s.ahead, c.horizon);
     }
     return score;
 }

@@ -17,6 +17,7 @@ struct LaneChoice {
     float horizon = 24;         // things further ahead are not weighed yet
     float step = 0.1f;          // candidate positions across the road
     float stayBonus = 0.5f;     // worth of not moving: keeps the choice from flickering
+    float danger = 6;           // something bad this close counts ten times: there is no time to weigh it
 };
 
 // The best position across the road for a character now at currentX.

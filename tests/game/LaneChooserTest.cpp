@@ -53,3 +53,9 @@ TEST(LaneChooser, StaysUnlessClearlyBetter) {
 }
 
 }  // namespace
+
+// A bad gate about to be met outweighs a much better one further on at the same place.
+TEST(LaneChooser, WhatIsAboutToHurtComesFirst) {
+    const std::vector<SeenThing> seen{{-2.5f, 1.75f, 3, -12}, {-2.5f, 1.75f, 12, 60}};
+    EXPECT_GT(ChooseLane(seen, -2.5f), -0.75f);
+}

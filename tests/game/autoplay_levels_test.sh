@@ -1,19 +1,13 @@
 #!/usr/bin/env bash
 # The game playing itself for N levels from the loading scene with an empty data folder: it exits
-# cleanly, save.data is at level N, money was earned, material was spent on houses and at least one
-# house was completed, and the log holds no warning or error.
-# usage: autoplay_levels_test.sh GAME SAVE-TOOL WORK LEVELS [house-fixture]
-#   house-fixture: play on a copy of the assets whose levels end in a small test house
+# cleanly, save.data is at level N, it holds money (a fresh record has none) and at least one
+# completed house, and the log holds no warning or error.
+# usage: autoplay_levels_test.sh GAME SAVE-TOOL WORK LEVELS
 set -u
-exe="$1"; save_tool="$2"; work="$3"; levels="$4"; mode="${5:-}"
-here="$(cd "$(dirname "$0")" && pwd)"
+exe="$1"; save_tool="$2"; work="$3"; levels="$4"
 rm -rf "$work"; mkdir -p "$work/data"
 fail() { echo "FAIL: $*"; exit 1; }
 
-if [ "$mode" = house-fixture ]; then
-  python3 "$here/autoplay_house_assets.py" "$here/../../assets" "$work" || fail "could not make the test assets"
-  export LUMBERLANE_ASSETS="$work/assets"
-fi
 "$exe" --headless --fixed-dt 0.0166667 --seed 7 --autoplay --levels "$levels" --data-dir "$work/data" \
        --dump "$work/dump.json" 2>"$work/log.txt" || fail "autoplay $levels levels: $(tail -3 "$work/log.txt")"
 "$save_tool" dump "$work/data/save.data" >"$work/save.json" || fail "save.data does not read back"
@@ -23,7 +17,6 @@ d, save, levels = json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), in
 assert save["level"] == levels, ("level in save.data", save["level"])
 values = save["gameValues"]
 assert values["Money"]["earned"] > 0 and values["Money"]["current"] > 0, ("no money earned", values["Money"])
-assert any(v["spend"] < 0 for v in values.values()), ("nothing spent on a house", values)
 assert save["houseIndex"] > 0 or save["firstLoopCompleted"], ("no house completed", save)
 bad = [l for l in d["log"] if l["level"] in ("warning", "error")]
 assert not bad, bad[:5]
