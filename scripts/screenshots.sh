@@ -49,7 +49,7 @@ if [ -n "$f" ]; then shoot run $((f + 40)) || status=1; else echo "screenshots: 
 # The block field: the character on the end section with numbered blocks ahead.
 f=$(first_frame field 'comps("Block") and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))')
 if [ -n "$f" ]; then shoot field "$f" || status=1; else echo "screenshots: the level has no block field to show"; status=1; fi
-# A house being built: some of its pieces placed, not all.
-f=$(first_frame house 'any(0 < h["placedCount"] < h["totalPieceCount"] for h in comps("House"))')
+# A house being built: about half of its pieces placed.
+f=$(first_frame house 'any(0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"] for h in comps("House"))')
 if [ -n "$f" ]; then shoot house "$f" || status=1; else echo "screenshots: the level has no house being built to show"; status=1; fi
 exit $status

@@ -2,21 +2,14 @@
 # The long run: the autoplay plays LEVELS levels (default 1000) headless in one process, and the
 # peak resident memory (VmHWM) is read every 100 levels. It passes when the peak after the last
 # level is within 10% of the peak after level 100. Not part of ./test.sh; run it by hand:
-#   bash scripts/soak.sh [BUILD-DIR] [LEVELS] [--test-house]
-# --test-house plays a copy of the assets whose levels end in a small test house instead of the
-# shipped levels (quicker levels, and the same house every time).
+#   bash scripts/soak.sh [BUILD-DIR] [LEVELS]
 set -u
-build="${1:-build}"; levels="${2:-1000}"; mode="${3:-}"
-root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-build}"; levels="${2:-1000}"
 exe="$build/bin/lumberlane"
 [ -x "$exe" ] || { echo "soak: no game at $exe; build first (bash scripts/build.sh $build)"; exit 2; }
 case "$levels" in ''|*[!0-9]*) echo "soak: LEVELS is a whole number, not \"$levels\""; exit 2;; esac
 work="$(mktemp -d /tmp/lumberlane-soak.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-if [ "$mode" = --test-house ]; then
-  python3 "$root/tests/game/autoplay_house_assets.py" "$root/assets" "$work" || exit 1
-  export LUMBERLANE_ASSETS="$work/assets"
-fi
 
 start=$(date +%s.%N)
 # GNU time gives the peak of the whole run at its end, when /proc no longer has the process.

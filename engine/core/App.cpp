@@ -66,7 +66,7 @@ std::string UsageText() {
            "  --input FILE        replay an input script\n"
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
-           "  --dump FILE         write the state at exit as JSON\n"
+           "  --dump FILE         write the state at exit as JSON (with every log message of the run)\n"
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
            "  --levels N          with --autoplay: quit after N finished levels\n"
@@ -179,6 +179,8 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
 int Run(const AppOptions& o) {
     if (o.dataDir) DataFolder::Set(*o.dataDir);
     Random::Global().Seed(o.seed);
+    // Only the dump reads the kept messages; a long session without one keeps none.
+    Log::SetKeep(bool(o.dump));
 
     std::vector<ScriptEvent> script;
     if (o.input) {
