@@ -29,6 +29,11 @@ WindowFactory& FactorySlot() {
     return f;
 }
 
+DriverFactory& DriverSlot() {
+    static DriverFactory f;
+    return f;
+}
+
 bool ParseLong(const std::string& s, long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -43,6 +48,8 @@ bool ParseFloat(const std::string& s, float& out) {
 
 void Platform::SetWindowFactory(WindowFactory factory) { FactorySlot() = std::move(factory); }
 const WindowFactory& Platform::windowFactory() { return FactorySlot(); }
+void Platform::SetDriverFactory(DriverFactory factory) { DriverSlot() = std::move(factory); }
+const DriverFactory& Platform::driverFactory() { return DriverSlot(); }
 
 const char* VersionText() { return "lumberlane " LL_VERSION; }
 
@@ -59,8 +66,10 @@ std::string UsageText() {
            "  --input FILE        replay an input script\n"
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
-           "  --dump FILE         write the state at exit as JSON\n"
+           "  --dump FILE         write the state at exit as JSON (with every log message of the run)\n"
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
+           "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
+           "  --levels N          with --autoplay: quit after N finished levels\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -87,7 +96,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless")
             o.headless = true;
-        else if (a == "--version")
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--levels") {
+            long n = 0;
+            if (!value(v)) return fail("--levels needs a number of levels");
+            if (!ParseLong(v, n) || n < 1)
+                return fail("--levels takes a whole number of levels, 1 or more, not \"" + v + "\"");
+            o.levels = n;
+        } else if (a == "--version")
             o.version = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
@@ -132,6 +149,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\"");
         }
     }
+    if (o.levels && !o.autoplay) return fail("--levels counts the autoplay's levels; add --autoplay");
     return r;
 }
 
@@ -161,6 +179,8 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
 int Run(const AppOptions& o) {
     if (o.dataDir) DataFolder::Set(*o.dataDir);
     Random::Global().Seed(o.seed);
+    // Only the dump reads the kept messages; a long session without one keeps none.
+    Log::SetKeep(bool(o.dump));
 
     std::vector<ScriptEvent> script;
     if (o.input) {
@@ -192,6 +212,15 @@ int Run(const AppOptions& o) {
             return 2;
         }
         record << "# recorded input: frame event [x y]\n";
+    }
+
+    std::unique_ptr<FrameDriver> driver;
+    if (o.autoplay) {
+        if (!Platform::driverFactory()) {
+            std::cerr << "lumberlane: this build has no autoplay\n";
+            return 2;
+        }
+        driver = Platform::driverFactory()(DriverOptions{o.levels.value_or(0)});
     }
 
     std::unique_ptr<WindowBackend> window;
@@ -246,6 +275,7 @@ int Run(const AppOptions& o) {
         const long frame = engine.time().frameCount + 1;
         while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
         if (window && !window->PumpEvents(engine.input())) break;
+        if (driver) driver->BeforeFrame(engine);
         float dt = fixedDt;
         if (dt <= 0) {
             const auto now = Clock::now();
@@ -259,9 +289,11 @@ int Run(const AppOptions& o) {
         if (window) window->Present(engine);
         if (engine.input().quitRequested()) break;
         if (o.frames && frame >= *o.frames) break;
+        if (driver && driver->Finished()) break;
     }
+    if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
 
-    int status = 0;
+    int status = driver ? driver->ExitStatus() : 0;
     if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
         std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
         status = 1;

@@ -18,7 +18,9 @@ struct AppOptions {
     int windowWidth = 720, windowHeight = 1280;
     std::optional<std::filesystem::path> input, record, screenshot, dump;
     bool version = false, help = false;
-    bool debug = false;  // the game's debug tools for this run
+    bool debug = false;          // the game's debug tools for this run
+    bool autoplay = false;       // the game plays itself through the finger
+    std::optional<long> levels;  // with --autoplay: quit after this many finished levels
 };
 
 struct ParseResult {

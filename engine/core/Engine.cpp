@@ -1,5 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
+#include <chrono>
+#include <cstdlib>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -51,10 +56,25 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-void Engine::AddToOrder(System& system, int order) {
+namespace {
+// "eng::PhysicsWorld" -> "PhysicsWorld".
+std::string PlainTypeName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && d ? d.get() : mangled;
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+}  // namespace
+
+double Engine::ProfileClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Engine::AddToOrder(System& system, int order, const char* typeName) {
     auto at = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), order,
                                [](int o, const OrderedSystem& s) { return o < s.order; });
-    systemOrder_.insert(at, OrderedSystem{order, &system});
+    systemOrder_.insert(at, OrderedSystem{order, &system, PlainTypeName(typeName)});
     ++systemOrderVersion_;
 }
 
@@ -89,7 +109,7 @@ void Engine::Step(float dt) {
     t.time += t.deltaTime;
 
     input_.BeginFrame();
-    RunStarts();
+    Timed("Starts", [&] { RunStarts(); });
 
     // Fixed steps accumulate scaled time; the small tolerance keeps 0.04 s at 0.02 s steps at two.
     t.fixedAccumulator += t.deltaTime;
@@ -97,23 +117,27 @@ void Engine::Step(float dt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        RunList(kFixed);
+        Timed("FixedUpdate", [&] { RunList(kFixed); });
         ForEachSystem([&](System& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         scheduler_.ResumeFixedStep();
     }
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
-    RunList(kUpdate);
-    scheduler_.ResumeFrame();
-    StepAsyncLoads();
+    Timed("Update", [&] { RunList(kUpdate); });
+    Timed("Routines", [&] {
+        scheduler_.ResumeFrame();
+        StepAsyncLoads();
+    });
     ForEachSystem([&](System& s) { s.Animate(t.deltaTime); });
-    RunList(kLate);
+    Timed("LateUpdate", [&] { RunList(kLate); });
     ForEachSystem([&](System& s) { s.Render(); });
-    scheduler_.ResumeEndOfFrame();
+    Timed("Routines", [&] { scheduler_.ResumeEndOfFrame(); });
     ForEachSystem([&](System& s) { s.EndFrame(); });
-    ProcessDestroys();
-    ProcessLoads();
+    Timed("Destroys and loads", [&] {
+        ProcessDestroys();
+        ProcessLoads();
+    });
 }
 
 void Engine::RunStarts() {

@@ -165,7 +165,7 @@ public:
         auto sys = std::make_unique<T>();
         T& ref = *sys;
         systems_.emplace(typeid(T), std::move(sys));
-        AddToOrder(ref, T::kSystemOrder);
+        AddToOrder(ref, T::kSystemOrder, typeid(T).name());
         return ref;
     }
     // The running engine's system of type T, or null when no engine runs or the system was never used.
@@ -179,6 +179,12 @@ public:
     // The systems in stepping order.
     std::vector<System*> systemsInOrder() const;
 
+    // Where the frames' time went while profiling is on: seconds by system (all its passes) and
+    // by the game's own hooks ("FixedUpdate", "Update", "Routines", "LateUpdate", "Starts",
+    // "Destroys and loads"), summed since the last clear. Off by default; the check costs a branch.
+    bool profileFrames = false;
+    std::map<std::string, double>& frameTimes() { return frameTimes_; }
+
     // Hook plumbing used by Object and Component.
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -189,8 +195,9 @@ private:
     struct OrderedSystem {
         int order;
         System* system;
+        std::string name;  // for the frame profile
     };
-    void AddToOrder(System& system, int order);
+    void AddToOrder(System& system, int order, const char* typeName);
     // Systems may be created while others run (a first collider enabled by an animation event): after
     // a creation the pass finds its place again, so a new system placed later still steps in this
     // pass and one placed earlier waits for the next.
@@ -199,7 +206,14 @@ private:
         for (size_t i = 0; i < systemOrder_.size(); ++i) {
             const uint64_t version = systemOrderVersion_;
             System* current = systemOrder_[i].system;
-            f(*current);
+            if (profileFrames) {
+                const double t0 = ProfileClock();
+                const std::string& name = systemOrder_[i].name;
+                f(*current);
+                frameTimes_[name] += ProfileClock() - t0;
+            } else {
+                f(*current);
+            }
             if (version != systemOrderVersion_)
                 for (size_t k = 0; k < systemOrder_.size(); ++k)
                     if (systemOrder_[k].system == current) i = k;
@@ -208,6 +222,15 @@ private:
     // Puts a detached hierarchy under parent (or as a root of the active scene), lets `place` set
     // its placement, then activates it.
     Object* Place(std::unique_ptr<Object> obj, Transform* parent, const std::function<void(Transform&)>& place);
+    static double ProfileClock();
+    // Runs f, adding its time to the profile under name when profiling.
+    template <class F>
+    void Timed(const char* name, F&& f) {
+        if (!profileFrames) return f();
+        const double t0 = ProfileClock();
+        f();
+        frameTimes_[name] += ProfileClock() - t0;
+    }
     void RunStarts();
     void RunList(int list);
     void Schedule(Component& c);
@@ -246,6 +269,7 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::vector<std::unique_ptr<AsyncLoad>> asyncLoads_;
     std::map<std::type_index, std::unique_ptr<System>> systems_;
+    std::map<std::string, double> frameTimes_;
     std::vector<OrderedSystem> systemOrder_;  // ascending order; ties keep creation order
     uint64_t systemOrderVersion_ = 0;
     Engine* previous_ = nullptr;

@@ -7,6 +7,7 @@ namespace {
 struct LogState {
     std::vector<LogEntry> entries;
     bool echo = true;
+    bool keep = true;
 };
 LogState& State() {
     static LogState state;
@@ -28,7 +29,7 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    s.entries.push_back({level, std::string(text)});
+    if (s.keep) s.entries.push_back({level, std::string(text)});
     if (s.echo) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), int(text.size()), text.data());
     }
@@ -37,5 +38,6 @@ void Log::Write(LogLevel level, std::string_view text) {
 const std::vector<LogEntry>& Log::Entries() { return State().entries; }
 void Log::Clear() { State().entries.clear(); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetKeep(bool keep) { State().keep = keep; }
 
 }  // namespace eng

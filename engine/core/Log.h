@@ -1,5 +1,6 @@
 #pragma once
-// The engine log: every message is written to standard error and kept for the dump.
+// The engine log: every message is written to standard error and kept for the dump (while keeping
+// is on, as it is unless the app turns it off for a run that writes no dump).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     static void Clear();
     // Tests silence standard error; entries are still kept.
     static void SetEcho(bool echo);
+    // Off: messages are only echoed, so a long session without a dump does not grow with its log.
+    static void SetKeep(bool keep);
 };
 
 }  // namespace eng

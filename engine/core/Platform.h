@@ -31,10 +31,32 @@ public:
 
 using WindowFactory = std::function<std::unique_ptr<WindowBackend>(const WindowOptions&)>;
 
+// A player other than the person at the desk (the game's autoplay): before each frame it looks at
+// the running scene and pushes the pointer events a finger would make. The engine only calls it.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    virtual void BeforeFrame(Engine& engine) = 0;
+    // The app loop quits once this is true.
+    virtual bool Finished() const = 0;
+    // The process exit status it asks for (non-zero when it could not do what it was started for).
+    virtual int ExitStatus() const { return 0; }
+    // A short line for the person who started the run (what the driver did), or empty.
+    virtual std::string Summary() const { return {}; }
+};
+
+struct DriverOptions {
+    long levels = 0;  // quit after this many finished levels; 0 = play on
+};
+using DriverFactory = std::function<std::unique_ptr<FrameDriver>(const DriverOptions&)>;
+
 class Platform {
 public:
     static void SetWindowFactory(WindowFactory factory);
     static const WindowFactory& windowFactory();
+    // The game registers its autoplay here; --autoplay is refused without one.
+    static void SetDriverFactory(DriverFactory factory);
+    static const DriverFactory& driverFactory();
 };
 
 }  // namespace eng

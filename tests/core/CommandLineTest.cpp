@@ -23,6 +23,17 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dump->string(), "d.json");
     EXPECT_TRUE(o.debug);
     EXPECT_FALSE(ParseCommandLine({"--headless"}).options.debug);
+    EXPECT_FALSE(o.autoplay);
+}
+
+TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
+    auto r = ParseCommandLine({"--levels", "12", "--autoplay", "--headless"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(*r.options.levels, 12);
+    auto plain = ParseCommandLine({"--autoplay"});
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_FALSE(plain.options.levels.has_value());  // plays on until the window closes
 }
 
 TEST(CommandLine, RefusesBadValuesWithAMessage) {
@@ -39,6 +50,10 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         {{"--window", "0x10"}, "--window takes WIDTHxHEIGHT"},
         {{"--dump"}, "--dump needs a file name"},
         {{"--fly"}, "unknown option \"--fly\""},
+        {{"--autoplay", "--levels", "0"}, "--levels takes a whole number"},
+        {{"--autoplay", "--levels", "ten"}, "--levels takes a whole number"},
+        {{"--autoplay", "--levels"}, "--levels needs"},
+        {{"--levels", "3"}, "add --autoplay"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -109,3 +109,35 @@ TEST_F(SystemOrderTest, FindSystemDoesNotCreate) {
 }
 
 }  // namespace
+
+namespace {
+// Spends a little time in every pass, so the profile has something to count.
+struct Busy : System {
+    static constexpr int kSystemOrder = 50;
+    static void Spin() {
+        volatile double x = 0;
+        for (int i = 0; i < 20000; ++i) x = x + 1.0;
+    }
+    void FixedStep(float) override { Spin(); }
+    void Animate(float) override { Spin(); }
+};
+}  // namespace
+
+// The frame profile names each system by its own class and the game's hooks by their pass, counts
+// only while on, and keeps what it counted until cleared.
+TEST_F(SystemOrderTest, TheFrameProfileCountsEachSystemOnlyWhileOn) {
+    engine.GetSystem<Busy>();
+    engine.time().fixedDeltaTime = 1.0f / 60;
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(engine.frameTimes().empty());
+    engine.profileFrames = true;
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(engine.frameTimes().count("Busy")) << "systems are named by their class";
+    EXPECT_GT(engine.frameTimes()["Busy"], 0.0);
+    for (const char* hook : {"Update", "LateUpdate", "Routines", "Starts"})
+        EXPECT_TRUE(engine.frameTimes().count(hook)) << hook;
+    const double counted = engine.frameTimes()["Busy"];
+    engine.profileFrames = false;
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.frameTimes()["Busy"], counted);
+}

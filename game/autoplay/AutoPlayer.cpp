@@ -1,0 +1,241 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/endgame/House.h"
+#include "game/frame/BA.h"
+#include "game/frame/ButtonScript.h"
+#include "game/hammers/gates/Gate.h"
+#include "game/hammers/gates/MultiYearPart.h"
+#include "game/runner/DamageOnTouch.h"
+#include "game/runner/DeltaScript.h"
+#include "game/runner/ForceBackOnTouch.h"
+#include "game/runner/GameManager.h"
+#include "game/runner/PlayerManager.h"
+#include "game/runner/SlideMovement.h"
+#include "game/sources/Source.h"
+#include "game/values/ValueManager.h"
+
+namespace {
+
+using eng::InputEvent;
+using eng::Vec2;
+using eng::Vec3;
+
+// Half the width across the road of what an object's colliders cover, or fallback without one.
+float HalfWidth(const eng::Object& o, float fallback) {
+    float half = 0;
+    std::vector<eng::Collider*> colliders;
+    o.GetComponents(colliders);
+    for (const eng::Collider* c : colliders) {
+        if (!c->enabled()) continue;
+        const eng::Bounds b = c->bounds();
+        half = std::max(half, std::max(std::abs(b.Max().x - o.transform().position().x),
+                                       std::abs(o.transform().position().x - b.Min().x)));
+    }
+    return half > 0 ? half : fallback;
+}
+
+// What a gate's shown number is worth to the run: stats make the hammer stronger for the rest of
+// the level, money is only money, a negative number weakens the hammer.
+float GateWorth(const Gate& g) {
+    const float v = float(g.value);
+    if (v == 0) return 0;
+    const float size = 1.0f + std::log2(1.0f + std::abs(v));
+    if (v < 0) return -12.0f * size;
+    return (g.spec == Gate::Spec::Money ? 3.0f : 6.0f) * size;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(const eng::DriverOptions& options) : options_(options) {}
+
+std::string AutoPlayer::Summary() const {
+    std::string s = "autoplay: " + std::to_string(levelsFinished_) + " levels finished, " + std::to_string(taps_) +
+                    " buttons tapped";
+    if (!failure_.empty()) s += "; stopped: " + failure_;
+    return s;
+}
+
+void AutoPlayer::Fail(std::string why) {
+    failure_ = std::move(why);
+    finished_ = true;
+}
+
+void AutoPlayer::Press(eng::Engine& engine, Vec2 at) {
+    engine.input().Push({InputEvent::Kind::PointerDown, eng::Key::None, at});
+    fingerDown_ = true;
+    finger_ = at;
+}
+
+void AutoPlayer::Move(eng::Engine& engine, Vec2 to) {
+    engine.input().Push({InputEvent::Kind::PointerMove, eng::Key::None, to});
+    finger_ = to;
+}
+
+void AutoPlayer::Release(eng::Engine& engine) {
+    if (!fingerDown_) return;
+    engine.input().Push({InputEvent::Kind::PointerUp, eng::Key::None, finger_});
+    fingerDown_ = false;
+}
+
+bool AutoPlayer::TapButton(eng::Engine& engine, const std::string& label) {
+    if (engine.time().unscaledTime < nextTap_) return false;
+    for (BaseAssets::ButtonScript* b : engine.FindObjectsOfType<BaseAssets::ButtonScript>()) {
+        if (!b->isActiveAndEnabled() || b->buttonText != label) continue;
+        const auto* rect = b->object().GetComponent<eng::RectTransform>();
+        if (!rect) continue;
+        eng::Vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        // Only what a finger would hit: the button itself (or a part of it) on top, not a fade over it.
+        eng::Object* top = eng::EventSystem::Instance().TopmostAt(centre);
+        if (!top) continue;
+        bool onButton = false;
+        for (eng::Transform* t = &top->transform(); t; t = t->parent())
+            if (&t->object() == &b->object()) onButton = true;
+        if (!onButton) continue;
+        Press(engine, centre);
+        tapping_ = true;
+        ++taps_;
+        nextTap_ = engine.time().unscaledTime + 1.0f;
+        return true;
+    }
+    return false;
+}
+
+std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
+    std::vector<SeenThing> seen;
+    auto add = [&](const eng::Object& o, float halfWidth, float worth) {
+        const Vec3 p = o.transform().position();
+        seen.push_back({p.x, halfWidth, p.z - pz, worth});
+    };
+    for (const Gate* g : eng::FindObjectsOfType<Gate>()) {
+        if (g->collected) continue;
+        float worth = GateWorth(*g);
+        // Planks still stand in front of a good gate: the hammers have to open it first.
+        if (g->Locked()) worth = worth > 0 ? worth * 0.5f : worth;
+        add(g->object(), HalfWidth(g->object(), 1.5f), worth);
+    }
+    // The house's needs decide which materials are worth striking, most those the counters show
+    // short of what the house still needs; without a house every material counts a little.
+    const House* house = House::Instance();
+    const ValueManager* values = ValueManager::Instance();
+    for (const Source* s : eng::FindObjectsOfType<Source>()) {
+        if (s->currentVolume <= 0) continue;
+        float worth = 1.0f;
+        if (house) {
+            const Value::Type type = HousePiece::ValueTypeOf(s->PieceType());
+            const float need = float(house->TotalNeeds().Count(type));
+            const float have = values ? values->GetCurrent(type) : 0.0f;
+            worth = need <= 0 ? 0.3f : have >= need ? 1.0f : 4.0f + 8.0f * (need - have) / need;
+        }
+        // Hammers fly straight ahead: line up with the source, not beside it; but one still
+        // standing right ahead is a wall to step round.
+        const float ahead = s->transform().position().z - pz;
+        add(s->object(), 0.6f, ahead < 2.5f ? -6.0f : worth);
+    }
+    for (const MultiYearPart* lane : eng::FindObjectsOfType<MultiYearPart>())
+        add(lane->object(), HalfWidth(lane->object(), 1.0f), lane->activated ? 8.0f : -1.0f);
+    for (const DamageOnTouch* d : eng::FindObjectsOfType<DamageOnTouch>())
+        add(d->object(), HalfWidth(d->object(), 1.2f) + 0.4f, -25.0f);
+    for (const ForceBackOnTouch* f : eng::FindObjectsOfType<ForceBackOnTouch>())
+        add(f->object(), HalfWidth(f->object(), 1.2f) + 0.4f, -25.0f);
+    (void)px;
+    return seen;
+}
+
+void AutoPlayer::Steer(eng::Engine& engine) {
+    PlayerManager* pm = PlayerManager::Instance();
+    SlideMovement* slide = pm ? pm->GetSlideMovement() : nullptr;
+    const GameManager* gm = GameManager::Instance();
+    const Vec2 rest{float(engine.screenWidth) * 0.5f, float(engine.screenHeight) * 0.3f};
+    if (!slide || (gm && gm->finished)) {
+        // Past the finish: keep the finger down and still, so the house places its pieces.
+        if (!fingerDown_) Press(engine, rest);
+        return;
+    }
+    if (!fingerDown_) {
+        Press(engine, rest);
+        return;
+    }
+    const Vec3 p = slide->transform().position();
+    LaneChoice choice;
+    choice.minX = slide->sideLimits.x;
+    choice.maxX = slide->sideLimits.y;
+    const float target = ChooseLane(Look(p.x, p.z), p.x, choice);
+    // A drag of one pixel slides the character by this much (the game's own drag scale).
+    const float perPixel = DeltaScript::mulX * DeltaScript::sens * slide->sensitivity;
+    if (perPixel <= 0) return;
+    const float maxStep = 12.0f * engine.time().deltaTime;  // a quick but human swipe, in metres
+    const float move = std::clamp(target - p.x, -maxStep, maxStep);
+    if (std::abs(move) < 0.01f) return;
+    const float nextX = finger_.x + move / perPixel;
+    // The finger lifts and comes down again at the middle before it would leave the screen.
+    if (nextX < float(engine.screenWidth) * 0.1f || nextX > float(engine.screenWidth) * 0.9f) {
+        Release(engine);
+        return;
+    }
+    Move(engine, {nextX, finger_.y});
+}
+
+void AutoPlayer::BeforeFrame(eng::Engine& engine) {
+    if (finished_) return;
+    if (tapping_) {  // the second half of a tap: lift where it went down
+        Release(engine);
+        tapping_ = false;
+        return;
+    }
+    const BaseAssets::BA::GameStatus status = BaseAssets::BA::gameStatus;
+    const float now = engine.time().unscaledTime;
+    if (int(status) != statusSeen_) {
+        if (status == BaseAssets::BA::GameStatus::Win || status == BaseAssets::BA::GameStatus::Lose) {
+            ++levelsFinished_;
+            // The soak script follows the run by these lines.
+            eng::Log::Info("Autoplay: level " + std::to_string(levelsFinished_) + " finished, " +
+                           (status == BaseAssets::BA::GameStatus::Win ? "won" : "lost"));
+        }
+        if (status == BaseAssets::BA::GameStatus::Start) levelStart_ = now;
+        statusSeen_ = int(status);
+    }
+    if (now - levelStart_ > levelTimeLimit) {
+        Release(engine);
+        Fail("level " + std::to_string(BaseAssets::BA::Level() + 1) + " did not end within " +
+             std::to_string(int(levelTimeLimit)) + " s");
+        eng::Log::Error("Autoplay: " + failure_);
+        return;
+    }
+    switch (status) {
+        case BaseAssets::BA::GameStatus::Start:
+            Release(engine);
+            TapButton(engine, "PLAY");
+            break;
+        case BaseAssets::BA::GameStatus::Playing:
+            Steer(engine);
+            break;
+        case BaseAssets::BA::GameStatus::Win:
+        case BaseAssets::BA::GameStatus::Lose:
+            if (fingerDown_) {
+                Release(engine);
+                break;
+            }
+            // The end panel shows once the level is saved; that ends a counted level.
+            if (options_.levels > 0 && levelsFinished_ >= options_.levels) {
+                for (BaseAssets::ButtonScript* b : engine.FindObjectsOfType<BaseAssets::ButtonScript>())
+                    if (b->isActiveAndEnabled() && (b->buttonText == "CONTINUE" || b->buttonText == "NEXT LEVEL"))
+                        finished_ = true;
+                break;
+            }
+            TapButton(engine, status == BaseAssets::BA::GameStatus::Win ? "CONTINUE" : "NEXT LEVEL");
+            break;
+        case BaseAssets::BA::GameStatus::Load:
+            break;
+    }
+}
