@@ -590,25 +590,38 @@ def patch_level_scene(scene):
                                            "alignment": "MiddleCenter", "fontStyle": "Bold",
                                            "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}}
 
+    # The level's number reads at the top right, level with the money counter and clear of the
+    # material counters below it (the menu's settings button is not shown during a run).
+    label = next(c for c in game["children"] if c["name"] == "Level")
+    for c in label["components"]:
+        if c["type"] == "RectTransform":
+            c.update(rect((1, 1), (-28, -60), (240, 64), pivot=(1, 0.5)))
+        elif c["type"] == "Text":
+            c["fields"]["alignment"] = "MiddleRight"
+
+    # The year display sits low on the screen, over the road already behind the player: the top
+    # half shows what comes next (gates, sources, the block field's far rows). It is hidden while
+    # the house is built, whose need counters take the same place.
     outline = {"type": "Outline", "fields": {"effectColor": [0, 0, 0, 0.5], "effectDistance": [2, -2]}}
-    year = obj("Year", layer=5, components=[rect((0.5, 1), (0, -290), (560, 110)), {"type": "YearUI"}], children=[
-        obj("Back", layer=5, components=[rect((0.5, 0.5), (0, -12), (420, 34)),
+    bar_y, icon_x = -14, 212
+    year = obj("Year", layer=5, components=[rect((0.5, 0), (0, 118), (520, 104)), {"type": "YearUI"}], children=[
+        obj("Back", layer=5, components=[rect((0.5, 0.5), (0, bar_y), (360, 30)),
                                          {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.6],
-                                                                      "cornerRadius": 17, "raycastTarget": False}}]),
-        obj("Fill", layer=5, components=[rect((0.5, 0.5), (0, -12), (410, 24)),
+                                                                      "cornerRadius": 15, "raycastTarget": False}}]),
+        obj("Fill", layer=5, components=[rect((0.5, 0.5), (0, bar_y), (350, 20)),
                                          {"type": "Image", "fields": {"color": [1, 0.78, 0.25, 1], "type": "Filled",
                                                                       "fillMethod": "Horizontal", "fillAmount": 0,
-                                                                      "cornerRadius": 12, "raycastTarget": False}},
+                                                                      "cornerRadius": 10, "raycastTarget": False}},
                                          {"type": "YearFill"}]),
-        obj("Current", layer=5, components=[rect((0.5, 0.5), (-250, -12), (76, 76)),
+        obj("Current", layer=5, components=[rect((0.5, 0.5), (-icon_x, bar_y), (68, 68)),
                                             {"type": "Image", "fields": {"sprite": "Sprites/Hammer1950",
                                                                          "raycastTarget": False}},
                                             {"type": "HammerIcon", "fields": {"iconType": "Current"}}]),
-        obj("Next", layer=5, components=[rect((0.5, 0.5), (250, -12), (76, 76)),
+        obj("Next", layer=5, components=[rect((0.5, 0.5), (icon_x, bar_y), (68, 68)),
                                          {"type": "Image", "fields": {"sprite": "Sprites/Hammer1980",
                                                                       "raycastTarget": False}},
                                          {"type": "HammerIcon", "fields": {"iconType": "Next"}}]),
-        obj("Text", layer=5, components=[rect((0.5, 0.5), (0, 30), (400, 50)), text("YEAR 1950", 40,
+        obj("Text", layer=5, components=[rect((0.5, 0.5), (0, 30), (400, 50)), text("YEAR 1950", 36,
                                                                                      (1, 0.95, 0.7, 1)),
                                          outline, {"type": "YearText", "fields": {"addition": "YEAR "}}]),
     ])
