@@ -24,7 +24,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from content.builders import ASSETS, Ids, material, mesh, obj, rect, ref, shape  # noqa: E402
+from content.builders import ASSETS, Ids, material, obj, rect, ref, shape  # noqa: E402
 from content.output import Output  # noqa: E402
 
 GROUND_LAYER = 3
