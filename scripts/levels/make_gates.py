@@ -24,7 +24,7 @@ YEAR_GATE_BIN_TEMPLATE = "Templates/Gates/YearGateBin"
 BAND_X = 5.3  # centre of the band beside the road (the run's content)
 
 
-# ---- small builders ------------------------------------------------------------------------------
+# ---- the gates' own UI builders ------------------------------------------------------------------
 def text(t, size, color=(1, 1, 1, 1), bold=True):
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "fontStyle": "Bold" if bold else "Normal",
                                        "alignment": "MiddleCenter", "horizontalOverflow": "Overflow",

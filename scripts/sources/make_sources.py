@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from content.builders import ASSETS as ROOT  # noqa: E402
+from content.builders import ASSETS as ROOT, r4 as vec  # noqa: E402
 from content.output import Output  # noqa: E402
 BAND_LAYER = 8     # pieces ride the band on this layer; they do not meet each other
 DEBRIS_LAYER = 9   # tower blocks, fragments and splinters: they do not meet the sources' own boxes,
@@ -61,10 +61,6 @@ def mesh(shape, material, **obj):
                         {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
     o.update(obj)
     return o
-
-
-def vec(v):
-    return [round(x, 4) for x in v]
 
 
 # ---------------------------------------------------------------- crack animation of tower objects
