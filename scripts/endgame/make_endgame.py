@@ -22,8 +22,9 @@ import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from content.builders import ASSETS, r4, rect  # noqa: E402
+from content.output import Output  # noqa: E402
 LEVEL_COUNT = 5
 # Levels whose director places the pieces group by group (the others place any affordable piece).
 ORDERED_LEVELS = {2, 4, 5}
@@ -53,10 +54,6 @@ KIND_MATERIAL = {"Tree": "Materials/Houses/Wood", "Stone": "Materials/Houses/Sto
                  "Brick": "Materials/Houses/Brick"}
 
 
-def r4(v):
-    return [round(x, 4) for x in v]
-
-
 def visual(name, mesh, material, position, scale, rotation=None):
     o = {"name": name, "position": r4(position), "scale": r4(scale),
          "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
@@ -64,12 +61,6 @@ def visual(name, mesh, material, position, scale, rotation=None):
     if rotation is not None:
         o["rotation"] = r4(rotation)
     return o
-
-
-def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
-                                                "pivot": list(pivot), "anchoredPosition": list(pos),
-                                                "sizeDelta": list(size)}}
 
 
 def text(t, size, color=(1, 1, 1, 1), align="MiddleCenter"):
@@ -426,27 +417,22 @@ def level_scene(base, n):
     return scene
 
 
-def dump(value):
-    return json.dumps(value, indent=1) + "\n"
-
-
 def main():
-    check = "--check" in sys.argv
-    files = {}
+    out = Output()
     for name, m in MATERIALS.items():
-        files[name + ".json"] = dump({"type": "Material", "fields": m})
-    files["Templates/EndGame/Block.json"] = dump(block_template())
-    files["Templates/EndGame/DamageText.json"] = dump(damage_text_template())
-    files["Templates/EndGame/EndGame.json"] = dump(end_game_template())
+        out.add(name + ".json", {"type": "Material", "fields": m})
+    out.add("Templates/EndGame/Block.json", block_template())
+    out.add("Templates/EndGame/DamageText.json", damage_text_template())
+    out.add("Templates/EndGame/EndGame.json", end_game_template())
     for name, make in HOUSES + LOOP_HOUSES:
-        files["Templates/Houses/%s.json" % name] = dump(make())
+        out.add("Templates/Houses/%s.json" % name, make())
     for n in range(1, LEVEL_COUNT + 1):
         path = "Levels/Level %d.json" % n
         with open(os.path.join(ASSETS, path)) as f:
             level = json.load(f)
         groups = level["template"]["children"]
         groups[:] = [g for g in groups if g.get("name") != "EndField"] + [end_field_group(level)]
-        files[path] = dump(level)
+        out.add(path, level)
     with open(os.path.join(ASSETS, "Scenes", "Level.json")) as f:
         base = json.load(f)
     # The template level system's scene: every level template, and the house UI.
@@ -456,31 +442,20 @@ def main():
                 if c["type"] == "LevelManager":
                     c["fields"]["levelCount"] = LEVEL_COUNT
     patch_canvas(base, False)
-    files["Scenes/Level.json"] = dump(base)
+    out.add("Scenes/Level.json", base)
     for n in range(1, LEVEL_COUNT + 1):
-        files["Scenes/Level %d.json" % n] = dump(level_scene(base, n))
-    files["build.json"] = dump({"scenes": ["Scenes/Loading"] + ["Scenes/Level %d" % n for n in range(1, LEVEL_COUNT + 1)]})
+        out.add("Scenes/Level %d.json" % n, level_scene(base, n))
+    out.add("build.json", {"scenes": ["Scenes/Loading"] + ["Scenes/Level %d" % n for n in range(1, LEVEL_COUNT + 1)]})
     with open(os.path.join(ASSETS, "SettingsData.json")) as f:
         settings = json.load(f)
     settings["fields"]["levelSystem"] = "Scenes"
-    files["SettingsData.json"] = dump(settings)
+    out.add("SettingsData.json", settings)
 
-    changed = []
-    for path, data in sorted(files.items()):
-        full = os.path.join(ASSETS, path)
-        old = open(full).read() if os.path.exists(full) else None
-        if old != data:
-            changed.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "w") as f:
-                    f.write(data)
-    for path in changed:
-        print(("would change " if check else "wrote ") + path)
+    status = out.finish()
     if "--counts" in sys.argv:
         for name, make in HOUSES + LOOP_HOUSES:
             print(name, count_pieces(make()))
-    return 1 if check and changed else 0
+    return status
 
 
 if __name__ == "__main__":

@@ -14,8 +14,9 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from content.builders import ASSETS, CENTRE, material, mesh, obj, rect, ref, shape  # noqa: E402
+from content.output import Output  # noqa: E402
 
 GATE_TEMPLATE = "Templates/Gates/Gate"
 YEAR_GATE_TEMPLATE = "Templates/Gates/YearGate"
@@ -23,45 +24,7 @@ YEAR_GATE_BIN_TEMPLATE = "Templates/Gates/YearGateBin"
 BAND_X = 5.3  # centre of the band beside the road (the run's content)
 
 
-# ---- small builders (same shapes as the run's script) -------------------------------------------
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if position is not None:
-        o["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        o["rotation"] = [round(v, 4) for v in rotation]
-    if scale is not None:
-        o["scale"] = [round(v, 4) for v in scale]
-    for k, v in extra.items():
-        o[k] = v
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(name, material, shadows=True):
-    r = {"type": "MeshRenderer", "fields": {"materials": [material]}}
-    if not shadows:
-        r["fields"]["castShadows"] = False
-    return [{"type": "MeshFilter", "fields": {"mesh": name}}, r]
-
-
-def shape(name, mesh_name, material, position, scale, rotation=None, shadows=True, extra=None, **kw):
-    return obj(name, position, rotation, scale, mesh(mesh_name, material, shadows) + (extra or []), **kw)
-
-
-def ref(i):
-    return {"ref": i}
-
-
-def rect(pos, size, anchor=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
-                                                "pivot": [0.5, 0.5], "anchoredPosition": list(pos),
-                                                "sizeDelta": list(size)}}
-
-
+# ---- the gates' own UI builders ------------------------------------------------------------------
 def text(t, size, color=(1, 1, 1, 1), bold=True):
     return {"type": "Text", "fields": {"text": t, "fontSize": size, "fontStyle": "Bold" if bold else "Normal",
                                        "alignment": "MiddleCenter", "horizontalOverflow": "Overflow",
@@ -74,23 +37,8 @@ def outline(width, color=(0.08, 0.1, 0.18, 0.9)):
 
 def world_canvas(name, position, size, children, scale=0.01, **extra):
     return obj(name, position, scale=(scale, scale, scale),
-               components=[rect((0, 0), size), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
+               components=[rect(CENTRE, (0, 0), size), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
                children=children, **extra)
-
-
-def material(color, emission=None, lit=True, blend=None, texture=None, tex_scale=None):
-    f = {"color": list(color) + ([1] if len(color) == 3 else [])}
-    if emission:
-        f["emission"] = list(emission) + [1]
-    if not lit:
-        f["lit"] = False
-    if blend:
-        f["blendMode"] = blend
-    if texture:
-        f["mainTexture"] = texture
-    if tex_scale:
-        f["mainTextureScale"] = list(tex_scale)
-    return {"type": "Material", "fields": f}
 
 
 # Colours by the sign of a gate's number: red for what lowers a stat, grey for nothing, green for a gain.
@@ -110,7 +58,7 @@ MATERIALS = {
     "Materials/Gates/YearBeam": material((0.28, 0.22, 0.62), emission=(0.05, 0.04, 0.12)),
     "Materials/Gates/LaneGlass": material((0.6, 0.78, 1.0, 0.32), blend="Transparent"),
     "Materials/Gates/LampOff": material((0.24, 0.26, 0.32), lit=False),
-    "Materials/Gates/Barrier": material((1, 1, 1), texture="Textures/Stripes", tex_scale=(6, 1)),
+    "Materials/Gates/Barrier": material((1, 1, 1), texture="Textures/Stripes", scale=(6, 1)),
     "Materials/Gates/GaugeBack": material((0.12, 0.13, 0.18), lit=False),
     "Materials/Gates/GaugeFill": material((1.0, 0.78, 0.2), lit=False),
     "Materials/Gates/Metal": material((0.66, 0.7, 0.76), emission=(0.03, 0.03, 0.04)),
@@ -148,9 +96,9 @@ def plank(i, y, tilt):
 def gate_template():
     planks = [plank(1, 0.75, 5), plank(2, 1.55, -6), plank(3, 2.35, 4)]
     plank_ui = world_canvas("PlankUI", (0, 3.85, -0.1), (300, 44), [
-        obj("Back", components=[rect((0, 0), (300, 44)),
+        obj("Back", components=[rect(CENTRE, (0, 0), (300, 44)),
                                 {"type": "Image", "fields": {"color": [0.1, 0.08, 0.06, 0.85], "cornerRadius": 14}}]),
-        obj("Fill", id=51, components=[rect((0, 0), (288, 32)), {"type": "Image", "fields": {
+        obj("Fill", id=51, components=[rect(CENTRE, (0, 0), (288, 32)), {"type": "Image", "fields": {
             "color": [0.96, 0.62, 0.24, 1], "type": "Filled", "fillMethod": "Horizontal", "fillAmount": 1,
             "cornerRadius": 10}}]),
     ], id=50)
@@ -162,9 +110,9 @@ def gate_template():
     ], children=planks + [plank_ui], active=False)
 
     labels = world_canvas("Labels", (0, 1.85, -0.06), (330, 250), [
-        obj("Header", components=[rect((0, 78), (330, 70)), text("POWER", 50), outline(3),
+        obj("Header", components=[rect(CENTRE, (0, 78), (330, 70)), text("POWER", 50), outline(3),
                                   {"type": "GateText", "fields": {"infoType": "Header"}}]),
-        obj("Value", components=[rect((0, -22), (330, 140)), text("+1", 124), outline(5),
+        obj("Value", components=[rect(CENTRE, (0, -22), (330, 140)), text("+1", 124), outline(5),
                                  {"type": "GateText", "fields": {"infoType": "Value"}}]),
     ])
     visual = obj("Visual", id=20, components=[
@@ -212,7 +160,7 @@ def lane(i, x):
         shape("Glass", "Cube", "Materials/Gates/LaneGlass", (0, 2.05, 0.05), (2.5, 3.5, 0.04), shadows=False),
         shape("Lamp", "Cube", "Materials/Gates/LampOff", (0, 3.95, -0.34), (2.2, 0.24, 0.1), shadows=False, id=70 + i),
         world_canvas("Label", (0, 4.56, -0.34), (250, 80), [
-            obj("Years", components=[rect((0, 0), (250, 80)), text("+1", 66), outline(4),
+            obj("Years", components=[rect(CENTRE, (0, 0), (250, 80)), text("+1", 66), outline(4),
                                      {"type": "MultiYearText", "fields": {"gateIndex": i}}]),
         ]),
     ])
@@ -240,7 +188,7 @@ def year_gate_template(pipe=True):
         shape("DividerLeft", "Cylinder", "Materials/Gates/Metal", (-1.34, 1.95, 0), (0.12, 1.95, 0.12)),
         shape("DividerRight", "Cylinder", "Materials/Gates/Metal", (1.34, 1.95, 0), (0.12, 1.95, 0.12)),
         world_canvas("Sign", (0, 5.35, -0.3), (420, 70), [
-            obj("Header", components=[rect((0, 0), (420, 70)), text("YEAR", 58), outline(4)]),
+            obj("Header", components=[rect(CENTRE, (0, 0), (420, 70)), text("YEAR", 58), outline(4)]),
         ]),
     ])
     # The door rises and the gauge fills as the "Open" state's time follows the fill.
@@ -420,22 +368,17 @@ def year_gate_preview():
     return {"name": "YearGatePreview", "objects": objs}
 
 
-def dump(value):
-    return json.dumps(value, indent=1) + "\n"
-
-
 def main():
-    check = "--check" in sys.argv
-    files = {}
+    out = Output()
     for name, m in MATERIALS.items():
-        files[name + ".json"] = dump(m)
-    files[GATE_TEMPLATE + ".json"] = dump(gate_template())
-    files[YEAR_GATE_TEMPLATE + ".json"] = dump(year_gate_template(pipe=True))
-    files[YEAR_GATE_BIN_TEMPLATE + ".json"] = dump(year_gate_template(pipe=False))
+        out.add(name + ".json", m)
+    out.add(GATE_TEMPLATE + ".json", gate_template())
+    out.add(YEAR_GATE_TEMPLATE + ".json", year_gate_template(pipe=True))
+    out.add(YEAR_GATE_BIN_TEMPLATE + ".json", year_gate_template(pipe=False))
     controller, clip = year_gate_animation()
-    files["Animations/Gates/YearGate.json"] = dump(controller)
-    files["Animations/Gates/YearGate/Open.json"] = dump(clip)
-    files["Scenes/YearGatePreview.json"] = dump(year_gate_preview())
+    out.add("Animations/Gates/YearGate.json", controller)
+    out.add("Animations/Gates/YearGate/Open.json", clip)
+    out.add("Scenes/YearGatePreview.json", year_gate_preview())
     for i, gates in enumerate(LEVEL_GATES):
         path = "Levels/Level %d.json" % (i + 1)
         with open(os.path.join(ASSETS, path)) as f:
@@ -448,21 +391,9 @@ def main():
                 break
         else:
             groups.append(group)
-        files[path] = dump(level)
+        out.add(path, level)
 
-    changed = []
-    for path, data in sorted(files.items()):
-        full = os.path.join(ASSETS, path)
-        old = open(full).read() if os.path.exists(full) else None
-        if old != data:
-            changed.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "w") as f:
-                    f.write(data)
-    for path in changed:
-        print(("would change " if check else "wrote ") + path)
-    return 1 if check and changed else 0
+    return out.finish()
 
 
 if __name__ == "__main__":

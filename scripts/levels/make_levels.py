@@ -23,8 +23,9 @@ import struct
 import sys
 import zlib
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from content.builders import ASSETS, Ids, material, obj, rect, ref, shape  # noqa: E402
+from content.output import Output  # noqa: E402
 
 GROUND_LAYER = 3
 ROAD_WIDTH = 8.0
@@ -78,49 +79,8 @@ LEVELS = [
 
 
 # ---- small builders --------------------------------------------------------------------------
-class Ids:
-    def __init__(self, start=100):
-        self.next = start
-
-    def __call__(self):
-        self.next += 1
-        return self.next
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if position is not None:
-        o["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        o["rotation"] = [round(v, 4) for v in rotation]
-    if scale is not None:
-        o["scale"] = [round(v, 4) for v in scale]
-    for k, v in extra.items():
-        o[k] = v
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(name, material, shadows=True):
-    r = {"type": "MeshRenderer", "fields": {"materials": [material]}}
-    if not shadows:
-        r["fields"]["castShadows"] = False
-    return [{"type": "MeshFilter", "fields": {"mesh": name}}, r]
-
-
-def shape(name, mesh_name, material, position, scale, rotation=None, shadows=True):
-    return obj(name, position, rotation, scale, mesh(mesh_name, material, shadows))
-
-
 def trigger(size, center=(0, 0, 0)):
     return {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size), "center": list(center)}}
-
-
-def ref(i):
-    return {"ref": i}
 
 
 # ---- textures --------------------------------------------------------------------------------
@@ -222,21 +182,6 @@ def hammer_icon(head, ring):
 
 
 # ---- materials -------------------------------------------------------------------------------
-def material(color, texture=None, scale=None, emission=None, lit=True, blend=None):
-    f = {"color": list(color) + ([1] if len(color) == 3 else [])}
-    if texture:
-        f["mainTexture"] = texture
-    if scale:
-        f["mainTextureScale"] = list(scale)
-    if emission:
-        f["emission"] = list(emission) + [1]
-    if not lit:
-        f["lit"] = False
-    if blend:
-        f["blendMode"] = blend
-    return {"type": "Material", "fields": f}
-
-
 MATERIALS = {
     "Materials/Run/Road": material((1, 1, 1), "Textures/Road", (1, 0.25)),
     "Materials/Run/EndRoad": material((1, 1, 1), "Textures/EndRoad", (2, 0.5)),
@@ -640,35 +585,43 @@ def patch_level_scene(scene):
     game = next(c for c in canvas["children"] if c["name"] == "Game")
     game["children"] = [c for c in game["children"] if c["name"] not in ("Run", "Year")]
 
-    def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-        return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
-                                                    "pivot": list(pivot), "anchoredPosition": list(pos),
-                                                    "sizeDelta": list(size)}}
-
     def text(t, size, color=(1, 1, 1, 1)):
         return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color),
                                            "alignment": "MiddleCenter", "fontStyle": "Bold",
                                            "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}}
 
+    # The level's number reads at the top right, level with the money counter and clear of the
+    # material counters below it (the menu's settings button is not shown during a run).
+    label = next(c for c in game["children"] if c["name"] == "Level")
+    for c in label["components"]:
+        if c["type"] == "RectTransform":
+            c.update(rect((1, 1), (-28, -60), (240, 64), pivot=(1, 0.5)))
+        elif c["type"] == "Text":
+            c["fields"]["alignment"] = "MiddleRight"
+
+    # The year display sits low on the screen, over the road already behind the player: the top
+    # half shows what comes next (gates, sources, the block field's far rows). It is hidden while
+    # the house is built, whose need counters take the same place.
     outline = {"type": "Outline", "fields": {"effectColor": [0, 0, 0, 0.5], "effectDistance": [2, -2]}}
-    year = obj("Year", layer=5, components=[rect((0.5, 1), (0, -290), (560, 110)), {"type": "YearUI"}], children=[
-        obj("Back", layer=5, components=[rect((0.5, 0.5), (0, -12), (420, 34)),
+    bar_y, icon_x = -14, 212
+    year = obj("Year", layer=5, components=[rect((0.5, 0), (0, 118), (520, 104)), {"type": "YearUI"}], children=[
+        obj("Back", layer=5, components=[rect((0.5, 0.5), (0, bar_y), (360, 30)),
                                          {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.6],
-                                                                      "cornerRadius": 17, "raycastTarget": False}}]),
-        obj("Fill", layer=5, components=[rect((0.5, 0.5), (0, -12), (410, 24)),
+                                                                      "cornerRadius": 15, "raycastTarget": False}}]),
+        obj("Fill", layer=5, components=[rect((0.5, 0.5), (0, bar_y), (350, 20)),
                                          {"type": "Image", "fields": {"color": [1, 0.78, 0.25, 1], "type": "Filled",
                                                                       "fillMethod": "Horizontal", "fillAmount": 0,
-                                                                      "cornerRadius": 12, "raycastTarget": False}},
+                                                                      "cornerRadius": 10, "raycastTarget": False}},
                                          {"type": "YearFill"}]),
-        obj("Current", layer=5, components=[rect((0.5, 0.5), (-250, -12), (76, 76)),
+        obj("Current", layer=5, components=[rect((0.5, 0.5), (-icon_x, bar_y), (68, 68)),
                                             {"type": "Image", "fields": {"sprite": "Sprites/Hammer1950",
                                                                          "raycastTarget": False}},
                                             {"type": "HammerIcon", "fields": {"iconType": "Current"}}]),
-        obj("Next", layer=5, components=[rect((0.5, 0.5), (250, -12), (76, 76)),
+        obj("Next", layer=5, components=[rect((0.5, 0.5), (icon_x, bar_y), (68, 68)),
                                          {"type": "Image", "fields": {"sprite": "Sprites/Hammer1980",
                                                                       "raycastTarget": False}},
                                          {"type": "HammerIcon", "fields": {"iconType": "Next"}}]),
-        obj("Text", layer=5, components=[rect((0.5, 0.5), (0, 30), (400, 50)), text("YEAR 1950", 40,
+        obj("Text", layer=5, components=[rect((0.5, 0.5), (0, 30), (400, 50)), text("YEAR 1950", 36,
                                                                                      (1, 0.95, 0.7, 1)),
                                          outline, {"type": "YearText", "fields": {"addition": "YEAR "}}]),
     ])
@@ -677,20 +630,15 @@ def patch_level_scene(scene):
 
 
 # ---- writing -------------------------------------------------------------------------------------
-def dump(value):
-    return json.dumps(value, indent=1) + "\n"
-
-
 def main():
-    check = "--check" in sys.argv
-    files = {}
+    out = Output()
     for path, data in textures():
-        files[path] = data
+        out.add(path, data)
     for name, m in MATERIALS.items():
-        files[name + ".json"] = dump(m).encode()
-    files["Settings/RoadDataSettings.json"] = dump(road_settings()).encode()
-    files["Templates/Player.json"] = dump(player()).encode()
-    files["Templates/Run/YearLabel.json"] = dump(year_label()).encode()
+        out.add(name + ".json", m)
+    out.add("Settings/RoadDataSettings.json", road_settings())
+    out.add("Templates/Player.json", player())
+    out.add("Templates/Run/YearLabel.json", year_label())
     for i, level in enumerate(LEVELS):
         path = "Levels/Level %d.json" % (i + 1)
         existing = None
@@ -698,24 +646,11 @@ def main():
         if os.path.exists(full):
             with open(full) as f:
                 existing = json.load(f)
-        files[path] = dump(level_template(i + 1, level, existing)).encode()
+        out.add(path, level_template(i + 1, level, existing))
     with open(os.path.join(ASSETS, "Scenes", "Level.json")) as f:
         scene = json.load(f)
-    files["Scenes/Level.json"] = dump(patch_level_scene(scene)).encode()
-
-    changed = []
-    for path, data in sorted(files.items()):
-        full = os.path.join(ASSETS, path)
-        old = open(full, "rb").read() if os.path.exists(full) else None
-        if old != data:
-            changed.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "wb") as f:
-                    f.write(data)
-    for path in changed:
-        print(("would change " if check else "wrote ") + path)
-    return 1 if check and changed else 0
+    out.add("Scenes/Level.json", patch_level_scene(scene))
+    return out.finish()
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 the log slice, the four kinds of tower and their giblet effects, and the "Sources" group of every
 level (the only group of the level files it touches).
 
-    python3 scripts/sources/make_sources.py      (from the repository root)
+    python3 scripts/sources/make_sources.py            # rewrite everything it owns under assets/
+    python3 scripts/sources/make_sources.py --check    # exit 1 when a written file would change
 
 Everything is built from the primitive meshes. Edit the numbers here and run it again rather than
 editing the JSON it writes. Run it after scripts/levels/make_levels.py, which keeps the group."""
@@ -11,8 +12,11 @@ import json
 import math
 import os
 import random
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from content.builders import ASSETS as ROOT, r4 as vec  # noqa: E402
+from content.output import Output  # noqa: E402
 BAND_LAYER = 8     # pieces ride the band on this layer; they do not meet each other
 DEBRIS_LAYER = 9   # tower blocks, fragments and splinters: they do not meet the sources' own boxes,
 SOURCE_LAYER = 10  # which stand around them for the hammers to strike
@@ -20,12 +24,8 @@ SOURCE_LAYER = 10  # which stand around them for the hammers to strike
 random.seed(7)  # the same content on every run
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+OUT = Output()
+write = OUT.add
 
 
 def mat(name, color, **extra):
@@ -61,10 +61,6 @@ def mesh(shape, material, **obj):
                         {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
     o.update(obj)
     return o
-
-
-def vec(v):
-    return [round(x, 4) for x in v]
 
 
 # ---------------------------------------------------------------- crack animation of tower objects
@@ -367,9 +363,7 @@ for n, layout in enumerate(LEVEL_SOURCES, start=1):
             break
     else:
         groups.append(group)
-    with open(path, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    OUT.add(os.path.relpath(path, ROOT), level)
 
 
 # ---------------------------------------------------------------- the level scene's counter switch
@@ -388,6 +382,5 @@ switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields
     name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}}]}
 objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
 objs.insert(objs.index(canvas), switch)
-with open(scene_path, "w") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+OUT.add("Scenes/Level.json", scene)
+sys.exit(OUT.finish())

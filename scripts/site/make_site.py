@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the construction site's content: assets/Scenes/Construction.json and, beside this script,
-its materials, settings assets and the paint blob template. Run it after changing the building:
-    python3 assets/Templates/Construction/make_site.py
+"""Writes the construction site's content: assets/Scenes/Construction.json and, under
+assets/Templates/Construction/, its materials, settings assets and the paint blob template. Run it
+after changing the building:
+    python3 scripts/site/make_site.py            # rewrite everything it owns under assets/
+    python3 scripts/site/make_site.py --check    # exit 1 when a written file would change
 Everything is built from primitive meshes; the numbers below are the building's layout."""
-import json
 import math
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from content.builders import ref  # noqa: E402
+from content.output import Output  # noqa: E402
+
 PREFIX = "Templates/Construction/"
 
 _next_id = [1000]
@@ -19,15 +23,8 @@ def new_id():
     return _next_id[0]
 
 
-def ref(i):
-    return {"ref": i}
-
-
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+OUT = Output()
+write = OUT.add
 
 
 # ---- materials -------------------------------------------------------------------------------
@@ -47,10 +44,10 @@ MATERIALS = {
 def write_materials():
     for name, rgb in MATERIALS.items():
         fields = {"color": rgb + [1]}
-        write(os.path.join(HERE, "Materials", name + ".json"), {"type": "Material", "fields": fields})
-    write(os.path.join(HERE, "Materials", "Glass.json"),
+        write(PREFIX + "Materials/" + name + ".json", {"type": "Material", "fields": fields})
+    write(PREFIX + "Materials/Glass.json",
           {"type": "Material", "fields": {"color": [0.62, 0.85, 0.98, 0.55], "blendMode": "Transparent"}})
-    write(os.path.join(HERE, "Materials", "PaintBlob.json"),
+    write(PREFIX + "Materials/PaintBlob.json",
           {"type": "Material", "fields": {"color": [0.98, 0.90, 0.72, 1], "emission": [0.25, 0.22, 0.15, 1]}})
 
 
@@ -423,21 +420,24 @@ def scene():
 
 def main():
     write_materials()
-    write(os.path.join(HERE, "SiteQueue.json"), {"type": "ResourceQueue", "fields": {
+    write(PREFIX + "SiteQueue.json", {"type": "ResourceQueue", "fields": {
         "_resourceTypes": ["Stone", "Wood", "Metal", "Brick", "Glass", "Paint"]}})
-    write(os.path.join(HERE, "SitePrices.json"), {"type": "ResourcePrice", "fields": {"_priceTags": [
+    write(PREFIX + "SitePrices.json", {"type": "ResourcePrice", "fields": {"_priceTags": [
         {"ResourceType": "Paint", "Price": 10}, {"ResourceType": "Brick", "Price": 1},
         {"ResourceType": "Wood", "Price": 1}, {"ResourceType": "Metal", "Price": 2},
         {"ResourceType": "Glass", "Price": 2}, {"ResourceType": "Stone", "Price": 1}]}})
-    write(os.path.join(HERE, "RoofColours.json"), {"type": "PaintMaterial", "fields": {
+    write(PREFIX + "RoofColours.json", {"type": "PaintMaterial", "fields": {
         "_materials": [mat("Roof1"), mat("Roof2"), mat("Roof3")]}})
-    write(os.path.join(HERE, "PaintBlob.json"), {"template": obj("PaintBlob", components=[
+    write(PREFIX + "PaintBlob.json", {"template": obj("PaintBlob", components=[
         comp("MeshFilter", {"mesh": "Sphere"}), comp("MeshRenderer", {"materials": [mat("PaintBlob")]}),
         comp("SphereCollider", {"radius": 1.5, "isTrigger": True}), comp("Rigidbody", {"isKinematic": True,
                                                                                       "useGravity": False}),
         comp("PaintTrigger")])})
-    write(os.path.join(ASSETS, "Scenes", "Construction.json"), scene())
+    write("Scenes/Construction.json", scene())
+
+
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
