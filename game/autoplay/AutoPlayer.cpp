@@ -50,7 +50,7 @@ float GateWorth(const Gate& g) {
     if (v == 0) return 0;
     const float size = 1.0f + std::log2(1.0f + std::abs(v));
     if (v < 0) return -12.0f * size;
-    return (g.spec == Gate::Spec::Money ? 3.0f : 6.0f) * size;
+    return (g.kind == Gate::Kind::Money ? 3.0f : 6.0f) * size;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ def gate_template():
         labels,
     ])
     root = obj("Gate", id=1, components=[
-        {"type": "Gate", "fields": {"spec": "Power", "value": 1, "addition": 1, "multiplyValueWithDamage": False,
+        {"type": "Gate", "fields": {"kind": "Power", "value": 1, "addition": 1, "multiplyValueWithDamage": False,
                                     "hitReaction": "GetCloser", "step": 0.5, "height": 0.6, "reactionSpeed": 3,
                                     "maxReactionCount": 3, "move": False, "distance": 4, "moveSpeed": 0.35,
                                     "obstacle": False, "popUp": ref(21), "scaleDown": ref(2)}},
@@ -269,8 +269,8 @@ def year_gate_animation():
 
 
 # ---- where the gates stand ------------------------------------------------------------------------
-def gate(name, z, x, spec, value, addition=1, reaction="GetCloser", obstacle=False, move=False, **more):
-    fields = {"spec": spec, "value": value, "addition": addition, "hitReaction": reaction, "obstacle": obstacle,
+def gate(name, z, x, kind, value, addition=1, reaction="GetCloser", obstacle=False, move=False, **more):
+    fields = {"kind": kind, "value": value, "addition": addition, "hitReaction": reaction, "obstacle": obstacle,
               "move": move}
     fields.update(more)
     return {"template": GATE_TEMPLATE, "name": name, "position": [x, 0, z],

@@ -324,8 +324,8 @@ def player():
                                     "fields": {"disableOnStart": True, "getChilds": False, "rigidbodies": limbs}})
     hand = find(model, "Hand")
     hammer_ids = []
-    for spec in HAMMERS:
-        hid, h = hammer(ids, *spec)
+    for entry in HAMMERS:
+        hid, h = hammer(ids, *entry)
         hammer_ids.append(hid)
         hand.setdefault("children", []).append(h)
     root["name"] = "Player"

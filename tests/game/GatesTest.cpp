@@ -37,7 +37,7 @@ namespace {
 const char* kGate = R"({
   "id": 1, "name": "Gate", "position": [0, 0, 20],
   "components": [
-    {"type": "Gate", "fields": {"spec": "Power", "value": -5, "addition": 1, "popUp": {"ref": 2}, "scaleDown": {"ref": 3}}},
+    {"type": "Gate", "fields": {"kind": "Power", "value": -5, "addition": 1, "popUp": {"ref": 2}, "scaleDown": {"ref": 3}}},
     {"type": "CurveMover"},
     {"id": 2, "type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1], [0.1, 1.2], [0.2, 1]]}},
     {"id": 3, "type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1], [0.2, 0]]}}
@@ -150,11 +150,11 @@ TEST_F(GateTest, TextsAndColoursFollowTheNumbersSign) {
 
 TEST_F(GateTest, HeadersOfEverySpec) {
     const struct {
-        Gate::Spec spec;
+        Gate::Kind kind;
         const char* header;
-    } cases[] = {{Gate::Spec::Power, "POWER"}, {Gate::Spec::FireRate, "FIRE RATE"}, {Gate::Spec::Range, "RANGE"},
-                 {Gate::Spec::Year, "YEAR"},   {Gate::Spec::Money, "Money"},        {Gate::Spec(9), ""}};
-    for (const auto& c : cases) EXPECT_EQ(Gate::HeaderOf(c.spec), c.header);
+    } cases[] = {{Gate::Kind::Power, "POWER"}, {Gate::Kind::FireRate, "FIRE RATE"}, {Gate::Kind::Range, "RANGE"},
+                 {Gate::Kind::Year, "YEAR"},   {Gate::Kind::Money, "Money"},        {Gate::Kind(9), ""}};
+    for (const auto& c : cases) EXPECT_EQ(Gate::HeaderOf(c.kind), c.header);
     EXPECT_EQ(GateText::Signed(3), "+3");
     EXPECT_EQ(GateText::Signed(0), "0");
     EXPECT_EQ(GateText::Signed(-3), "-3");
@@ -243,7 +243,7 @@ TEST_F(GateTest, ThreePlanksTakeTheFirstThreeStrikes) {
 TEST_F(GateTest, CollectingAddsToTheRunValues) {
     hammers->yearMultiplier = 1.5f;
     const struct {
-        const char* spec;
+        const char* kind;
         int value;
         int year;
         float power, fireRate, range;
@@ -255,14 +255,14 @@ TEST_F(GateTest, CollectingAddsToTheRunValues) {
     for (const auto& c : cases) {
         hammers->year = 0;
         hammers->power = hammers->fireRate = hammers->range = 0;
-        Gate* g = MakeGate({{"spec", c.spec}, {"value", c.value}});
+        Gate* g = MakeGate({{"kind", c.kind}, {"value", c.value}});
         g->Collect();
         g->Collect();  // a second contact of the same pass pays nothing more
-        EXPECT_EQ(hammers->year, c.year) << c.spec;
-        EXPECT_FLOAT_EQ(hammers->power, c.power) << c.spec;
-        EXPECT_FLOAT_EQ(hammers->fireRate, c.fireRate) << c.spec;
-        EXPECT_FLOAT_EQ(hammers->range, c.range) << c.spec;
-        EXPECT_TRUE(g->scaleDown->animating) << c.spec;
+        EXPECT_EQ(hammers->year, c.year) << c.kind;
+        EXPECT_FLOAT_EQ(hammers->power, c.power) << c.kind;
+        EXPECT_FLOAT_EQ(hammers->fireRate, c.fireRate) << c.kind;
+        EXPECT_FLOAT_EQ(hammers->range, c.range) << c.kind;
+        EXPECT_TRUE(g->scaleDown->animating) << c.kind;
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(GateTest, AMoneyGatePaysWithFiveIcons) {
     auto* icons = Build(R"({"name": "Icons", "components": [{"type": "UIMoveManager",
                            "fields": {"prefObject": "UI/TestGateIcon", "count": 8}}]})")
                       ->GetComponent<UIMoveManager>();
-    Gate* g = MakeGate({{"spec", "Money"}, {"value", 30}});
+    Gate* g = MakeGate({{"kind", "Money"}, {"value", 30}});
     ValueManager* values = ValueManager::Instance();
     const float before = values->GetCurrent(Value::Type::Money);
     g->Collect();
@@ -310,7 +310,7 @@ TEST_F(GateTest, LoadedGatesShowTheirAuthoredStateAndPlanksOnlyWhenObstacles) {
     for (bool obstacle : {false, true}) {
         nlohmann::json doc = nlohmann::json::parse(kGate);
         doc["components"][0]["fields"]["obstacle"] = obstacle;
-        doc["components"][0]["fields"]["spec"] = "FireRate";
+        doc["components"][0]["fields"]["kind"] = "FireRate";
         eng::Object* o = Build(doc.dump());
         Gate* g = o->GetComponent<Gate>();
         EXPECT_EQ(Label(g, "Header"), "FIRE RATE");
@@ -373,7 +373,7 @@ TEST(GatesReflection, EveryDataModelFieldIsReflected) {
         std::vector<std::string> fields;
     } cases[] = {
         {"Gate",
-         {"spec",
+         {"kind",
           "value",
           "addition",
           "multiplyValueWithDamage",

@@ -38,7 +38,7 @@ path = centre[0]
 authored = start_gates[path][1]["value"]
 assert authored > 0, ("the centre gate is a good one", authored)
 o, gate = end_gates[path]
-assert gate["spec"] == "Power", gate["spec"]
+assert gate["kind"] == "Power", gate["kind"]
 assert gate["reactionCounter"] > 0 and gate["value"] != authored, ("struck during the run", gate)
 assert gate["value"] == authored + gate["reactionCounter"] * gate["addition"], gate
 assert gate["collected"] and not o["active"], ("run through and shrunk away", gate, o["active"])

@@ -24,23 +24,23 @@ int ClampToInt(int64_t n) {
 }
 }  // namespace
 
-std::string Gate::HeaderOf(Spec s) {
+std::string Gate::HeaderOf(Kind s) {
     switch (s) {
-        case Spec::Power:
+        case Kind::Power:
             return "POWER";
-        case Spec::FireRate:
+        case Kind::FireRate:
             return "FIRE RATE";
-        case Spec::Range:
+        case Kind::Range:
             return "RANGE";
-        case Spec::Year:
+        case Kind::Year:
             return "YEAR";
-        case Spec::Money:
+        case Kind::Money:
             return "Money";
     }
     return "";
 }
 
-std::string Gate::Header() const { return HeaderOf(spec); }
+std::string Gate::Header() const { return HeaderOf(kind); }
 
 bool Gate::Locked() const {
     const PlankManager* planks = plankManager.get();
@@ -123,20 +123,20 @@ void Gate::Collect() {
     if (Locked() || collected) return;
     collected = true;
     HammerManager* hammers = HammerManager::Instance();
-    switch (spec) {
-        case Spec::Power:
+    switch (kind) {
+        case Kind::Power:
             if (hammers) hammers->UpdateValues(0, float(value), 0, 0);
             break;
-        case Spec::FireRate:
+        case Kind::FireRate:
             if (hammers) hammers->UpdateValues(0, 0, float(value), 0);
             break;
-        case Spec::Range:
+        case Kind::Range:
             if (hammers) hammers->UpdateValues(0, 0, 0, float(value));
             break;
-        case Spec::Year:
+        case Kind::Year:
             if (hammers) hammers->UpdateValues(value, 0, 0, 0);
             break;
-        case Spec::Money:
+        case Kind::Money:
             if (ValueManager* values = ValueManager::Instance())
                 values->UpdateValue(Value::Type::Money, float(value), transform().position() + eng::Vec3{0, 1, 0}, true,
                                     kMoneyIcons);
@@ -147,7 +147,7 @@ void Gate::Collect() {
 
 LL_REFLECT_NAMED(Gate, "Gate") {
     r.Base<eng::Component>();
-    r.Field("spec", &Gate::spec);
+    r.Field("kind", &Gate::kind);
     r.Field("value", &Gate::value);
     r.Field("addition", &Gate::addition);
     r.Field("multiplyValueWithDamage", &Gate::multiplyValueWithDamage);
@@ -174,5 +174,5 @@ LL_REFLECT_NAMED(Gate, "Gate") {
     r.Method("Collect", &Gate::Collect);
 }
 
-LL_ENUM(Gate::Spec, "Gate.Spec", Power, FireRate, Range, Year, Money)
+LL_ENUM(Gate::Kind, "Gate.Kind", Power, FireRate, Range, Year, Money)
 LL_ENUM(Gate::HitReaction, "Gate.HitReaction", None, GetCloser, MoveAway)

@@ -17,11 +17,11 @@ class ScaleAnimation;
 
 class Gate : public eng::Component, public IHitable, public ICollectable {
 public:
-    enum class Spec : std::int32_t { Power = 0, FireRate = 1, Range = 2, Year = 3, Money = 4 };
+    enum class Kind : std::int32_t { Power = 0, FireRate = 1, Range = 2, Year = 3, Money = 4 };
     enum class HitReaction : std::int32_t { None = 0, GetCloser = 1, MoveAway = 2 };
 
-    // Spec.
-    Spec spec = Spec::Power;
+    // What the gate gives.
+    Kind kind = Kind::Power;
     // Value.
     int value = 0;
     int addition = 1;
@@ -53,9 +53,9 @@ public:
 
     float Value() const { return float(value); }
     float Addition() const { return float(addition); }
-    // "POWER", "FIRE RATE", "RANGE", "YEAR", "Money"; empty for any other spec.
+    // "POWER", "FIRE RATE", "RANGE", "YEAR", "Money"; empty for any other kind of gate.
     std::string Header() const;
-    static std::string HeaderOf(Spec spec);
+    static std::string HeaderOf(Kind kind);
     // Locked: an obstacle whose planks still stand.
     bool Locked() const;
 
