@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataFolder.h"
@@ -103,12 +104,6 @@ LevelFrames PlayLevel(eng::WindowBackend* window) {
     for (const auto& [name, s] : engine.frameTimes()) r.seconds[name] += s;
     eng::Log::Clear();
     return r;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 void Report(benchmark::State& state, const std::vector<double>& all, const std::map<std::string, double>& seconds,

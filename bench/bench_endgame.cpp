@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
@@ -95,13 +96,6 @@ Phases RunToTheHouse(bool manor) {
     }
     eng::Log::Clear();
     return result;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 void BM_HouseAssembly(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
 #include "engine/core/DataFolder.h"
@@ -148,13 +149,6 @@ RunResult RunLevel(const json* replacement) {
     }
     eng::Log::Clear();
     return result;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 void BM_LevelRun(benchmark::State& state) {
