@@ -13,6 +13,7 @@
 #include "game/construction/saving/SavingSystem.h"
 #include "game/frame/BA.h"
 #include "game/frame/Initialize.h"
+#include "game/saves/SaveRanges.h"
 
 using BaseAssets::BA;
 using Pellwick::ResourceType;
@@ -233,9 +234,14 @@ void SiteFeeder::OnSaved() {
 void SiteFeeder::RestoreState(const Ardenvale::Saving::ComponentState& state) {
     const auto* saved = std::get_if<TextCounts>(&state);
     if (!saved) return;
+    // The record keeps the number among its counters, which stop at MaxUpgradeLevel.
     const std::int32_t* sequence = saved->Find(FeederState::Sequence);
-    if (!sequence) {
-        eng::Log::Warning("SiteFeeder: the site file's feeder state has no \"sequence\"; treated as a fresh file");
+    if (!sequence || *sequence < 0 || *sequence > BaseAssets::MaxUpgradeLevel) {
+        eng::Log::Warning(std::string("SiteFeeder: the site file's feeder state has ") +
+                          (sequence ? "the sequence " + std::to_string(*sequence) + ", outside 0 to " +
+                                          std::to_string(BaseAssets::MaxUpgradeLevel)
+                                    : "no \"sequence\"") +
+                          "; its saves are numbered again after the progress record's");
         return;
     }
     const std::int32_t* recordSequence = saved->Find(FeederState::RecordSequence);

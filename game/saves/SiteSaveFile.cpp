@@ -1,5 +1,6 @@
 #include "game/saves/SiteSaveFile.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -136,7 +137,7 @@ SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
                 TextCounts s;
                 const std::int32_t sequence = r.Int32(r.Member(n, "sequence"), n.offset);
                 s.Add(FeederState::Sequence, sequence);
-                s.Add(FeederState::RecordSequence, sequence - 1);
+                s.Add(FeederState::RecordSequence, sequence > INT32_MIN ? sequence - 1 : sequence);
                 std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> pending;
                 resources(r.Member(n, "pendingCharge"), n.offset, Kind::Int32(), pending,
                           [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
