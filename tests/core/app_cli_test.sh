@@ -5,6 +5,7 @@ exe="$1"; work="$2"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Every run has a data folder of its own: none touches the player's progress or waits on its lock.
 "$exe" --frames abc >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--frames abc gave status $rc, not 2"
 grep -q -- "--frames takes a whole number" "$work/err" || fail "--frames abc: no message: $(cat "$work/err")"
@@ -43,23 +44,23 @@ done
 cmp -s "$work/run1.json" "$work/run2.json" || fail "two runs with the same seed and script differ"
 grep -q "^10 pointer-down 360 900" "$work/rec1.txt" || fail "the recorder did not write the replayed input"
 
-"$exe" --headless --input "$work/missing.txt" 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/missing.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "a missing input script gave status $rc"
 printf '3 wiggle\n' >"$work/bad.txt"
-"$exe" --headless --input "$work/bad.txt" 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/bad.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "bad.txt:1: expected" "$work/err" || fail "a bad input script: status $rc, $(cat "$work/err")"
-"$exe" --headless --input "$work" --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "is a folder" "$work/err" || fail "a folder as input script: status $rc, $(cat "$work/err")"
 printf '3 pointer-down nan inf\n' >"$work/nan.txt"
-"$exe" --headless --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "nan.txt:1: expected" "$work/err" || fail "nan in an input script: status $rc, $(cat "$work/err")"
-"$exe" --headless --scene 99 --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
 # A broken scene stops the program with the file, the place and what was expected.
 mkdir -p "$work/assets/Scenes"
 echo '{"scenes": ["Scenes/Bad"]}' >"$work/assets/build.json"
 echo '{"objects": [{"layer": "high"}]}' >"$work/assets/Scenes/Bad.json"
-LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --frames 1 2>"$work/err"; rc=$?
+LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --data-dir "$work/data_err" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || fail "a broken scene gave status $rc"
 grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 to 31" "$work/err" || fail "broken scene message: $(cat "$work/err")"
 # No display: a windowed run says so and stops instead of running unseen.
