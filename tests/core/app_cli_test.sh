@@ -30,6 +30,13 @@ for o in d["objects"]:
         assert set(c) == {"type", "enabled", "fields"}, c
 PY
 
+# Dumps of chosen frames during the run: the frame they were taken at, and the run goes on to its end.
+"$exe" --headless --frames 30 --data-dir "$work/data-at" --dump-at "20:$work/at20.json" --dump-at "10:$work/at10.json" \
+  --dump "$work/at30.json" || fail "run with --dump-at failed"
+for f in 10 20 30; do
+  python3 -c "import json,sys; sys.exit(json.load(open('$work/at$f.json'))['frame'] != $f)" || fail "--dump-at $f"
+done
+
 cat >"$work/input.txt" <<'IN'
 5 key-down F
 6 key-up F
