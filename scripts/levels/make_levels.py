@@ -342,6 +342,8 @@ def player():
                     "lookRotation": True, "lookTransform": ref(901), "lookSpeed": 8}},
         {"type": "AnimatorHandler", "fields": {"animator": ref(902)}},
         {"type": "PlayerTriggers"},
+        # Unbroken towers and trees stop the character or turn it aside; it never runs into them.
+        {"type": "SolidBlocker", "fields": {"solidLayers": 1 << 10, "sideStepSpeed": 8}},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
     ]

@@ -1,0 +1,141 @@
+#include "game/runner/SolidBlocker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/math/Bounds.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "game/runner/SlideMovement.h"
+
+using eng::Vec3;
+
+namespace {
+constexpr float kClearance = 0.001f;  // how far outside a solid the character is left
+constexpr float kTeleport = 3;        // a move this long is a jump: no path to follow
+constexpr int kPasses = 3;
+
+// A solid's footprint grown by the character's radius: the character's centre may not enter it.
+struct Footprint {
+    float minX, maxX, minZ, maxZ, centreX, centreZ;
+    bool Holds(float x, float z) const {
+        return x > minX + kClearance * 0.5f && x < maxX - kClearance * 0.5f && z > minZ + kClearance * 0.5f &&
+               z < maxZ - kClearance * 0.5f;
+    }
+};
+}  // namespace
+
+void SolidBlocker::Start() {
+    if (!body) body = GetComponent<eng::CapsuleCollider>();
+    if (!movement) movement = GetComponent<SlideMovement>();
+}
+
+float SolidBlocker::Radius() const {
+    const eng::CapsuleCollider* c = body.get();
+    return c ? c->radius : 0.4f;
+}
+
+float SolidBlocker::Height() const {
+    const eng::CapsuleCollider* c = body.get();
+    return c ? c->height : 1.8f;
+}
+
+Vec3 SolidBlocker::Center() const {
+    const eng::CapsuleCollider* c = body.get();
+    return c ? c->center : Vec3{0, Height() / 2, 0};
+}
+
+Vec3 SolidBlocker::Resolve(Vec3 from, Vec3 to, float dt) {
+    const float r = Radius();
+    const float h = Height();
+    const Vec3 centre = Center();
+    const auto solidsAt = [&](Vec3 at) {
+        std::vector<Footprint> out;
+        // A little wider than the character, so that a solid it stands against is still seen.
+        const Vec3 half{r + 0.05f, h / 2, r + 0.05f};
+        for (eng::Collider* c : eng::Physics::OverlapBox(at + centre, half, eng::Quat::Identity(), solidLayers,
+                                                         eng::QueryTriggerInteraction::Ignore)) {
+            if (c->isTrigger) continue;
+            const eng::Bounds b = c->bounds();
+            const Vec3 mn = b.Min(), mx = b.Max();
+            out.push_back({mn.x - r, mx.x + r, mn.z - r, mx.z + r, b.center.x, b.center.z});
+        }
+        return out;
+    };
+    float left = -1e9f, right = 1e9f;
+    if (const SlideMovement* m = movement.get()) left = m->sideLimits.x, right = m->sideLimits.y;
+    const auto roomAt = [&](float x) { return x >= left - kClearance && x <= right + kClearance; };
+
+    Vec3 p = to;
+    if (placed && (to - from).Magnitude() < kTeleport) {
+        // Sideways first, then along the road: a solid stops the move on the axis that runs into it.
+        p = {to.x, to.y, from.z};
+        for (const Footprint& f : solidsAt(p))
+            if (f.Holds(p.x, p.z)) p.x = from.x <= f.centreX ? f.minX - kClearance : f.maxX + kClearance;
+        p.z = to.z;
+        for (const Footprint& f : solidsAt(p)) {
+            if (!f.Holds(p.x, p.z)) continue;
+            const bool runInto = to.z > from.z && from.z <= f.centreZ;
+            p.z = from.z <= f.centreZ ? f.minZ - kClearance : f.maxZ + kClearance;
+            if (!runInto) continue;
+            // A run straight into a solid is turned round its nearer edge, unless the road ends there.
+            const float outLeft = f.minX - kClearance, outRight = f.maxX + kClearance;
+            bool goLeft = p.x - outLeft < outRight - p.x;
+            if (goLeft && !roomAt(outLeft)) goLeft = false;
+            else if (!goLeft && !roomAt(outRight)) goLeft = true;
+            const float exit = goLeft ? outLeft : outRight;
+            const float step = sideStepSpeed * dt;
+            p.x = std::fabs(exit - p.x) <= step ? exit : p.x + (exit > p.x ? step : -step);
+        }
+    }
+    // Whatever still overlaps (a jump, a start inside, two solids at once) leaves by the shortest way.
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool moved = false;
+        for (const Footprint& f : solidsAt(p)) {
+            if (!f.Holds(p.x, p.z)) continue;
+            struct Way {
+                float dx, dz;
+            };
+            const Way ways[] = {{f.minX - kClearance - p.x, 0},
+                                {f.maxX + kClearance - p.x, 0},
+                                {0, f.minZ - kClearance - p.z},
+                                {0, f.maxZ + kClearance - p.z}};
+            const Way* best = nullptr;
+            for (const Way& w : ways) {
+                if (w.dx != 0 && !roomAt(p.x + w.dx)) continue;
+                if (!best || std::fabs(w.dx) + std::fabs(w.dz) < std::fabs(best->dx) + std::fabs(best->dz)) best = &w;
+            }
+            if (!best) continue;
+            p.x += best->dx;
+            p.z += best->dz;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return p;
+}
+
+void SolidBlocker::LateUpdate() {
+    eng::Transform& t = transform();
+    const Vec3 at = t.position();
+    const Vec3 p = Resolve(placed ? lastPosition : at, at, eng::Time::deltaTime());
+    blockedFrames = (p - at).SqrMagnitude() > 1e-10f ? blockedFrames + 1 : 0;
+    if (blockedFrames) t.SetPosition(p);
+    lastPosition = p;
+    placed = true;
+}
+
+LL_REFLECT_NAMED(SolidBlocker, "SolidBlocker") {
+    r.Base<eng::Component>();
+    r.Field("solidLayers", &SolidBlocker::solidLayers);
+    r.Field("sideStepSpeed", &SolidBlocker::sideStepSpeed);
+    r.Field("body", &SolidBlocker::body);
+    r.Field("movement", &SolidBlocker::movement);
+    r.Field("lastPosition", &SolidBlocker::lastPosition);
+    r.Field("placed", &SolidBlocker::placed);
+    r.Field("blockedFrames", &SolidBlocker::blockedFrames);
+}
