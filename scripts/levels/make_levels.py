@@ -542,10 +542,11 @@ def run_group(level, total):
         {"type": "RoadHandler", "fields": {"roadChecker": ref(210)}},
     ])
     junks = obj("Junks", components=[{"type": "Junks"}])
-    # Floating texts of the year changes (damage, year gates), in the world above the player.
+    # The level's one DamageIndicator: the year changes (damage, year gates) in green and red above
+    # the player, and the block field's damage numbers in white.
     feedback = obj("YearTexts", components=[{
         "type": "DamageIndicator",
-        "fields": {"count": 6, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
+        "fields": {"count": 16, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
                    "moveCurve": [[0, 0, 0, 0], [1, 150, 0, 0]],
                    "scaleCurve": [[0, 0, 0, 0], [0.15, 1.35, 0, 0], [0.35, 1, 0, 0], [0.8, 1, 0, 0], [1, 0, 0, 0]],
                    "colors": [{"colorType": "Green", "color": [0.45, 1, 0.4, 1]},
