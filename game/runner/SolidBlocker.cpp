@@ -53,40 +53,50 @@ Vec3 SolidBlocker::Resolve(Vec3 from, Vec3 to, float dt) {
     const float r = Radius();
     const float h = Height();
     const Vec3 centre = Center();
-    const auto solidsAt = [&](Vec3 at) {
+    // The solids the character's footprint meets anywhere between a and b (a move along one axis).
+    const auto solidsAlong = [&](Vec3 a, Vec3 b) {
         std::vector<Footprint> out;
         // A little wider than the character, so that a solid it stands against is still seen.
-        const Vec3 half{r + 0.05f, h / 2, r + 0.05f};
-        for (eng::Collider* c : eng::Physics::OverlapBox(at + centre, half, eng::Quat::Identity(), solidLayers,
-                                                         eng::QueryTriggerInteraction::Ignore)) {
+        const Vec3 half{std::fabs(b.x - a.x) / 2 + r + 0.05f, h / 2, std::fabs(b.z - a.z) / 2 + r + 0.05f};
+        for (eng::Collider* c : eng::Physics::OverlapBox((a + b) * 0.5f + centre, half, eng::Quat::Identity(),
+                                                         solidLayers, eng::QueryTriggerInteraction::Ignore)) {
             if (c->isTrigger) continue;
-            const eng::Bounds b = c->bounds();
-            const Vec3 mn = b.Min(), mx = b.Max();
-            out.push_back({mn.x - r, mx.x + r, mn.z - r, mx.z + r, b.center.x, b.center.z});
+            const eng::Bounds bounds = c->bounds();
+            const Vec3 mn = bounds.Min(), mx = bounds.Max();
+            out.push_back({mn.x - r, mx.x + r, mn.z - r, mx.z + r, bounds.center.x, bounds.center.z});
         }
         return out;
     };
     float left = -1e9f, right = 1e9f;
     if (const SlideMovement* m = movement.get()) left = m->sideLimits.x, right = m->sideLimits.y;
     const auto roomAt = [&](float x) { return x >= left - kClearance && x <= right + kClearance; };
+    const auto within = [](float v, float lo, float hi) { return v > lo + kClearance * 0.5f && v < hi - kClearance * 0.5f; };
 
     Vec3 p = to;
     if (placed && (to - from).Magnitude() < kTeleport) {
-        // Sideways first, then along the road: a solid stops the move on the axis that runs into it.
+        // Sideways first, then along the road: a solid stops the move on the axis that runs into it,
+        // at the face it comes to, however far the move would have gone (a knock-back's path).
         p = {to.x, to.y, from.z};
-        for (const Footprint& f : solidsAt(p))
-            if (f.Holds(p.x, p.z)) p.x = from.x <= f.centreX ? f.minX - kClearance : f.maxX + kClearance;
+        for (const Footprint& f : solidsAlong(from, p)) {
+            if (!within(p.z, f.minZ, f.maxZ) || std::min(from.x, p.x) >= f.maxX || std::max(from.x, p.x) <= f.minX)
+                continue;
+            p.x = from.x <= f.centreX ? std::min(p.x, f.minX - kClearance) : std::max(p.x, f.maxX + kClearance);
+        }
+        const Vec3 across = p;
         p.z = to.z;
-        for (const Footprint& f : solidsAt(p)) {
-            if (!f.Holds(p.x, p.z)) continue;
-            const bool runInto = to.z > from.z && from.z <= f.centreZ;
-            p.z = from.z <= f.centreZ ? f.minZ - kClearance : f.maxZ + kClearance;
-            if (!runInto) continue;
+        for (const Footprint& f : solidsAlong(across, p)) {
+            if (!within(p.x, f.minX, f.maxX) || std::min(from.z, p.z) >= f.maxZ || std::max(from.z, p.z) <= f.minZ)
+                continue;
+            const bool ahead = from.z <= f.centreZ;
+            p.z = ahead ? std::min(p.z, f.minZ - kClearance) : std::max(p.z, f.maxZ + kClearance);
+            if (!ahead || to.z <= from.z) continue;
             // A run straight into a solid is turned round its nearer edge, unless the road ends there.
             const float outLeft = f.minX - kClearance, outRight = f.maxX + kClearance;
             bool goLeft = p.x - outLeft < outRight - p.x;
-            if (goLeft && !roomAt(outLeft)) goLeft = false;
-            else if (!goLeft && !roomAt(outRight)) goLeft = true;
+            if (goLeft && !roomAt(outLeft))
+                goLeft = false;
+            else if (!goLeft && !roomAt(outRight))
+                goLeft = true;
             const float exit = goLeft ? outLeft : outRight;
             const float step = sideStepSpeed * dt;
             p.x = std::fabs(exit - p.x) <= step ? exit : p.x + (exit > p.x ? step : -step);
@@ -95,7 +105,7 @@ Vec3 SolidBlocker::Resolve(Vec3 from, Vec3 to, float dt) {
     // Whatever still overlaps (a jump, a start inside, two solids at once) leaves by the shortest way.
     for (int pass = 0; pass < kPasses; ++pass) {
         bool moved = false;
-        for (const Footprint& f : solidsAt(p)) {
+        for (const Footprint& f : solidsAlong(p, p)) {
             if (!f.Holds(p.x, p.z)) continue;
             struct Way {
                 float dx, dz;
