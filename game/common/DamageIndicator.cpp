@@ -21,7 +21,8 @@ void DamageIndicator::OnValidate() {
 }
 
 void DamageIndicator::Awake() {
-    if (DamageIndicator* other = Instance_::Get(); other && other != this && other->object().scene() == object().scene()) {
+    if (DamageIndicator* other = Instance_::Get();
+        other && other != this && other->object().scene() == object().scene()) {
         const eng::Scene* scene = object().scene();
         const std::string file = !scene ? "the scene" : !scene->path.empty() ? scene->path : scene->name;
         throw eng::ContentError(file, object().Path(),

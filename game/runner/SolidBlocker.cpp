@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Colliders.h"
-#include "engine/physics/Physics.h"
 #include "game/runner/SlideMovement.h"
 
 using eng::Vec3;
@@ -32,6 +32,13 @@ struct Footprint {
 void SolidBlocker::Start() {
     if (!body) body = GetComponent<eng::CapsuleCollider>();
     if (!movement) movement = GetComponent<SlideMovement>();
+    Gather();
+}
+
+void SolidBlocker::Gather() {
+    candidates.clear();
+    for (eng::Collider* c : eng::FindObjectsOfType<eng::Collider>(true))
+        if (((solidLayers >> (c->object().layer & 31)) & 1) && !c->isTrigger) candidates.emplace_back(c);
 }
 
 float SolidBlocker::Radius() const {
@@ -53,38 +60,41 @@ Vec3 SolidBlocker::Resolve(Vec3 from, Vec3 to, float dt) {
     const float r = Radius();
     const float h = Height();
     const Vec3 centre = Center();
-    // The solids the character's footprint meets anywhere between a and b (a move along one axis).
-    const auto solidsAlong = [&](Vec3 a, Vec3 b) {
-        std::vector<Footprint> out;
-        // A little wider than the character, so that a solid it stands against is still seen.
-        const Vec3 half{std::fabs(b.x - a.x) / 2 + r + 0.05f, h / 2, std::fabs(b.z - a.z) / 2 + r + 0.05f};
-        for (eng::Collider* c : eng::Physics::OverlapBox((a + b) * 0.5f + centre, half, eng::Quat::Identity(),
-                                                         solidLayers, eng::QueryTriggerInteraction::Ignore)) {
-            if (c->isTrigger) continue;
-            const eng::Bounds bounds = c->bounds();
-            const Vec3 mn = bounds.Min(), mx = bounds.Max();
-            out.push_back({mn.x - r, mx.x + r, mn.z - r, mx.z + r, bounds.center.x, bounds.center.z});
-        }
-        return out;
-    };
+    // The solids near the move. Their boxes are read as they stand: a physics query would bring the
+    // whole world up to date first, every frame, for a handful of boxes that never move.
+    std::vector<Footprint> solids;
+    const float reach = r + 0.05f + sideStepSpeed * dt;
+    const Vec3 lo = Vec3::Min(from, to) - Vec3{reach, 0, reach}, hi = Vec3::Max(from, to) + Vec3{reach, 0, reach};
+    for (const auto& handle : candidates) {
+        const eng::Collider* c = handle.get();
+        if (!c || c->isTrigger || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        const eng::Bounds bounds = c->bounds();
+        const Vec3 mn = bounds.Min(), mx = bounds.Max();
+        if (mx.x <= lo.x || mn.x >= hi.x || mx.z <= lo.z || mn.z >= hi.z) continue;
+        // Only what stands at the character's height: its feet to its head where it ends up.
+        if (mx.y <= to.y + centre.y - h / 2 || mn.y >= to.y + centre.y + h / 2) continue;
+        solids.push_back({mn.x - r, mx.x + r, mn.z - r, mx.z + r, bounds.center.x, bounds.center.z});
+    }
+    if (solids.empty()) return to;
     float left = -1e9f, right = 1e9f;
     if (const SlideMovement* m = movement.get()) left = m->sideLimits.x, right = m->sideLimits.y;
     const auto roomAt = [&](float x) { return x >= left - kClearance && x <= right + kClearance; };
-    const auto within = [](float v, float lo, float hi) { return v > lo + kClearance * 0.5f && v < hi - kClearance * 0.5f; };
+    const auto within = [](float v, float lo, float hi) {
+        return v > lo + kClearance * 0.5f && v < hi - kClearance * 0.5f;
+    };
 
     Vec3 p = to;
     if (placed && (to - from).Magnitude() < kTeleport) {
         // Sideways first, then along the road: a solid stops the move on the axis that runs into it,
         // at the face it comes to, however far the move would have gone (a knock-back's path).
         p = {to.x, to.y, from.z};
-        for (const Footprint& f : solidsAlong(from, p)) {
+        for (const Footprint& f : solids) {
             if (!within(p.z, f.minZ, f.maxZ) || std::min(from.x, p.x) >= f.maxX || std::max(from.x, p.x) <= f.minX)
                 continue;
             p.x = from.x <= f.centreX ? std::min(p.x, f.minX - kClearance) : std::max(p.x, f.maxX + kClearance);
         }
-        const Vec3 across = p;
         p.z = to.z;
-        for (const Footprint& f : solidsAlong(across, p)) {
+        for (const Footprint& f : solids) {
             if (!within(p.x, f.minX, f.maxX) || std::min(from.z, p.z) >= f.maxZ || std::max(from.z, p.z) <= f.minZ)
                 continue;
             const bool ahead = from.z <= f.centreZ;
@@ -105,7 +115,7 @@ Vec3 SolidBlocker::Resolve(Vec3 from, Vec3 to, float dt) {
     // Whatever still overlaps (a jump, a start inside, two solids at once) leaves by the shortest way.
     for (int pass = 0; pass < kPasses; ++pass) {
         bool moved = false;
-        for (const Footprint& f : solidsAlong(p, p)) {
+        for (const Footprint& f : solids) {
             if (!f.Holds(p.x, p.z)) continue;
             struct Way {
                 float dx, dz;
@@ -148,4 +158,5 @@ LL_REFLECT_NAMED(SolidBlocker, "SolidBlocker") {
     r.Field("lastPosition", &SolidBlocker::lastPosition);
     r.Field("placed", &SolidBlocker::placed);
     r.Field("blockedFrames", &SolidBlocker::blockedFrames);
+    r.Field("candidates", &SolidBlocker::candidates);
 }

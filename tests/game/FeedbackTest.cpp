@@ -193,8 +193,9 @@ TEST_F(FloatingNumbers, AColourWithoutAnEntryShowsNothingAndSaysSo) {
     indicator->Show({0, 0, 0}, "7", DamageIndicator::ColorType::White);
     EXPECT_EQ(indicator->index, 0);
     for (const auto& h : indicator->damageTexts) EXPECT_FALSE(h->object().activeSelf());
-    EXPECT_TRUE(Logged("DamageIndicator \"Damage Indicator\" has no colour White for \"7\": add an entry for it "
-                       "to its colors"));
+    EXPECT_TRUE(
+        Logged("DamageIndicator \"Damage Indicator\" has no colour White for \"7\": add an entry for it "
+               "to its colors"));
 }
 
 TEST_F(FloatingNumbers, ASecondIndicatorInTheSceneIsAContentError) {

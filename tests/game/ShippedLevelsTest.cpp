@@ -48,10 +48,9 @@ std::ostream& operator<<(std::ostream& os, const LevelCase& c) { return os << c.
 // The record a player has after `level` levels, its house asking for `scene`; level 1's record also
 // holds what level 1 earned, as the autoplay leaves it.
 BaseAssets::SaveData Record(const LevelCase& c) {
-    std::string values = c.level == 1
-                             ? R"("Money":{"type":"Money","current":180,"earned":180,"spend":0},
+    std::string values = c.level == 1 ? R"("Money":{"type":"Money","current":180,"earned":180,"spend":0},
                                  "Tree":{"type":"Tree","current":34,"earned":88,"spend":-54},)"
-                             : R"("Money":{"type":"Money","current":0,"earned":0,"spend":0},
+                                      : R"("Money":{"type":"Money","current":0,"earned":0,"spend":0},
                                  "Tree":{"type":"Tree","current":0,"earned":0,"spend":0},)";
     std::stringstream text;
     text << R"({"level":)" << c.level
@@ -141,8 +140,7 @@ struct Watch {
                 piece(block->object());
             }
             if (const eng::Object* f = block->fractured.get(); f && f->activeInHierarchy())
-                for (const eng::Rigidbody* rb : f->GetComponentsInChildren<eng::Rigidbody>())
-                    piece(rb->object());
+                for (const eng::Rigidbody* rb : f->GetComponentsInChildren<eng::Rigidbody>()) piece(rb->object());
         }
         CheckInside(engine, frame);
     }
@@ -202,12 +200,12 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
 // Every shipped level scene from the record of the level before it, and the second level as
 // level 1's record leaves it with the two seeds that once launched its last stone block into the
 // camera (0) and walked the character through that tower (1).
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, ShippedLevelsTest,
-    ::testing::Values(LevelCase{"Level1", 1, 0, 7, false}, LevelCase{"Level2", 2, 1, 7, true},
-                      LevelCase{"Level3", 3, 2, 7, true}, LevelCase{"Level4", 4, 3, 7, true},
-                      LevelCase{"Level5", 5, 4, 7, true}, LevelCase{"Level4AfterLevel1Seed0", 4, 1, 0, true},
-                      LevelCase{"Level4AfterLevel1Seed1", 4, 1, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedLevelsTest,
+                         ::testing::Values(LevelCase{"Level1", 1, 0, 7, false}, LevelCase{"Level2", 2, 1, 7, true},
+                                           LevelCase{"Level3", 3, 2, 7, true}, LevelCase{"Level4", 4, 3, 7, true},
+                                           LevelCase{"Level5", 5, 4, 7, true},
+                                           LevelCase{"Level4AfterLevel1Seed0", 4, 1, 0, true},
+                                           LevelCase{"Level4AfterLevel1Seed1", 4, 1, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,10 +33,10 @@ public:
 
 struct BlockCase {
     const char* name;
-    Vec3 solid;      // the box's foot; it is 1.5 wide and deep, 3 high
-    Vec3 start;      // the character's
-    Vec3 velocity;   // units per second
-    bool path;       // a knock-back's fixed path rather than a run from where it stands
+    Vec3 solid;     // the box's foot; it is 1.5 wide and deep, 3 high
+    Vec3 start;     // the character's
+    Vec3 velocity;  // units per second
+    bool path;      // a knock-back's fixed path rather than a run from where it stands
     float seconds;
     // Where it must end: a coordinate, or NaN when that axis is not checked.
     float endX, endZ;
@@ -45,8 +45,8 @@ struct BlockCase {
 
 std::ostream& operator<<(std::ostream& os, const BlockCase& c) { return os << c.name; }
 
-constexpr float kR = 0.4f;        // the character's radius
-constexpr float kHalf = 0.75f;    // the box's half width
+constexpr float kR = 0.4f;      // the character's radius
+constexpr float kHalf = 0.75f;  // the box's half width
 const float kAny = std::nanf("");
 
 class SolidBlockerTest : public gametest::RunTest, public ::testing::WithParamInterface<BlockCase> {};

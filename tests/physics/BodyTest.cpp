@@ -253,18 +253,19 @@ TEST_P(SupportLeaves, TheSleepingBoxOnItFalls) {
     EXPECT_NEAR(upper->transform().position().y, 0.5f, 0.05f) << "the upper box hangs where the lower held it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SupportLeaves,
-    ::testing::Values(SupportCase{"Deactivated", [](eng::Object& o) { o.SetActive(false); }},
-                      SupportCase{"Destroyed", [](eng::Object& o) { eng::Destroy(&o); }},
-                      SupportCase{"BodyAndColliderDisabled",
-                                [](eng::Object& o) {
-                                    o.GetComponent<eng::Rigidbody>()->SetEnabled(false);
-                                    o.GetComponent<eng::BoxCollider>()->SetEnabled(false);
-                                }},
-                      SupportCase{"ColliderDisabled",
-                                [](eng::Object& o) { o.GetComponent<eng::BoxCollider>()->SetEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, SupportLeaves,
+                         ::testing::Values(SupportCase{"Deactivated", [](eng::Object& o) { o.SetActive(false); }},
+                                           SupportCase{"Destroyed", [](eng::Object& o) { eng::Destroy(&o); }},
+                                           SupportCase{"BodyAndColliderDisabled",
+                                                       [](eng::Object& o) {
+                                                           o.GetComponent<eng::Rigidbody>()->SetEnabled(false);
+                                                           o.GetComponent<eng::BoxCollider>()->SetEnabled(false);
+                                                       }},
+                                           SupportCase{"ColliderDisabled",
+                                                       [](eng::Object& o) {
+                                                           o.GetComponent<eng::BoxCollider>()->SetEnabled(false);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test
