@@ -72,7 +72,7 @@ def text(t, size, color=(1, 1, 1, 1), align="MiddleCenter"):
 OUTLINE = {"type": "Outline", "fields": {"effectColor": [0.05, 0.06, 0.12, 0.85], "effectDistance": [3, -3]}}
 
 
-# ---- the block and the floating numbers ------------------------------------------------------------
+# ---- the block -------------------------------------------------------------------------------------------
 def block_template():
     # The number lies on the top face, where the steep end-game camera reads it.
     label = {"name": "Label", "position": [0, 0.5, 0], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01],
@@ -89,13 +89,6 @@ def block_template():
         {"type": "ScaleAnimation", "id": 4, "fields": {"scaleCurve": [[0, 1], [0.08, 1.15], [0.35, 0]]}},
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 1.0]}}],
         "children": [vis]}}
-
-
-def damage_text_template():
-    return {"template": {"name": "Damage Text", "scale": [0.012, 0.012, 0.012], "components": [
-        rect((0.5, 0.5), (0, 0), (200, 100)), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
-        {"type": "DamageTextScript"}],
-        "children": [{"name": "Text", "components": [rect((0.5, 0.5), (0, 0), (200, 100)), text("", 70), OUTLINE]}]}}
 
 
 # ---- houses ------------------------------------------------------------------------------------------
@@ -308,15 +301,12 @@ def end_game_template():
     hole = {"name": "HoleCenter", "position": [3.6, 0.06, 4.2], "components": [{"type": "HoleCenter"}],
             "children": [visual("Rim", "Cylinder", "Materials/EndGame/HoleRim", (0, 0, 0), (1.5, 0.05, 1.5)),
                          visual("Hole", "Cylinder", "Materials/EndGame/Hole", (0, 0.03, 0), (1.15, 0.05, 1.15))]}
-    damage = {"name": "Damage Numbers", "components": [{"type": "DamageIndicator", "fields": {
-        "count": 16, "prefText": "Templates/EndGame/DamageText", "speed": 1.6, "spread": 0.3,
-        "moveCurve": [[0, 0], [1, 1.4]], "scaleCurve": [[0, 0.4], [0.12, 1.25], [0.3, 1], [0.85, 1], [1, 0]],
-        "colors": [{"colorType": "White", "color": [1, 1, 1, 1]}]}}]}
+    # The blocks' damage numbers go to the level's one DamageIndicator (the run's "YearTexts").
     block = {"template": "Templates/EndGame/Block", "name": "Block Template", "id": 3001, "active": False}
     return {"template": {"name": "EndGame", "components": [{"type": "EndGame", "fields": {
         "endGameItem": {"ref": 3001}, "_width": 5, "_density": [0.8, 0.45], "_offset": [0, 0.45, 2],
         "_blockHealthIncrease": 2, "houses": houses, "loopHouses": loop, "housePosition": [0, 0, plot_z]}}],
-        "children": [block, hole, yard, damage]}}
+        "children": [block, hole, yard]}}
 
 
 def level_length(level):
@@ -422,7 +412,6 @@ def main():
     for name, m in MATERIALS.items():
         out.add(name + ".json", {"type": "Material", "fields": m})
     out.add("Templates/EndGame/Block.json", block_template())
-    out.add("Templates/EndGame/DamageText.json", damage_text_template())
     out.add("Templates/EndGame/EndGame.json", end_game_template())
     for name, make in HOUSES + LOOP_HOUSES:
         out.add("Templates/Houses/%s.json" % name, make())

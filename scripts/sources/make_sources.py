@@ -18,8 +18,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from content.builders import ASSETS as ROOT, r4 as vec  # noqa: E402
 from content.output import Output  # noqa: E402
 BAND_LAYER = 8     # pieces ride the band on this layer; they do not meet each other
-DEBRIS_LAYER = 9   # tower blocks, fragments and splinters: they do not meet the sources' own boxes,
+DEBRIS_LAYER = 9   # fragments and splinters: they do not meet the sources' own boxes,
 SOURCE_LAYER = 10  # which stand around them for the hammers to strike
+# Whole tower blocks meet only each other and the ground. A block may only move up and down, so
+# anything else that met it (a fragment flying to the band, the character's limbs) could only
+# shove it upwards, out of the tower and into the camera.
+BLOCK_LAYER = 11
 
 random.seed(7)  # the same content on every run
 
@@ -280,7 +284,7 @@ def tower(kind, height):
     s = k["size"]
     step = k["step"]
     # Each block is a body that may only fall, so the stack settles as its lower blocks break.
-    block = {"id": 2, "name": "Block", "layer": DEBRIS_LAYER, "components": [
+    block = {"id": 2, "name": "Block", "layer": BLOCK_LAYER, "components": [
         {"type": "TowerObject", "fields": {"fractured": {"ref": 40}}},
         {"type": "Rigidbody", "fields": {"mass": 4, "constraints": 122, "drag": 1}},
         {"type": "BoxCollider", "fields": {"center": [0, step * 0.49, 0], "size": [s * 0.98, step * 0.98, s * 0.98]}},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The content generators' shared writer, their --check against the shipped assets, and the run's
+"""The content generators' shared writer, their --check against the shipped assets, the run's
 HUD layout in the level scenes (nothing on the game panel overlaps, the year display stays off the
-upper half of the screen where the road ahead shows)."""
+upper half of the screen where the road ahead shows), and the tower blocks' bodies and animations
+(each owns its part of a block, and only the ground and other blocks meet a block)."""
 import json
 import os
 import subprocess
@@ -111,6 +112,48 @@ class HudLayoutTest(unittest.TestCase):
                 self.assertGreater(year[1], SCREEN[1] / 2, "the year display covers the road ahead: %s" % (year,))
                 for name, r in shown.items():
                     self.assertTrue(0 <= r[0] and r[2] <= SCREEN[0] and 0 <= r[1] and r[3] <= SCREEN[1], (name, r))
+
+
+def walk(obj):
+    yield obj
+    for c in obj.get("children", []):
+        yield from walk(c)
+
+
+class TowerBlocksTest(unittest.TestCase):
+    def test_a_block_is_moved_by_its_body_alone_and_met_by_blocks_and_the_ground_alone(self):
+        with open(os.path.join(ROOT, "assets", "physics.json")) as f:
+            physics = json.load(f)
+        ignored = {tuple(sorted(pair)) for pair in physics["ignore"]}
+        towers = sorted(n for n in os.listdir(os.path.join(ROOT, "assets", "Templates", "Sources")) if "Tower" in n)
+        self.assertTrue(towers)
+        for name in towers:
+            with self.subTest(template=name):
+                with open(os.path.join(ROOT, "assets", "Templates", "Sources", name)) as f:
+                    root = json.load(f)["template"]
+                block = next(o for o in walk(root) if any(c["type"] == "TowerObject" for c in o.get("components", [])))
+                comps = {c["type"]: c.get("fields", {}) for c in block["components"]}
+                self.assertFalse(comps["Rigidbody"].get("isKinematic", False), "a block falls as the ones below break")
+                # Its body owns the block's own place; its animation may only move what lies inside it.
+                controller = comps["Animator"]["controller"]
+                with open(os.path.join(ROOT, "assets", controller + ".json")) as f:
+                    states = [s for layer in json.load(f)["fields"]["layers"] for s in layer["states"]]
+                for state in states:
+                    if "clip" not in state:
+                        continue
+                    with open(os.path.join(ROOT, "assets", state["clip"] + ".json")) as f:
+                        tracks = json.load(f)["fields"]["tracks"]
+                    for t in tracks:
+                        self.assertNotEqual(t.get("path", ""), "", "%s writes the block's own %s" %
+                                            (state["clip"], t["property"]))
+                # Pieces flying to the band, debris, the character's limbs (layer 9) and the sources'
+                # own boxes would shove a block that may only move up and down out of its stack.
+                layer = block["layer"]
+                for other in (8, 9, 10, 15):
+                    self.assertIn(tuple(sorted((layer, other))), ignored,
+                                  "tower blocks (layer %d) meet layer %d" % (layer, other))
+                for other in (0, 3):
+                    self.assertNotIn(tuple(sorted((layer, other))), ignored, "blocks must stand on the ground")
 
 
 if __name__ == "__main__":

@@ -188,7 +188,32 @@ TEST_F(FloatingNumbers, WorldLabelsFaceAwayFromTheCamera) {
     EXPECT_NEAR(forward.z, 1, 1e-4f);  // camera straight behind along -z
 }
 
+TEST_F(FloatingNumbers, AColourWithoutAnEntryShowsNothingAndSaysSo) {
+    // The colours hold Red and Green only: a white number has no colour to be shown in.
+    indicator->Show({0, 0, 0}, "7", DamageIndicator::ColorType::White);
+    EXPECT_EQ(indicator->index, 0);
+    for (const auto& h : indicator->damageTexts) EXPECT_FALSE(h->object().activeSelf());
+    EXPECT_TRUE(
+        Logged("DamageIndicator \"Damage Indicator\" has no colour White for \"7\": add an entry for it "
+               "to its colors"));
+}
+
+TEST_F(FloatingNumbers, ASecondIndicatorInTheSceneIsAContentError) {
+    // The single instance would serve the one made last to every caller.
+    eng::Object* o = engine.CreateObject("Field Numbers");
+    try {
+        o->AddComponent<DamageIndicator>();
+        ADD_FAILURE() << "a second DamageIndicator was accepted";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Damage Indicator\" already has one"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(DamageIndicator::scr(), indicator);
+}
+
 TEST_F(FloatingNumbers, AnEmptyPoolShowsNothing) {
+    // One indicator a scene: the fixture's makes way for the empty one.
+    eng::Destroy(&indicator->object());
+    engine.Step(0.05f);
     eng::Object* o = engine.CreateObject("Empty Indicator");
     auto* empty = o->AddComponent<DamageIndicator>();
     empty->count = 0;
