@@ -52,8 +52,9 @@ TEST(SaveTool, WriteRefusesValuesOutOfRange) {
         std::stringstream message;
         message << std::ifstream(err).rdbuf();
         EXPECT_EQ(fs::exists(out), c.status == 0) << c.name << ": a refused record writes nothing";
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_NE(message.str().find(c.message), std::string::npos) << c.name << ": " << message.str();
+        }
     }
     fs::remove_all(dir);
 }
