@@ -106,6 +106,13 @@ void AudioSystem::Mix(float* out, int frames) {
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= double(v.clip->frames()); });
+    // Many voices at once may add up past full scale: above the knee the peaks bend smoothly
+    // towards 1 instead of being cut flat (which crackles). Below it the mix is the plain sum.
+    constexpr float kKnee = 0.8f;
+    for (int i = 0; i < 2 * frames; ++i) {
+        const float a = std::abs(out[i]);
+        if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), out[i]);
+    }
 }
 
 void AudioSystem::EndFrame() {
