@@ -1,6 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,21 @@ private:
     std::vector<int16_t> pcm_;
 };
 
+// On a machine without a sound card ALSA prints its own error lines while SDL probes it; SDL
+// reports the same failure through SDL_GetError, which the one log line of the mixer shows. The
+// handler is set on the library SDL is about to load (dlopen hands both the same copy).
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void SilenceAlsaErrors() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return false;  // no ALSA: nothing to silence
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+        return true;  // kept loaded: SDL uses the same copy
+    }();
+    (void)done;
+}
+
 class NullBackend : public AudioBackend {
 public:
     bool pulls() const override { return false; }
@@ -98,6 +114,7 @@ public:
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlAudio(int rate, AudioBackend::MixFn mix, std::string* why) {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (why) *why = SDL_GetError();
         return nullptr;

@@ -181,6 +181,16 @@ def device():
     check(len(lines) == 1 and "SDL device (disk)" in lines[0], "the window opens SDL's device: %s" % lines)
     s = samples_of_raw_float(raw) if os.path.exists(raw) else []
     check(len(s) > 0 and max(abs(v) for v in s) > 0.05, "SDL's disk driver wrote sound (%d samples)" % len(s))
+    # A window on a machine whose sound cannot be opened: the game runs on, and of sound it says
+    # one line, with no lines of the sound libraries around it.
+    for name, env in (("no_card", {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "nosuchpcm"}),
+                      ("no_driver", {"SDL_AUDIODRIVER": "nosuchdriver"})):
+        p, dump = run(name, env, frames=30, window=True)
+        check(p.returncode == 0 and dump, "windowed run without sound (%s): %s" % (name, p.stderr[-300:]))
+        lines = audio_lines(dump)
+        check(len(lines) == 1 and "plays on silently" in lines[0], "%s: one audio line: %s" % (name, lines))
+        stray = [l for l in p.stderr.splitlines() if "ALSA" in l and not l.startswith("[info] audio:")]
+        check(not stray, "%s: stray lines of the sound library: %s" % (name, stray[:2]))
 
 
 if __name__ == "__main__":
