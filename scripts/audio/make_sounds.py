@@ -270,12 +270,12 @@ def year_lane_lit(rng, v):
 
 
 def year_up(rng, v):
-    out = lowpass(tone(300, 0.35, "tri", attack=0.01, decay=0.25, sweep=1200), 4000)
+    out = add(silence(0.75), lowpass(tone(300, 0.35, "tri", attack=0.01, decay=0.25, sweep=1200), 4000))
     return add(out, arpeggio(["G5", "C6", "E6"], 0.07, 0.55, "sine", decay=0.1, gain=0.7), at=0.2)
 
 
 def year_down(rng, v):
-    out = lowpass(tone(900, 0.4, "tri", attack=0.01, decay=0.25, sweep=220), 3000)
+    out = add(silence(0.7), lowpass(tone(900, 0.4, "tri", attack=0.01, decay=0.25, sweep=220), 3000))
     return add(out, arpeggio(["E5", "C5", "A4"], 0.08, 0.5, "sine", decay=0.1, gain=0.6), at=0.2)
 
 
