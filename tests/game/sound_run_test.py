@@ -2,7 +2,8 @@
 """The game's sound through the executable. A scripted headless run writes its mix to a WAV file
 (LUMBERLANE_AUDIO_OUT: each frame mixes exactly that frame's time), and the dump lists the
 effects played with their frames: the frames after a strike, a gate and the win hold sound above
-the music; with the player's switch off the file is silent and nothing plays; a headless run
+the music; with the player's switch off the file is silent and nothing plays, and turned off in
+the settings panel it is silent from that frame and saved; a headless run
 without the file says once that it is silent; a missing or damaged clip stops the game with a
 content error naming the file. With --device the run is windowed (under Xvfb) and goes through
 SDL's own disk audio driver instead.
@@ -140,6 +141,53 @@ def switch_off():
     check(played(dump) == [], "with the switch off nothing plays: %s" % played(dump)[:3])
 
 
+def position_of(dump, path):
+    for o in dump["objects"]:
+        if o["path"] == path and o["activeInHierarchy"]:
+            return o["position"][:2]
+    return None
+
+
+def tap(frame, at):
+    return "%d pointer-down %d %d\n%d pointer-up %d %d\n" % (frame, at[0], at[1], frame + 2, at[0], at[1])
+
+
+def switch_in_settings():
+    """The player turns SOUNDS off in the settings panel: silent from that frame on, and saved."""
+    global SCRIPT
+    kept = SCRIPT
+    try:
+        # Where the panel's buttons are, from the menu as it stands.
+        _, menu = run("menu", frames=85)
+        settings = menu and position_of(menu, "Canvas/Menu/Settings")
+        check(settings is not None, "the menu shows its settings button")
+        if not settings:
+            return
+        SCRIPT = tap(86, settings)
+        _, panel = run("panel", frames=100)
+        switch = panel and position_of(panel, "Canvas/Settings/SOUNDS/Switch")
+        check(switch is not None, "the settings panel shows the SOUNDS switch")
+        if not switch:
+            return
+        SCRIPT = tap(86, settings) + tap(120, switch)
+        wav_file = os.path.join(WORK, "toggled.wav")
+        p, dump = run("toggled", {"LUMBERLANE_AUDIO_OUT": wav_file}, frames=200)
+        check(p.returncode == 0 and dump, "toggle run: %s" % p.stderr[-300:])
+        if not dump:
+            return
+        s = samples_of_wav(wav_file)
+        before, after = rms(s, 60, 26), rms(s, 123, 70)
+        check(before > 0.01, "music in the menu before the switch (RMS %.4f)" % before)
+        check(after == 0, "silent at once after the switch is turned off (RMS %.6f)" % after)
+        check(dump["statics"]["BA"]["SaveData"]["sounds"] is False, "the dump's record has the switch off")
+        saved = subprocess.run([SAVE_TOOL, "dump", os.path.join(WORK, "toggled", "data", "save.data")],
+                               capture_output=True, text=True)
+        check(saved.returncode == 0 and json.loads(saved.stdout or "{}").get("sounds") is False,
+              "save.data has the switch off: %s" % saved.stderr)
+    finally:
+        SCRIPT = kept
+
+
 def silent_headless():
     p, dump = run("silent", frames=120)
     check(p.returncode == 0 and dump, "headless run: %s" % p.stderr[-300:])
@@ -201,6 +249,7 @@ if __name__ == "__main__":
     else:
         headless_mix()
         switch_off()
+        switch_in_settings()
         silent_headless()
         broken_clips()
     print("sound_run: %s" % ("all passed" if not failures else "%d failures" % len(failures)))
