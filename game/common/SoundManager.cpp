@@ -39,16 +39,34 @@ void SoundManager::PlayHit(int pieceType) { Play(HitOf(pieceType)); }
 void SoundManager::PlayMusic(SoundEffect track) {
     SoundManager* m = scr();
     if (!m) return;
-    if (m->hasMusic_ && m->music_ == track) {
-        Sound* s = m->Find(track);
+    m->musicAsked_ = m->musicAskedFirm_ = true;
+    m->musicAsk_ = track;
+}
+
+void SoundManager::PlaySceneMusic(SoundEffect track) {
+    SoundManager* m = scr();
+    if (!m || (m->musicAsked_ && m->musicAskedFirm_)) return;
+    m->musicAsked_ = true;
+    m->musicAsk_ = track;
+}
+
+void SoundManager::LateUpdate() {
+    if (!musicAsked_) return;
+    musicAsked_ = musicAskedFirm_ = false;
+    StartMusic(musicAsk_);
+}
+
+void SoundManager::StartMusic(SoundEffect track) {
+    if (hasMusic_ && music_ == track) {
+        Sound* s = Find(track);
         if (s && s->source && s->source->isPlaying()) return;
-    } else if (m->hasMusic_) {
-        if (Sound* old = m->Find(m->music_); old && old->source) old->source->Stop();
+    } else if (hasMusic_) {
+        if (Sound* old = Find(music_); old && old->source) old->source->Stop();
     }
-    m->hasMusic_ = true;
-    m->music_ = track;
-    m->PlaySound(track, true);
-    if (m->ducked_) m->SetMusicVolume(kDuck);
+    hasMusic_ = true;
+    music_ = track;
+    PlaySound(track, true);
+    if (ducked_) SetMusicVolume(kDuck);
 }
 
 SoundManager::Sound* SoundManager::Find(SoundEffect sound) {

@@ -76,14 +76,18 @@ public:
     // The strike of a hammer on a material (a source piece type: Tree 0 ... Brick 4).
     static void PlayHit(int pieceType);
     static SoundEffect HitOf(int pieceType);
-    // Switches the music (MusicRun or MusicHouse); a track already playing goes on.
+    // Switches the music (MusicRun or MusicHouse) at the end of the frame; a track already playing
+    // goes on. PlaySceneMusic is a scene's default: a PlayMusic of the same frame (a construction
+    // site starting in the menu's scene) wins over it, whatever order the two came in.
     static void PlayMusic(SoundEffect track);
+    static void PlaySceneMusic(SoundEffect track);
 
     std::vector<Sound> soundList;
 
     void OnValidate() override;
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void PlaySound(SoundEffect sound, bool loop);
@@ -96,12 +100,15 @@ public:
 private:
     Sound* Find(SoundEffect sound);
     void SetMusicVolume(float scale);
+    void StartMusic(SoundEffect track);
     eng::Random rng_{0x50D};  // its own source: sounds never change the game's random numbers
     bool hasMusic_ = false;
     SoundEffect music_{};
     float duckUntil_ = -1;
     bool ducked_ = false;
     bool wasOn_ = false;
+    bool musicAsked_ = false, musicAskedFirm_ = false;  // a request waiting for the end of the frame
+    SoundEffect musicAsk_{};
     struct Played {
         long frame;
         SoundEffect sound;

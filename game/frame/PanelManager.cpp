@@ -32,7 +32,7 @@ void PanelManager::Awake() {
 }
 
 void PanelManager::Start() {
-    SoundManager::PlayMusic(SoundManager::SoundEffect::MusicRun);
+    SoundManager::PlaySceneMusic(SoundManager::SoundEffect::MusicRun);
     BA::GameStart();
 }
 

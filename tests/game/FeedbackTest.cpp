@@ -162,6 +162,7 @@ protected:
 
 TEST_F(Sounds, TheSwitchStopsEverythingAtOnceAndTheMusicComesBack) {
     SoundManager::PlayMusic(SE::MusicRun);
+    engine.Step(0.02f);
     SoundManager::Play(SE::Coin);
     EXPECT_EQ(Voices(), 2);
     on = false;
@@ -178,11 +179,33 @@ TEST_F(Sounds, TheSwitchStopsEverythingAtOnceAndTheMusicComesBack) {
     engine.Step(0.5f);
     const float at = Source(SE::MusicRun)->time();
     SoundManager::PlayMusic(SE::MusicRun);
-    EXPECT_FLOAT_EQ(Source(SE::MusicRun)->time(), at);
+    engine.Step(0.02f);
+    EXPECT_NEAR(Source(SE::MusicRun)->time(), at + 0.02f, 1e-4f);
+}
+
+TEST_F(Sounds, AScenesOwnMusicWinsOverTheDefaultOfTheSameFrame) {
+    SoundManager::Sound house{"MusicHouse", SE::MusicHouse, 0.4f, {{Clip(2, 0.1f)}}, {}};
+    sm->soundList.push_back(house);
+    sm->Awake();
+    // The menu's panels and a construction site start in one frame, in either order.
+    for (bool siteFirst : {true, false}) {
+        if (siteFirst) SoundManager::PlayMusic(SE::MusicHouse);
+        SoundManager::PlaySceneMusic(SE::MusicRun);
+        if (!siteFirst) SoundManager::PlayMusic(SE::MusicHouse);
+        engine.Step(0.02f);
+        EXPECT_TRUE(Source(SE::MusicHouse)->isPlaying()) << siteFirst;
+        EXPECT_FALSE(Source(SE::MusicRun)->isPlaying()) << siteFirst;
+        // A later scene with only the default gets it.
+        SoundManager::PlaySceneMusic(SE::MusicRun);
+        engine.Step(0.02f);
+        EXPECT_TRUE(Source(SE::MusicRun)->isPlaying());
+        EXPECT_FALSE(Source(SE::MusicHouse)->isPlaying());
+    }
 }
 
 TEST_F(Sounds, TheMusicDucksUnderTheWinJingle) {
     SoundManager::PlayMusic(SE::MusicRun);
+    engine.Step(0.02f);
     eng::AudioSource* music = Source(SE::MusicRun);
     EXPECT_FLOAT_EQ(music->volume, 0.4f);
     SoundManager::Play(SE::Win);
