@@ -102,8 +102,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnDestroy() {
+    if (scr() == this) eng::Statics::Unregister(kStatics);  // the dump shows the live manager only
     Instance_::Clear(this);
-    eng::Statics::Unregister(kStatics);
 }
 
 void SoundManager::SetMusicVolume(float scale) {
