@@ -96,14 +96,18 @@ void AudioSystem::Mix(float* out, int frames) {
             continue;
         }
         // Pitched: linear interpolation between neighbouring frames.
-        for (int i = 0; i < frames && v.frame < double(total); ++i) {
-            const size_t a = size_t(v.frame);
+        const double end = double(total), step = v.pitch;
+        double f = v.frame;
+        for (int i = 0; i < frames && f < end; ++i) {
+            const size_t a = size_t(f);
             const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
-            const float t = float(v.frame - double(a));
+            const float t = float(f - double(a));
             out[2 * i] += (s[2 * a] + (s[2 * b] - s[2 * a]) * t) * gain;
             out[2 * i + 1] += (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t) * gain;
-            Advance(v, v.pitch);
+            f += step;
+            if (f >= end && v.loop) f -= end;
         }
+        v.frame = f;
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= double(v.clip->frames()); });
     // Many voices at once may add up past full scale: above the knee the peaks bend smoothly
