@@ -62,7 +62,7 @@ std::string UsageText() {
            "  --seed N            seed of the random source (default 0)\n"
            "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/lumberlane)\n"
            "  --scene INDEX|FILE  first scene: a build index or a scene asset such as Scenes/Demo\n"
-           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --window WxH        window size in pixels, each from 16 to 16384 (default 720x1280)\n"
            "  --input FILE        replay an input script\n"
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
