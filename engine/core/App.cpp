@@ -63,7 +63,7 @@ std::string UsageText() {
            "  --seed N            seed of the random source (default 0)\n"
            "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/lumberlane)\n"
            "  --scene INDEX|FILE  first scene: a build index or a scene asset such as Scenes/Demo\n"
-           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --window WxH        window size in pixels, each from 16 to 16384 (default 720x1280)\n"
            "  --input FILE        replay an input script\n"
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
@@ -142,7 +142,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             long w = 0, h = 0;
             if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 16384 || h > 16384)
-                return fail("--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + v + "\"");
+                return fail("--window takes WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 720x1280, not \"" +
+                            v + "\"");
             o.windowWidth = int(w);
             o.windowHeight = int(h);
         } else if (a == "--screenshot-at" || a == "--dump-at") {
@@ -269,7 +270,11 @@ int Run(const AppOptions& o) {
     } else {
         if (!Assets::Exists(o.scene)) {
             std::cerr << "lumberlane: --scene " << o.scene << ": no such scene asset ("
-                      << Assets::Resolve(o.scene).file.string() << ")\n";
+                      << Assets::Resolve(o.scene).file.string() << ")";
+            // Scenes live under Scenes/: "Level 1" means "Scenes/Level 1".
+            if (o.scene.rfind("Scenes/", 0) != 0 && Assets::Exists("Scenes/" + o.scene))
+                std::cerr << "; did you mean --scene \"Scenes/" << o.scene << "\"?";
+            std::cerr << "\n";
             return 2;
         }
         int buildIndex = -1;

@@ -12,6 +12,7 @@
 #include "game/runner/GameManager.h"
 #include "game/runner/RoadGenerator.h"
 #include "game/runner/RoadObject.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 using Slot = eng::StaticInstance<EndGame>;
@@ -78,6 +79,7 @@ void AdvanceHouseProgress(BaseAssets::SaveData& save, int firstPassCount) {
 }
 
 void EndGame::CompleteHouse() {
+    SoundManager::Play(SoundManager::SoundEffect::HouseComplete);
     // The progress moves on before the win, whose end-of-run save must already hold it: a quit
     // during the win delay must not leave a complete house that is never advanced.
     AdvanceHouseProgress(BA::SaveData, int(Houses().size()));

@@ -21,6 +21,7 @@
 #include "game/runner/GameManager.h"
 #include "game/sources/SourceUIHandler.h"
 #include "game/values/ValueManager.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 using Slot = eng::StaticInstance<House>;
@@ -109,6 +110,7 @@ void House::RemovePiece(HousePiece* piece) {
 
 void House::StartBuilding() {
     buildingStarted = true;
+    SoundManager::PlayMusic(SoundManager::SoundEffect::MusicHouse);
     if (totalPieceCount > 0 && BuildPercent() >= 1) {
         // Every piece came back from the record: the house was finished but its completion never
         // reached the file. Complete it now instead of losing on a house with nothing left.
@@ -159,6 +161,7 @@ void House::Update() {
 
 void House::Placed() {
     lastPlaceTime = eng::Time::time();
+    SoundManager::Play(SoundManager::SoundEffect::HousePiece);
     if (BuildPercent() >= 1) {
         _canBuild = false;
         if (EndGame* e = EndGame::Instance()) e->CompleteHouse();

@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "game/hammers/HammerHolder.h"
 #include "game/hammers/HammerManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 float Bonus(float HammerManager::*field) {
@@ -76,6 +77,7 @@ void Hammer::Release() {
     if (!holder) return;
     throwedHolder.reset();
     holder->Fly();
+    SoundManager::Play(SoundManager::SoundEffect::Throw);
 }
 
 void Hammer::Reload() {

@@ -7,6 +7,7 @@
 #include "game/frame/UpgradeManager.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HitFeedback.h"
+#include "game/common/SoundManager.h"
 
 using Instance_ = eng::StaticInstance<HammerManager>;
 
@@ -50,6 +51,7 @@ void HammerManager::UpdateValues(int yearChange, float powerChange, float fireRa
     range = std::max(0.0f, range + rangeMultiplier * rangeChange);
     if (yearChange != 0) {
         lastYearText = (yearChange > 0 ? "+" : "") + std::to_string(yearChange);
+        SoundManager::Play(yearChange > 0 ? SoundManager::SoundEffect::YearUp : SoundManager::SoundEffect::YearDown);
         HitFeedback::YearText(lastYearText, transform().position(), yearChange > 0);
         ChooseHammer();
     }

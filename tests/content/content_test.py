@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from content.output import Output  # noqa: E402
 
 GENERATORS = ["scripts/levels/make_levels.py", "scripts/sources/make_sources.py", "scripts/levels/make_gates.py",
-              "scripts/endgame/make_endgame.py", "scripts/site/make_site.py"]
+              "scripts/endgame/make_endgame.py", "scripts/site/make_site.py", "scripts/audio/make_sounds.py"]
 SCREEN = (720, 1280)
 
 

@@ -59,6 +59,8 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         {{"--seed", "x"}, "--seed takes a whole number"},
         {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "0x10"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "1x1"}, "each from 16 to 16384"},
+        {{"--window", "720x20000"}, "each from 16 to 16384"},
         {{"--dump"}, "--dump needs a file name"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number"},

@@ -63,6 +63,11 @@ printf '3 pointer-down nan inf\n' >"$work/nan.txt"
 [ $rc -eq 2 ] && grep -q "nan.txt:1: expected" "$work/err" || fail "nan in an input script: status $rc, $(cat "$work/err")"
 "$exe" --headless --data-dir "$work/data_err" --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
+# A scene named without its folder: the message points at the asset that exists.
+"$exe" --headless --scene "Level 1" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q 'did you mean --scene "Scenes/Level 1"' "$work/err" || fail "--scene Level 1: status $rc, $(cat "$work/err")"
+"$exe" --headless --scene "Nowhere" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && ! grep -q "did you mean" "$work/err" || fail "--scene Nowhere suggests a scene: $(cat "$work/err")"
 # A broken scene stops the program with the file, the place and what was expected.
 mkdir -p "$work/assets/Scenes"
 echo '{"scenes": ["Scenes/Bad"]}' >"$work/assets/build.json"
@@ -74,6 +79,11 @@ grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$exe" --frames 600 --data-dir "$work/data_nodisplay" \
   >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] && grep -q -- "--headless" "$work/err" || fail "no display: status $rc, $(tail -2 "$work/err")"
+# ... and the game's own message comes first: nothing from the display libraries before it.
+grep -q "XDG_RUNTIME_DIR" "$work/err" && fail "no display: a stray line before the message: $(head -2 "$work/err")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 60 "$exe" --frames 5 \
+  --data-dir "$work/data_nodisplay" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && ! grep -q "XDG_RUNTIME_DIR" "$work/err" || fail "no display nor XDG_RUNTIME_DIR: status $rc, $(head -2 "$work/err")"
 # A packaged settings asset that is broken stops the game instead of running on defaults.
 assets_src="$(cd "$(dirname "$0")/../.." && pwd)/assets"
 cp -r "$assets_src" "$work/game_assets"
