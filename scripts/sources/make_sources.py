@@ -320,10 +320,11 @@ LEVEL_SOURCES = [
      ("StoneTower5", 2.2, 48), ("Tree", -2.2, 46), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
      ("BrickTower8", 2.2, 72), ("Tree", 0, 74), ("GlassTower3", 2.2, 99), ("Tree", -2.2, 98),
      ("StoneTower8", 0, 106)],
-    # Level 4: wood, stone and brick only, no glass.
+    # Level 4: wood, stone and brick, and a glass tower past the year gate for the second house's
+    # windows (the first house gives no glass).
     [("Tree", 0, 12), ("StoneTower5", -2.2, 22), ("Tree", 2.2, 24), ("BrickTower3", 0, 30), ("Tree", -2.2, 44),
      ("StoneTower3", 2.2, 48), ("Tree", 2.2, 58), ("Tree", 0, 62), ("BrickTower5", -2.2, 70),
-     ("StoneTower5", 0, 84), ("Tree", 0, 98)],
+     ("StoneTower5", 0, 84), ("GlassTower3", 2.2, 94), ("Tree", 0, 98)],
     # Level 5: every material, metal and glass on the centre line.
     [("Tree", 0, 12), ("GlassTower3", 0, 27), ("StoneTower5", -2.2, 44), ("Tree", 0, 44),
      ("BrickTower5", 2.2, 44), ("Tree", -2.2, 54), ("GlassTower5", 2.2, 64), ("MetalTower5", 0, 66),
