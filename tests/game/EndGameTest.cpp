@@ -88,7 +88,9 @@ TEST_F(FieldTest, TheGridFillsTheEndSectionRowByRowAndValuesRiseEveryThreeBlocks
             EXPECT_EQ(blocks[i]->textMesh->text, std::to_string(blocks[i]->value));
             EXPECT_TRUE(blocks[i]->object().activeInHierarchy());
         }
-        if (c.width == 4) EXPECT_EQ(blocks[3]->value, 10) << "the fourth block of row 0 starts the second step";
+        if (c.width == 4) {
+            EXPECT_EQ(blocks[3]->value, 10) << "the fourth block of row 0 starts the second step";
+        }
         for (eng::Object* o : {&end->object(), &end->Part->object()}) engine.Destroy(o);
         for (RoadObject* r : engine.FindObjectsOfType<RoadObject>()) engine.Destroy(&r->object());
         Step(1);
