@@ -1,5 +1,7 @@
 #include "game/runner/ForceBackOnTouch.h"
 
+#include <cmath>
+
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
@@ -12,6 +14,9 @@ void ForceBackOnTouch::OnValidate() {
         eng::FailContent(*this, "curveMover",
                          "a CurveMover on the same object (the knock-back throws with it; without one the "
                          "character stops before the obstacle and never runs again)");
+    // The throw moves at this speed along its curve: at 0 or below it never lands.
+    if (!(flySpeed > 0) || !std::isfinite(flySpeed))
+        eng::FailContent(*this, "flySpeed", "a throw speed above 0, not " + eng::ShownNumber(flySpeed));
 }
 
 void ForceBackOnTouch::Awake() { enable = true; }

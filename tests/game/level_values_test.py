@@ -78,6 +78,8 @@ ENDGAME, CABIN = "Templates/EndGame/EndGame.json", "Templates/Houses/Cabin.json"
 CASES = [
     ("knock-back without its mover", (LEVEL1, drop_component(["Obstacles", "Bumper"], "CurveMover")),
      ["Bumper/ForceBackOnTouch/curveMover", "expected a CurveMover on the same object"]),
+    ("a knock-back that never lands", set_field(LEVEL1, ["Obstacles", "Bumper"], "ForceBackOnTouch", "flySpeed", 0),
+     ["Bumper/ForceBackOnTouch/flySpeed", "expected a throw speed above 0, not 0"]),
     ("GameSpeed 0", set_field(PLAYER, [], "PlayerManager", "GameSpeed", 0),
      ["PlayerManager/GameSpeed", "expected a run speed above 0 and at most 50", "not 0"]),
     ("GameSpeed below 0", set_field(PLAYER, [], "PlayerManager", "GameSpeed", -3),
