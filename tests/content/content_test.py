@@ -265,6 +265,18 @@ class HouseMaterialsTest(unittest.TestCase):
         self.assertGreater(len(levels), 0)
         self.assertEqual(house_shortfalls(levels, lists, houses), [])
 
+    def test_every_level_scene_places_pieces_the_same_way(self):
+        # Group by group and any affordable piece keep their progress in different maps of the save
+        # record: a house lost on a level of one way and continued on one of the other starts again.
+        ways = {}
+        for name in load_asset("build")["scenes"][1:]:
+            objects = [resolve(o) for o in load_asset(name)["objects"]]
+            for o in [o for root in objects for o in active_objects(root)]:
+                for c in o.get("components", []):
+                    if c["type"] == "GameManager":
+                        ways[name] = c.get("fields", {}).get("orederedBuild", False)
+        self.assertEqual(len(set(ways.values())), 1, ways)
+
     def test_the_check_finds_what_a_house_lacks(self):
         none = dict.fromkeys(MATERIALS, 0)
 
