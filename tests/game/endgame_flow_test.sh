@@ -3,8 +3,9 @@
 #   1. F, no steering, the finger held from just after the start: the first level's field pays, the
 #      house is placed piece by piece and completed (a win); Continue then chooses the next house's
 #      first scene, and save.data holds the advanced level and house and that scene;
-#   2. the next start opens that scene, whose house needs glass this unsteered run does not reach: the hold ends in a
-#      loss that keeps the placed pieces in the record, and Retry moves on to the house's next scene;
+#   2. the next start opens that scene, whose house needs glass this unsteered run does not reach:
+#      the hold ends in a loss that keeps the placed pieces in the record, and Retry moves on to the
+#      house's next scene;
 #   3. the debug key Space (1000 of each material) on that level completes the house;
 #   4. the template level system with the same content: the level template spawned into the one
 #      level scene carries the field and the house.
