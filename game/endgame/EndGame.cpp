@@ -24,8 +24,7 @@ void EndGame::OnValidate() {
     // the finish, and the run never ends.
     const auto check = [this](const char* name, const std::vector<eng::AssetRef<eng::Template>>& list) {
         if (list.empty())
-            eng::FailContent(*this, name,
-                             "at least one house template (a level with no house to build never ends)");
+            eng::FailContent(*this, name, "at least one house template (a level with no house to build never ends)");
         for (size_t i = 0; i < list.size(); ++i) {
             const eng::Template* t = list[i].get();
             if (!t || !t->root().GetComponent<House>())

@@ -55,7 +55,8 @@ void House::OnValidate() {
                          "empty list");
     // The indices are build indices of the scenes level system; the template system (one level
     // scene) never reads them, and loaded without a build list (a tool, a test) they cannot be told.
-    const bool scenesSystem = BA::Settings && BA::Settings->levelSystem == BaseAssets::SettingsData::LevelSystem::Scenes;
+    const bool scenesSystem =
+        BA::Settings && BA::Settings->levelSystem == BaseAssets::SettingsData::LevelSystem::Scenes;
     const int sceneCount = eng::Engine::HasCurrent() ? int(eng::Engine::Current().buildList().size()) : 0;
     if (!scenesSystem || sceneCount == 0) return;
     for (size_t i = 0; i < levelArray.size(); ++i)
