@@ -209,7 +209,11 @@ def house_shortfalls(levels, lists, houses, margin=MARGIN):
     the first scene of its levelArray, and after a loss on the next ones, keeping what it placed;
     materials left over carry on to the next house. After the first pass any level scene may build
     the loop's first house. Each house must be covered by `margin` of what the levels up to it gave,
-    less what the houses before it used."""
+    less what the houses before it used.
+    From then on the loop's first house is the house of every level, on a level scene drawn at
+    random (each as likely): built over and over, it must also be covered by `margin` of what an
+    average level scene gives, or the stock runs dry and later loop levels are lost whatever the
+    first pass left over."""
     problems = []
     stock = dict.fromkeys(MATERIALS, 0.0)
 
@@ -241,6 +245,11 @@ def house_shortfalls(levels, lists, houses, margin=MARGIN):
         _, needs = houses[loop[0]]
         for scene, gives in sorted(levels.items()):
             check(loop[0], needs, [scene], {m: stock[m] + margin * gives[m] for m in MATERIALS})
+        for m in MATERIALS:
+            per_level = margin * sum(gives[m] for gives in levels.values()) / len(levels)
+            if needs[m] > per_level + 1e-6:
+                problems.append("%s, built on every loop level, needs %d %s, but an average level scene gives "
+                                "%g (%g of what it holds)" % (loop[0], needs[m], m, per_level, margin))
     return problems
 
 
@@ -299,6 +308,13 @@ class HouseMaterialsTest(unittest.TestCase):
              ["A names scene 7"]),
             ("the loop house on a scene without its stone", {1: give(Tree=100), 2: give(Stone=100)},
              {"A": ([1], give(Tree=10)), "L": ([2], give(Stone=20))}, ["L"], ["L on scenes [1] needs 20 Stone"]),
+            # The first pass leaves 100 brick, enough for the first loop level on any scene, but the
+            # scenes give 60 a level on average against the 40 the loop house takes every level.
+            ("the loop house outruns what the scenes give", {1: give(Tree=100), 2: give(Brick=200), 3: give()},
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10)), "L": ([3], give(Brick=40))}, ["L"],
+             ["L, built on every loop level, needs 40 Brick, but an average level scene gives 33.3333"]),
+            ("the loop house within what the scenes give", {1: give(Tree=100), 2: give(Brick=200), 3: give(Brick=40)},
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10)), "L": ([3], give(Brick=40))}, ["L"], []),
         ]
         for name, levels, houses, loop, wanted in cases:
             with self.subTest(case=name):
