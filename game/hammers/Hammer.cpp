@@ -1,7 +1,9 @@
 #include "game/hammers/Hammer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "game/hammers/HammerHolder.h"
@@ -19,6 +21,16 @@ float Hammer::Power() const { return basePower + Bonus(&HammerManager::power); }
 float Hammer::FireRate() const { return baseFireRate + Bonus(&HammerManager::fireRate); }
 float Hammer::Range() const { return baseRange + Bonus(&HammerManager::range); }
 HammerHolder* Hammer::ThrowedHolder() const { return throwedHolder.get(); }
+
+void Hammer::OnValidate() {
+    const auto check = [this](const char* field, float v) {
+        if (!(v >= 0) || !std::isfinite(v))
+            eng::FailContent(*this, field, "a base stat of 0 or more, not " + eng::ShownNumber(v));
+    };
+    check("basePower", basePower);
+    check("baseFireRate", baseFireRate);
+    check("baseRange", baseRange);
+}
 
 void Hammer::Init() {
     hammerHolderTemplate = GetComponentInChildren<HammerHolder>(false);

@@ -14,7 +14,8 @@ template level system's) with the level template placed in it instead of the lev
 The houses: HOUSES lists the first pass in order, LOOP_HOUSES the loop. Each house's levelArray
 names the level scenes it is built on (a loss moves on to the next one). The materials each level
 offers come from its sources (see make_sources.py): 1 wood; 2 wood, stone, glass; 3 all five;
-4 wood, stone, brick; 5 all five.
+4 wood, stone, brick, glass; 5 all five. tests/content/content_test.py checks that every house can
+be built from them.
 """
 import copy
 import json
@@ -27,7 +28,9 @@ from content.builders import ASSETS, r4, rect  # noqa: E402
 from content.output import Output  # noqa: E402
 LEVEL_COUNT = 5
 # Levels whose director places the pieces group by group (the others place any affordable piece).
-ORDERED_LEVELS = {2, 4, 5}
+# Every level: a house lost on one level scene is continued on another, and the two ways keep their
+# progress in different maps of the save record, so a house moved between them would start again.
+ORDERED_LEVELS = set(range(1, LEVEL_COUNT + 1))
 
 # ---- materials ------------------------------------------------------------------------------------
 MATERIALS = {
@@ -259,8 +262,8 @@ def count_pieces(house):
     return counts
 
 
-# First pass, in order: a wood cabin a first-level run completes; a cottage that needs glass,
-# which level 4 lacks, so a loss there moves on to level 2; a villa of all five materials.
+# First pass, in order: a wood cabin a first-level run completes; a cottage of wood, stone, glass
+# and brick, all of which level 4 holds (a loss there moves on to level 2); a villa of all five.
 HOUSES = [
     ("Cabin", lambda: build_house("Cabin", [1, 2], 5.0, 4.4, 5, "Tree", "Tree", "Tree",
                                   roof_material="Materials/Houses/WoodDark", logs=True)),

@@ -239,7 +239,16 @@ TEST_F(HouseListTest, CompletingAHouseAdvancesTheRecordIntoTheLoopList) {
 }
 
 TEST_F(HouseListTest, AnEmptyListIsAContentErrorAndNoCrash) {
-    auto* end = Build(R"({"name": "EndGame", "components": [{"type": "EndGame"}]})")->GetComponent<EndGame>();
+    // In content: refused at load, naming the list.
+    try {
+        Build(R"({"name": "EndGame", "components": [{"type": "EndGame", "fields": {"loopHouses": ["Test/Loop"]}}]})");
+        ADD_FAILURE() << "an empty house list was accepted";
+    } catch (const eng::ContentError& e) {
+        EXPECT_EQ(e.file, "test");
+        EXPECT_EQ(e.place, "EndGame/EndGame/houses");
+    }
+    // Made in code (no load to refuse it): no house, said once, and no crash.
+    auto* end = Make("EndGame")->AddComponent<EndGame>();
     Step(2);
     EXPECT_FALSE(end->house);
     bool named = false;
