@@ -66,9 +66,8 @@ assert scene == "Level 4", scene
 '
 
 # 2. The next start opens scene 4: its house needs glass, and the level's glass tower stands in the
-#    right lane, off the line of a run that is not steered.
-# The character stops at a tower in its way until the hammers break it, so the run is steered into
-# the left lane, away from the glass tower.
+#    right lane. The character waits at a tower in its way until the hammers break it, so this run
+#    is steered into the left lane, away from the glass.
 away='80 pointer-move 240 400\n'
 cp -r "$work/d1c" "$work/d2"
 run lost d2 1500 "$hold$away"
