@@ -21,6 +21,24 @@ struct ClassedBroadphase::Class {
 
 namespace {
 
+// Bullet's tree sends a new leaf down towards the child whose centre is nearer; leaves with exactly
+// the same box (colliders stacked at one point) always take the same branch, and the tree becomes a
+// list that every insert walks. Each leaf's box is widened a little, by amounts that differ from one
+// proxy to the next, so that such ties break both ways. A wider box only lets a pair be considered a
+// little sooner; the narrow phase decides contact.
+btDbvtVolume Widened(const btVector3& mn, const btVector3& mx, int id) {
+    uint32_t h = uint32_t(id) * 2654435761u;
+    btVector3 lo = mn, hi = mx;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar size = std::max(mx[axis] - mn[axis], btScalar(0.01));
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        lo[axis] -= size * btScalar(1e-3) * btScalar(h & 0xffff) / btScalar(0x10000);
+        hi[axis] += size * btScalar(1e-3) * btScalar(h >> 16) / btScalar(0x10000);
+    }
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
 bool ClassesMeet(int groupA, int maskA, int flagsA, int groupB, int maskB, int flagsB) {
     return (groupA & maskB) && (groupB & maskA) && FlagsMayMeet(flagsA, flagsB);
 }
@@ -104,7 +122,7 @@ btBroadphaseProxy* ClassedBroadphase::createProxy(const btVector3& aabbMin, cons
     // is fixed for the proxy's life: the engine re-adds an object whenever its filter changes.
     const int flags = userPtr ? static_cast<const btCollisionObject*>(userPtr)->getUserIndex2() : -1;
     proxy->cls = ClassFor(group, mask, flags);
-    proxy->leaf = classes_[size_t(proxy->cls)]->tree.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    proxy->leaf = classes_[size_t(proxy->cls)]->tree.insert(Widened(aabbMin, aabbMax, proxy->m_uniqueId), proxy);
     Search(*proxy);
     return proxy;
 }
@@ -122,7 +140,7 @@ void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
                                 btDispatcher*) {
     auto* proxy = static_cast<Proxy*>(base);
     btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
-    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
         moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0));  // false while the leaf still holds it
