@@ -30,7 +30,8 @@ btDbvtVolume Widened(const btVector3& mn, const btVector3& mx, int id) {
     uint32_t h = uint32_t(id) * 2654435761u;
     btVector3 lo = mn, hi = mx;
     for (int axis = 0; axis < 3; ++axis) {
-        const btScalar size = std::max(mx[axis] - mn[axis], btScalar(0.01));
+        // Bounded, so that an unbounded box stays unbounded instead of turning into NaN.
+        const btScalar size = std::clamp(mx[axis] - mn[axis], btScalar(0.01), btScalar(1e4));
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         lo[axis] -= size * btScalar(1e-3) * btScalar(h & 0xffff) / btScalar(0x10000);
