@@ -144,7 +144,9 @@ void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
     btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
-        moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0));  // false while the leaf still holds it
+        // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
+        // around, so that a body creeping along is searched again only once it has left that.
+        moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0), gDbvtMargin);
     else
         tree.update(proxy->leaf, volume);  // a jump: the leaf takes the new box as it is
     proxy->m_aabbMin = aabbMin;
