@@ -1,7 +1,10 @@
-// A year gate swallowing a band's worth of pieces at once: every piece is pulled to the intake,
-// carried through the pipe or thrown into the open bin, and dropped. The frame time (physics
-// included) is measured over the two seconds after the pieces reach the intake, for 50 and 200
-// pieces, through the pipe and into the bin; the cost should grow with the pieces in flight.
+// A year gate swallowing a band's worth of pieces: every piece rides the band into the intake, is
+// pulled to it, carried through the pipe or thrown into the open bin, and dropped. The whole swallow
+// is timed, from the pieces lying on the band until the last one is counted and has dropped, for 50
+// and 200 pieces, through the pipe and into the bin. Pieces lie on the band as the game leaves them,
+// a fixed spacing apart, so 200 pieces make a band four times as long and the work grows fourfold;
+// the cost should too. "packed" lays every count into the same 16 units at the intake instead, all
+// gathered at once: the worst bunching, whose cost should still grow with the pieces alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,28 +21,47 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/hammers/gates/Garbage.h"
 #include "game/hammers/gates/MultiYearGate.h"
+#include "game/sources/BandMover.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kFrames = 120;
 
 eng::Object* Add(eng::Engine& engine, const std::string& json) {
     return engine.AddRoot(engine.activeScene(), eng::BuildObject(nlohmann::json::parse(json), "bench"));
 }
 
-// Pieces lying along the intake on the band layer, as the band brings them.
-void AddPieces(eng::Engine& engine, int count) {
+// Spacing of the pieces along the band, as a broken source leaves them.
+constexpr float kSpacing = 0.32f;
+// Frames after the last piece is counted: its drop.
+constexpr int kDropFrames = 120;
+constexpr int kMaxFrames = 60 * 60;
+
+// The band the pieces ride, and the level parts it reads: its speed and where it ends.
+void AddBand(eng::Engine& engine) {
+    Add(engine, R"({"name": "Road", "components": [{"type": "RoadGenerator", "fields": {"roadEnd": 5000}}],
+        "children": [{"name": "BandGen", "components": [{"type": "BandGenerator",
+            "fields": {"offset": [5.3, 0.65, 0], "bandSpeed": 3}}],
+          "children": [{"name": "Band", "components": [{"type": "Band"}]}]}]})");
+}
+
+// Pieces on the band layer, behind the intake: riding the band at the game's spacing, or packed
+// into the intake's first 16 units and lying still.
+std::vector<eng::Object*> AddPieces(eng::Engine& engine, int count, bool packed) {
+    std::vector<eng::Object*> out;
     for (int i = 0; i < count; ++i) {
-        const float z = -1 - 16.0f * float(i) / float(count);
-        Add(engine, R"({"name": "Piece", "layer": 8, "position": [5.3, 0.65, )" + std::to_string(z) + R"(],
+        const float z = packed ? -1 - 16.0f * float(i) / float(count) : -1 - kSpacing * float(i);
+        eng::Object* o = Add(engine, R"({"name": "Piece", "layer": 8, "position": [5.3, 0.65, )" + std::to_string(z) + R"(],
             "scale": [0.4, 0.25, 0.4], "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true}},
             {"type": "Rigidbody", "fields": {"isKinematic": true}},
             {"type": "CurveMover"},
             {"type": "ScaleAnimation", "fields": {"scaleCurve": [[0, 1], [0.3, 0]]}},
             {"type": "GarbageCollector", "fields": {"Amount": 1}}]})");
+        if (!packed) o->AddComponent<BandMover>()->Move(o);
+        out.push_back(o);
     }
+    return out;
 }
 
 void BM_YearGateIntake(benchmark::State& state) {
@@ -47,43 +69,51 @@ void BM_YearGateIntake(benchmark::State& state) {
     eng::Assets::SetRoot(LL_ASSETS_DIR);
     const int pieces = int(state.range(0));
     const bool pipe = state.range(1) != 0;
+    const bool packed = state.range(2) != 0;
     std::vector<double> frames;
     float weight = 0;
+    int swallowFrames = 0, left = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<eng::Engine>();
         eng::PhysicsWorld::Instance().SetSettings(eng::PhysicsSettings::LoadProject());
         Add(*engine, R"({"name": "Ground", "layer": 3, "position": [0, -0.5, 0],
-            "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 60]}}]})");
+            "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 200]}}]})");
+        AddBand(*engine);
         eng::Object* gate = engine->Instantiate(
             eng::Assets::Load<eng::Template>(pipe ? "Templates/Gates/YearGate" : "Templates/Gates/YearGateBin")
                 ->root());
         gate->GetComponent<MultiYearGate>()->totalWeightNeed = float(pieces);
-        engine->Step(kDt);  // first tick: the gate listens to its container
-        AddPieces(*engine, pieces);
+        engine->Step(kDt);  // first tick: the gate listens to its container and the band is found
+        const std::vector<eng::Object*> added = AddPieces(*engine, pieces, packed);
+        Garbage* garbage = gate->GetComponentInChildren<Garbage>();
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
+        int frame = 0, after = -1;
+        for (; frame < kMaxFrames && after < kDropFrames; ++frame) {
             const auto t0 = std::chrono::steady_clock::now();
             engine->Step(kDt);
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (after >= 0 || garbage->totalWeight >= float(pieces)) ++after;
         }
         state.PauseTiming();
-        weight = gate->GetComponentInChildren<Garbage>()->totalWeight;
+        swallowFrames = frame;
+        weight = garbage->totalWeight;
+        left = 0;
+        for (eng::Object* o : added) left += o->activeInHierarchy() && o->layer == 8;
         engine.reset();
         state.ResumeTiming();
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["weight"] = weight;  // every piece counted once
+    state.counters["frames"] = swallowFrames;
+    state.counters["weight"] = weight;      // every piece counted once
+    state.counters["on_band"] = left;       // pieces still riding or in the pipe at the end: none
 }
 BENCHMARK(BM_YearGateIntake)
-    ->ArgNames({"pieces", "pipe"})
-    ->Args({50, 1})
-    ->Args({200, 1})
-    ->Args({50, 0})
-    ->Args({200, 0})
+    ->ArgNames({"pieces", "pipe", "packed"})
+    ->ArgsProduct({{50, 200}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(3);
 
 }  // namespace

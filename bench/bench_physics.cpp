@@ -3,6 +3,7 @@
 // thrown hammers through thin planks, swept and not.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -185,5 +186,41 @@ void BM_HammerFlight(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(BM_HammerFlight)->ArgName("continuous")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Colliders stacked at one point, as the pieces of a broken tower lie before they scatter: static
+// solids, kinematic solids and kinematic triggers on a layer that ignores itself. None of them may
+// meet another of its kind, so the cost of adding them and stepping should grow with their number
+// alone. Timed: the first frame (which adds them all to the world) and nine more.
+void BM_StackedColliders(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const int n = int(state.range(0));
+    const int kind = int(state.range(1));
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>();
+        eng::PhysicsWorld::Instance().SetLayersMeet(8, 8, false);
+        for (int i = 0; i < n; ++i) {
+            eng::Object* o = engine->CreateObject("Stacked");
+            o->layer = kind == 2 ? 8 : 0;
+            auto* box = o->AddComponent<eng::BoxCollider>();
+            box->isTrigger = kind == 2;
+            if (kind != 0) o->AddComponent<eng::Rigidbody>()->isKinematic = true;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int step = 0; step < 10; ++step) engine->Step(kDt);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_collider"] = seconds * 1e6 / (double(n) * double(state.iterations()));
+}
+BENCHMARK(BM_StackedColliders)
+    ->ArgNames({"n", "kind"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

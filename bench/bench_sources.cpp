@@ -1,5 +1,5 @@
 // A loaded band and a tall tower breaking at once: 300 pieces riding the band on their own layer
-// while a 40-object stone tower bursts into fragments that tumble and fly onto the band. The frame
+// while a stone tower of 25 or 100 objects bursts into fragments that tumble and fly onto the band. The frame
 // time (physics included) is measured for the two seconds after the break, with and without the
 // riders; the riders should cost little, since they meet neither each other nor the ground.
 #include <benchmark/benchmark.h>
@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kFrames = 120;
-constexpr int kTowerHeight = 40;
 
 eng::Object* Add(eng::Engine& engine, const std::string& json) {
     return engine.AddRoot(engine.activeScene(), eng::BuildObject(nlohmann::json::parse(json), "bench"));
@@ -65,6 +64,7 @@ void BM_BandAndTowerBreak(benchmark::State& state) {
     eng::Log::SetEcho(false);
     eng::Assets::SetRoot(LL_ASSETS_DIR);
     const int riders = int(state.range(0));
+    const int height = int(state.range(1));
     std::vector<double> frames;
     int peakManifolds = 0, broken = 0;
     for (auto _ : state) {
@@ -75,10 +75,10 @@ void BM_BandAndTowerBreak(benchmark::State& state) {
         eng::Object* tower =
             engine->Instantiate(eng::Assets::Load<eng::Template>("Templates/Sources/StoneTower8")->root());
         tower->transform().SetPosition({0, 0, 30});
-        tower->GetComponent<SourceTower>()->towerHeight = kTowerHeight;
+        tower->GetComponent<SourceTower>()->towerHeight = height;
         AddRiders(*engine, riders);
         for (int i = 0; i < 30; ++i) engine->Step(kDt);   // the stack is built and settles
-        tower->GetComponent<TowerSource>()->OnHit(1e6f);  // all 40 objects at once
+        tower->GetComponent<TowerSource>()->OnHit(1e6f);  // all its objects at once
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -98,6 +98,11 @@ void BM_BandAndTowerBreak(benchmark::State& state) {
     state.counters["peak_manifolds"] = peakManifolds;
     state.counters["broken"] = broken;
 }
-BENCHMARK(BM_BandAndTowerBreak)->ArgName("riders")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Towers of 25 and 100 objects: the cost of a break should grow with the objects alone.
+BENCHMARK(BM_BandAndTowerBreak)
+    ->ArgNames({"riders", "tower"})
+    ->ArgsProduct({{0, 300}, {25, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

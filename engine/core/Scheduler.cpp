@@ -37,6 +37,7 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
     handle.promise().scheduler = this;
     handle.promise().entry = entry->id;
     const uint64_t id = entry->id;
+    ++owned_[OwnerKey(entry->owner)];
     entries_.emplace(id, std::move(entry));
     Resume(id);  // runs at once up to its first wait
     return {id};
@@ -84,6 +85,7 @@ std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
     child.promise().scheduler = this;
     child.promise().entry = entry->id;
     current_ = entry->id;
+    ++owned_[OwnerKey(entry->owner)];
     entries_.emplace(current_, std::move(entry));
     return child;  // symmetric transfer: the child runs now
 }
@@ -135,6 +137,7 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopOwner(LiveId owner) {
+    if (!owned_.contains(OwnerKey(owner))) return;
     bool stopped = false;
     for (auto& [id, e] : entries_)
         if (e->owner == owner && !e->done) stopped = e->done = true;
@@ -155,6 +158,7 @@ void Scheduler::Reap() {
     std::vector<std::unique_ptr<Entry>> dead;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second->done) {
+            if (auto o = owned_.find(OwnerKey(it->second->owner)); o != owned_.end() && --o->second == 0) owned_.erase(o);
             dead.push_back(std::move(it->second));
             it = entries_.erase(it);
         } else {
@@ -170,9 +174,18 @@ void Scheduler::ResumeWhere(const std::function<bool(const Entry&)>& ready) {
     std::vector<uint64_t> due;
     for (const auto& [id, e] : entries_)
         if (!e->done && ready(*e)) due.push_back(id);
-    for (uint64_t id : due) {
-        Entry* e = Find(id);
-        if (e && !e->done && ready(*e)) Resume(id);
+    {
+        // One sweep for finished routines after them all, not one after each: held at depth one,
+        // whichever way the loop ends (a content error leaves through it too).
+        struct Hold {
+            int& depth;
+            explicit Hold(int& d) : depth(d) { ++depth; }
+            ~Hold() { --depth; }
+        } hold(depth_);
+        for (uint64_t id : due) {
+            Entry* e = Find(id);
+            if (e && !e->done && ready(*e)) Resume(id);
+        }
     }
     Reap();
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -79,6 +80,10 @@ private:
 
     const TimeState& time_;
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;  // by id: start order
+    // How many entries (finished or not, until reaped) each owner has: stopping the routines of an
+    // owner that has none, the common case when objects are disabled, looks at no entry.
+    std::unordered_map<uint64_t, uint32_t> owned_;
+    static uint64_t OwnerKey(LiveId id) { return uint64_t(id.index) << 32 | id.generation; }
     std::vector<Invocation> invokes_;
     uint64_t nextId_ = 1;
     uint64_t current_ = 0;

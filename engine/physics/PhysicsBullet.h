@@ -18,6 +18,68 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+// Filter flags of the engine's collision objects, kept in their user index 2 (-1, Bullet's default,
+// for objects the engine did not make: they may meet anything).
+enum ObjectFlags : int { kFlagDynamic = 1, kFlagTrigger = 2, kFlagHasBody = 4 };
+
+// The contact rules of the flags: triggers meet anything when one side has a body; solids only when
+// one side is simulated.
+inline bool FlagsMayMeet(int a, int b) {
+    const int flags = a | b;
+    return (flags & kFlagTrigger) ? (flags & kFlagHasBody) != 0 : (flags & kFlagDynamic) != 0;
+}
+
+// The broadphase of the world. Bullet's own tree broadphase keeps every proxy in one tree, so
+// objects that can never meet (band riders on a layer that ignores itself, static props against
+// static props) still find each other whenever they lie bunched, and the pair is rejected only
+// afterwards. Here proxies are sorted into classes by what decides whether two of them may meet
+// (filter group, mask and the engine's object flags), each class has a tree of its own, and a moved
+// proxy searches only the trees of the classes it may meet.
+class ClassedBroadphase final : public btBroadphaseInterface {
+public:
+    ClassedBroadphase();
+    ~ClassedBroadphase() override;
+    ClassedBroadphase(const ClassedBroadphase&) = delete;
+    ClassedBroadphase& operator=(const ClassedBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return pairs_; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return pairs_; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    // For tests and benchmarks: how many classes (trees) there are, and how many leaf pairs the
+    // searches have reported since the start (each one a pair offered to the pair cache).
+    int classCount() const { return int(classes_.size()); }
+    uint64_t pairsOffered() const { return offered_; }
+
+    struct Proxy;
+
+private:
+    struct Class;
+    int ClassFor(int group, int mask, int flags);
+    // Offers the pairs of a proxy with every proxy of the classes its class meets.
+    void Search(Proxy& proxy);
+
+    btOverlappingPairCache* pairs_;
+    std::vector<std::unique_ptr<Class>> classes_;
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    int nextId_ = 0;
+    int cleanupCursor_ = 0;
+    int newPairs_ = 1;
+    bool needCleanup_ = true;
+    uint64_t offered_ = 0;
+};
+
 // A collider's Bullet side: its shape, and the collision object of its own when it is static or a
 // trigger (a solid collider of a body is a part of the body's shape instead).
 struct ColliderBackend {
@@ -51,14 +113,12 @@ inline uint64_t PairKey(uint32_t lo, uint32_t hi, bool trigger) {
 
 // What a Bullet collision object stands for; kept in its user index.
 enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
-// Filter flags kept in the user index 2.
-enum ObjectFlags : int { kFlagDynamic = 1, kFlagTrigger = 2, kFlagHasBody = 4 };
 
 // Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.
 struct BulletWorldParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    ClassedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     BulletWorldParts() { world.setForceUpdateAllAabbs(false); }

@@ -195,7 +195,9 @@ void PhysicsWorld::Attach(Collider& c) {
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.shapeDirty_ = false;
     const Transform& bt = b.transform();
-    const btTransform bodyPose = b.bk_->rb && b.inWorld_ ? b.bk_->rb->getWorldTransform() : PoseOf(bt);
+    // Where the body stands: Bullet's pose, unless code has moved the transform since the last
+    // sync, in which case the body is about to be placed there and its shape is built around it.
+    const btTransform bodyPose = b.bk_->rb && b.inWorld_ && !bt.hasChanged ? b.bk_->rb->getWorldTransform() : PoseOf(bt);
     const Quat bodyRot = FromBt(bodyPose.getRotation());
     const Vec3 bodyPos = FromBt(bodyPose.getOrigin());
     const Quat inv = Quat::Inverse(bodyRot);

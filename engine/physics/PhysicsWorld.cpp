@@ -32,13 +32,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
         return false;
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const int flags = a->getUserIndex2() | b->getUserIndex2();
-    // Triggers meet anything when one side has a body; solids only when one side is simulated.
-    if (flags & kFlagTrigger) {
-        if (!(flags & kFlagHasBody)) return false;
-    } else if (!(flags & kFlagDynamic)) {
-        return false;
-    }
+    if (!FlagsMayMeet(a->getUserIndex2(), b->getUserIndex2())) return false;
     const Rigidbody* ba = PhysicsBackend::BodyOf(a);
     return !ba || ba != PhysicsBackend::BodyOf(b);
 }
@@ -114,6 +108,8 @@ int PhysicsWorld::contactPairCount() const {
 }
 
 int PhysicsWorld::manifoldCount() const { return bt_->parts.dispatcher.getNumManifolds(); }
+
+uint64_t PhysicsWorld::broadphasePairsOffered() const { return bt_->parts.broadphase.pairsOffered(); }
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;

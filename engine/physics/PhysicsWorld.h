@@ -56,6 +56,9 @@ public:
     int jointCount() const { return int(joints_.size()); }
     int contactPairCount() const;
     int manifoldCount() const;
+    // Candidate pairs the broadphase has offered since the world began: pairs of colliders whose
+    // boxes overlap and that the layer table and contact rules may let meet.
+    uint64_t broadphasePairsOffered() const;
     // Contact points gathered in the last step (only solid pairs that a handler hears get any).
     int gatheredPointCount() const { return int(points_.size()); }
 

@@ -295,3 +295,49 @@ TEST_F(Routines, NothingRunsOnBehalfOfADisabledOrDestroyedOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Disabling an owner stops its routines however they came and went before: started, finished and
+// swept away, started again, nested, or many at once in one frame's resumes.
+TEST_F(Routines, DisablingStopsTheRoutinesAnOwnerHasNowWhateverItHadBefore) {
+    auto forever = [](int* ticks) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++*ticks;
+        }
+    };
+    auto once = []() -> Routine { co_await NextFrame{}; };
+    auto nested = [forever](int* ticks) -> Routine { co_await forever(ticks); };
+    const struct {
+        const char* what;
+        std::function<void(Routines&, int*)> start;
+    } cases[] = {
+        {"after an earlier one ended",
+         [&](Routines& t, int* ticks) {
+             t.host->StartRoutine(once());
+             for (int i = 0; i < 3; ++i) t.engine.Step(0.02f);  // ended and swept away
+             t.host->StartRoutine(forever(ticks));
+         }},
+        {"nested", [&](Routines& t, int* ticks) { t.host->StartRoutine(nested(ticks)); }},
+        {"among many ending in the same frame",
+         [&](Routines& t, int* ticks) {
+             for (int i = 0; i < 50; ++i) t.host->StartRoutine(once());
+             t.host->StartRoutine(forever(ticks));
+         }},
+    };
+    for (const auto& c : cases) {
+        int ticks = 0;
+        host->SetEnabled(true);
+        c.start(*this, &ticks);
+        for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+        ASSERT_GT(ticks, 0) << c.what;
+        host->SetEnabled(false);
+        const int stopped = ticks;
+        for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+        EXPECT_EQ(ticks, stopped) << c.what;
+        EXPECT_EQ(engine.scheduler().running(), 0u) << c.what;
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -270,6 +271,33 @@ TEST_F(YearGateTest, APieceIsPulledInAndAddsItsWeightOnceWhenItDrops) {
         EXPECT_EQ(bin->totalWeight, 10);
         engine.Destroy(&g->object());
         engine.Destroy(&piece->object());
+        engine.Step(0.02f);
+    }
+}
+
+// A band's worth of pieces riding in bunched together, on a layer that ignores itself as the
+// project's does: each piece is pulled in and counted once, through the pipe and into the bin.
+TEST_F(YearGateTest, BunchedRidersAreEachCountedOnce) {
+    constexpr int kPieces = 40;
+    eng::PhysicsWorld::Instance().SetLayersMeet(8, 8, false);
+    for (bool pipe : {false, true}) {
+        MultiYearGate* g = MakeGate({{"totalWeightNeed", kPieces * 2}}, pipe);
+        Garbage* bin = g->garbage.get();
+        std::vector<GarbageCollector*> pieces;
+        for (int i = 0; i < kPieces; ++i)
+            pieces.push_back(Piece(bin->transform().position() + Vec3{0.01f * float(i % 5), 0, -4 - 0.02f * float(i)}, 2));
+        engine.Step(0.02f);
+        for (GarbageCollector* p : pieces)
+            p->curveMover->StartCurve(&p->transform(), p->transform().position(), 0,
+                                      p->transform().position() + Vec3{0, 0, 8}, 1, true, false, nullptr);
+        for (int f = 0; f < 400; ++f) engine.Step(0.02f);
+        int collected = 0;
+        for (GarbageCollector* p : pieces) collected += p->collected && p->grb.get() == bin;
+        EXPECT_EQ(collected, kPieces) << pipe;
+        EXPECT_EQ(bin->totalWeight, kPieces * 2) << pipe;
+        EXPECT_EQ(g->newPercent, 1) << pipe;
+        engine.Destroy(&g->object());
+        for (GarbageCollector* p : pieces) engine.Destroy(&p->object());
         engine.Step(0.02f);
     }
 }

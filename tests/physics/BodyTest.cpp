@@ -269,3 +269,35 @@ INSTANTIATE_TEST_SUITE_P(Ways, SupportLeaves,
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+
+// A body rebuilt in the same frame as its transform was moved by code (a carried piece let go: it
+// turns dynamic, solid or onto another layer where it stands) takes its shape where it stands, not
+// one move away from it: the shape is built around the transform's pose, which the body then takes.
+TEST_F(PhysicsTest, ABodyRebuiltRightAfterAMoveKeepsItsShapeOnIt) {
+    const struct {
+        const char* what;
+        void (*change)(eng::Object&);
+    } cases[] = {
+        {"turned dynamic", [](eng::Object& o) { o.GetComponent<eng::Rigidbody>()->isKinematic = false; }},
+        {"turned solid", [](eng::Object& o) { o.GetComponent<eng::BoxCollider>()->isTrigger = false; }},
+        {"moved to another layer", [](eng::Object& o) { o.layer = 15; }},
+    };
+    for (const auto& c : cases) {
+        eng::Object* piece = Make("Piece", {0, 5, 0});
+        AddBox(piece, {1, 1, 1}, true);
+        AddBody(piece, true);
+        Steps(1);
+        piece->transform().SetPosition({4, 5, 0});
+        c.change(*piece);
+        world().SyncTransforms();
+        const eng::Bounds b = world().BoundsOf(*piece->GetComponent<eng::BoxCollider>());
+        EXPECT_NEAR(b.center.x, 4, 1e-4f) << c.what;
+        EXPECT_NEAR(b.center.y, 5, 1e-4f) << c.what;
+        engine.Destroy(piece);
+        Steps(1);
+    }
+}
+
+}  // namespace physics_test

@@ -1,0 +1,225 @@
+// The world's broadphase: one tree per class of proxies that may meet (see PhysicsBullet.h).
+#include <algorithm>
+#include <new>
+
+#include "engine/physics/PhysicsBullet.h"
+
+namespace eng {
+
+struct ClassedBroadphase::Proxy : btBroadphaseProxy {
+    Proxy(const btVector3& mn, const btVector3& mx, void* user, int group, int mask)
+        : btBroadphaseProxy(mn, mx, user, group, mask) {}
+    btDbvtNode* leaf = nullptr;
+    int cls = 0;
+};
+
+struct ClassedBroadphase::Class {
+    int group, mask, flags;
+    btDbvt tree;
+    std::vector<int> meets;  // the classes (this one too, when it meets itself) its proxies may pair with
+};
+
+namespace {
+
+// Bullet's tree sends a new leaf down towards the child whose centre is nearer; leaves with exactly
+// the same box (colliders stacked at one point) always take the same branch, and the tree becomes a
+// list that every insert walks. Each leaf's box is widened a little, by amounts that differ from one
+// proxy to the next, so that such ties break both ways. A wider box only lets a pair be considered a
+// little sooner; the narrow phase decides contact.
+btDbvtVolume Widened(const btVector3& mn, const btVector3& mx, int id) {
+    uint32_t h = uint32_t(id) * 2654435761u;
+    btVector3 lo = mn, hi = mx;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Bounded, so that an unbounded box stays unbounded instead of turning into NaN.
+        const btScalar size = std::clamp(mx[axis] - mn[axis], btScalar(0.01), btScalar(1e4));
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        lo[axis] -= size * btScalar(1e-3) * btScalar(h & 0xffff) / btScalar(0x10000);
+        hi[axis] += size * btScalar(1e-3) * btScalar(h >> 16) / btScalar(0x10000);
+    }
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
+bool ClassesMeet(int groupA, int maskA, int flagsA, int groupB, int maskB, int flagsB) {
+    return (groupA & maskB) && (groupB & maskA) && FlagsMayMeet(flagsA, flagsB);
+}
+
+// Offers every leaf it is handed as a pair with one proxy.
+struct PairOffer : btDbvt::ICollide {
+    btOverlappingPairCache& pairs;
+    btBroadphaseProxy* proxy;
+    uint64_t& offered;
+    int& newPairs;
+    PairOffer(btOverlappingPairCache& p, btBroadphaseProxy* self, uint64_t& o, int& n)
+        : pairs(p), proxy(self), offered(o), newPairs(n) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btBroadphaseProxy*>(static_cast<ClassedBroadphase::Proxy*>(leaf->data));
+        if (other == proxy) return;
+        pairs.addOverlappingPair(proxy, other);
+        ++offered;
+        ++newPairs;
+    }
+};
+
+struct RayVisit : btDbvt::ICollide {
+    btBroadphaseRayCallback& callback;
+    explicit RayVisit(btBroadphaseRayCallback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override {
+        callback.process(static_cast<ClassedBroadphase::Proxy*>(leaf->data));
+    }
+};
+
+struct AabbVisit : btDbvt::ICollide {
+    btBroadphaseAabbCallback& callback;
+    explicit AabbVisit(btBroadphaseAabbCallback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override {
+        callback.process(static_cast<ClassedBroadphase::Proxy*>(leaf->data));
+    }
+};
+
+}  // namespace
+
+ClassedBroadphase::ClassedBroadphase()
+    : pairs_(new (btAlignedAlloc(sizeof(btHashedOverlappingPairCache), 16)) btHashedOverlappingPairCache()) {}
+
+ClassedBroadphase::~ClassedBroadphase() {
+    classes_.clear();
+    pairs_->~btOverlappingPairCache();
+    btAlignedFree(pairs_);
+}
+
+int ClassedBroadphase::ClassFor(int group, int mask, int flags) {
+    for (size_t i = 0; i < classes_.size(); ++i)
+        if (classes_[i]->group == group && classes_[i]->mask == mask && classes_[i]->flags == flags) return int(i);
+    const int id = int(classes_.size());
+    auto c = std::make_unique<Class>();
+    c->group = group;
+    c->mask = mask;
+    c->flags = flags;
+    for (size_t i = 0; i < classes_.size(); ++i) {
+        Class& other = *classes_[i];
+        if (!ClassesMeet(group, mask, flags, other.group, other.mask, other.flags)) continue;
+        c->meets.push_back(int(i));
+        other.meets.push_back(id);
+    }
+    if (ClassesMeet(group, mask, flags, group, mask, flags)) c->meets.push_back(id);
+    classes_.push_back(std::move(c));
+    return id;
+}
+
+void ClassedBroadphase::Search(Proxy& proxy) {
+    PairOffer offer(*pairs_, &proxy, offered_, newPairs_);
+    for (int k : classes_[size_t(proxy.cls)]->meets) {
+        const btDbvt& tree = classes_[size_t(k)]->tree;
+        if (tree.m_root) tree.collideTV(tree.m_root, proxy.leaf->volume, offer);
+    }
+}
+
+btBroadphaseProxy* ClassedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
+                                                  int group, int mask, btDispatcher*) {
+    auto* proxy = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask);
+    proxy->m_uniqueId = ++nextId_;
+    // The world hands its collision objects in; their flags say which contact rules apply. The class
+    // is fixed for the proxy's life: the engine re-adds an object whenever its filter changes.
+    const int flags = userPtr ? static_cast<const btCollisionObject*>(userPtr)->getUserIndex2() : -1;
+    proxy->cls = ClassFor(group, mask, flags);
+    proxy->leaf = classes_[size_t(proxy->cls)]->tree.insert(Widened(aabbMin, aabbMax, proxy->m_uniqueId), proxy);
+    Search(*proxy);
+    return proxy;
+}
+
+void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<Proxy*>(base);
+    classes_[size_t(proxy->cls)]->tree.remove(proxy->leaf);
+    pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    proxy->~Proxy();
+    btAlignedFree(proxy);
+    needCleanup_ = true;
+}
+
+void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher*) {
+    auto* proxy = static_cast<Proxy*>(base);
+    btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
+    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
+    bool moved = true;
+    if (Intersect(proxy->leaf->volume, volume))
+        // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
+        // around, so that a body creeping along is searched again only once it has left that.
+        moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0), gDbvtMargin);
+    else
+        tree.update(proxy->leaf, volume);  // a jump: the leaf takes the new box as it is
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    if (!moved) return;
+    needCleanup_ = true;
+    Search(*proxy);
+}
+
+void ClassedBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void ClassedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                                const btVector3& aabbMin, const btVector3& aabbMax) {
+    RayVisit visit(callback);
+    for (const auto& c : classes_)
+        if (c->tree.m_root)
+            c->tree.rayTestInternal(c->tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
+                                    callback.m_lambda_max, aabbMin, aabbMax, rayStack_, visit);
+}
+
+void ClassedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback) {
+    AabbVisit visit(callback);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (const auto& c : classes_)
+        if (c->tree.m_root) c->tree.collideTV(c->tree.m_root, bounds, visit);
+}
+
+void ClassedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    for (const auto& c : classes_)
+        if (c->tree.m_root) c->tree.optimizeIncremental(1);
+    // Pairs are found when a proxy moves; those whose boxes have parted are dropped a share at a
+    // time, at least as many as were offered since the last step.
+    if (needCleanup_) {
+        btBroadphasePairArray& all = pairs_->getOverlappingPairArray();
+        if (all.size() > 0) {
+            int n = std::min(all.size(), std::max(newPairs_, all.size() / 10));
+            for (int i = 0; i < n; ++i) {
+                btBroadphasePair& p = all[(cleanupCursor_ + i) % all.size()];
+                auto* a = static_cast<Proxy*>(p.m_pProxy0);
+                auto* b = static_cast<Proxy*>(p.m_pProxy1);
+                if (!Intersect(a->leaf->volume, b->leaf->volume)) {
+                    // The last pair takes this one's place: look at the same index again.
+                    pairs_->removeOverlappingPair(a, b, dispatcher);
+                    --n;
+                    --i;
+                }
+            }
+            cleanupCursor_ = all.size() > 0 ? (cleanupCursor_ + n) % all.size() : 0;
+        }
+    }
+    newPairs_ = 1;
+    needCleanup_ = false;
+}
+
+void ClassedBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    bool any = false;
+    btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    for (const auto& c : classes_) {
+        if (!c->tree.m_root) continue;
+        if (any) {
+            const btDbvtVolume sofar = bounds;
+            Merge(sofar, c->tree.m_root->volume, bounds);
+        } else {
+            bounds = c->tree.m_root->volume;
+        }
+        any = true;
+    }
+    aabbMin = bounds.Mins();
+    aabbMax = bounds.Maxs();
+}
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+// The broadphase keeps colliders that can never meet out of each other's search: the layer table
+// and the contact rules still decide every pair exactly as before, and colliders bunched on a layer
+// that ignores itself cost no candidate pair at all.
+#include <array>
+#include <tuple>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Broadphase = PhysicsTest;
+
+// The project's layers, with band riders ignoring each other, debris and sources.
+constexpr std::array<int, 5> kLayers = {0, 8, 9, 10, 15};
+void IgnoreAsTheProjectDoes(eng::PhysicsWorld& w) {
+    w.SetLayersMeet(8, 8, false);
+    w.SetLayersMeet(8, 9, false);
+    w.SetLayersMeet(8, 10, false);
+    w.SetLayersMeet(9, 10, false);
+}
+
+// How the two colliders of a case are made: the first on layer a, the second on layer b.
+enum class Kind {
+    TriggerBodyOnStatic,   // a kinematic trigger resting in a static solid
+    DynamicOnStatic,       // a dynamic box falling onto a static slab
+    TriggerBodyOnTrigger,  // two kinematic triggers overlapping
+    DynamicOnKinematic,    // a dynamic box falling onto a kinematic slab
+    StaticTriggerOnBody,   // a static trigger a dynamic box falls through
+};
+
+TEST_F(Broadphase, EveryLayerPairMeetsAsTheTableSays) {
+    const Kind kinds[] = {Kind::TriggerBodyOnStatic, Kind::DynamicOnStatic, Kind::TriggerBodyOnTrigger,
+                          Kind::DynamicOnKinematic, Kind::StaticTriggerOnBody};
+    for (Kind kind : kinds)
+        for (int a : kLayers)
+            for (int b : kLayers) {
+                eng::Engine e;
+                eng::PhysicsWorld& w = eng::PhysicsWorld::Instance();
+                IgnoreAsTheProjectDoes(w);
+                const bool meet = w.settings().Meet(a, b);
+                auto make = [&](const char* name, Vec3 at, int layer) {
+                    eng::Object* o = e.CreateObject(name);
+                    o->transform().SetPosition(at);
+                    o->layer = layer;
+                    return o;
+                };
+                auto box = [](eng::Object* o, Vec3 size, bool trigger) {
+                    auto* c = o->AddComponent<eng::BoxCollider>();
+                    c->size = size;
+                    c->isTrigger = trigger;
+                };
+                auto body = [](eng::Object* o, bool kinematic) {
+                    o->AddComponent<eng::Rigidbody>()->isKinematic = kinematic;
+                };
+                eng::Object* first = make("First", {0, 2, 0}, a);
+                eng::Object* second = make("Second", {0, 0, 0}, b);
+                switch (kind) {
+                    case Kind::TriggerBodyOnStatic:
+                        first->transform().SetPosition({0, 0.2f, 0});
+                        box(first, {1, 1, 1}, true);
+                        body(first, true);
+                        box(second, {4, 1, 4}, false);
+                        break;
+                    case Kind::DynamicOnStatic:
+                        box(first, {1, 1, 1}, false);
+                        body(first, false);
+                        box(second, {4, 1, 4}, false);
+                        break;
+                    case Kind::TriggerBodyOnTrigger:
+                        first->transform().SetPosition({0, 0.2f, 0});
+                        box(first, {1, 1, 1}, true);
+                        body(first, true);
+                        box(second, {1, 1, 1}, true);
+                        body(second, true);
+                        break;
+                    case Kind::DynamicOnKinematic:
+                        box(first, {1, 1, 1}, false);
+                        body(first, false);
+                        box(second, {4, 1, 4}, false);
+                        body(second, true);
+                        break;
+                    case Kind::StaticTriggerOnBody:
+                        box(first, {1, 1, 1}, false);
+                        body(first, false);
+                        box(second, {4, 1, 4}, true);
+                        break;
+                }
+                auto* log = first->AddComponent<ContactLog>();
+                for (int i = 0; i < 60; ++i) e.Step(0.02f);
+                const int heard = log->Count("TriggerEnter Second") + log->Count("CollisionEnter Second");
+                EXPECT_EQ(heard, meet ? 1 : 0) << "kind " << int(kind) << ", layers " << a << " and " << b;
+                // A solid pair that meets holds the box up; one that does not lets it fall through.
+                if (kind == Kind::DynamicOnStatic || kind == Kind::DynamicOnKinematic) {
+                    const float y = first->transform().position().y;
+                    if (meet)
+                        EXPECT_NEAR(y, 1.0f, 0.05f) << "layers " << a << " and " << b;
+                    else
+                        EXPECT_LT(y, 0.0f) << "layers " << a << " and " << b;
+                }
+            }
+}
+
+// Riders moving together at one point, as gathered pieces lie at a year gate's intake.
+void AddRiders(eng::Engine& e, int count, int layer, std::vector<eng::Object*>& out) {
+    for (int i = 0; i < count; ++i) {
+        eng::Object* o = e.CreateObject("Rider");
+        o->layer = layer;
+        o->transform().SetPosition({0.001f * float(i), 5, 0});
+        auto* c = o->AddComponent<eng::BoxCollider>();
+        c->isTrigger = true;
+        o->AddComponent<eng::Rigidbody>()->isKinematic = true;
+        out.push_back(o);
+    }
+}
+
+TEST_F(Broadphase, BunchedRidersThatIgnoreEachOtherCostNoPair) {
+    constexpr int kRiders = 100;
+    IgnoreAsTheProjectDoes(world());
+    Ground(3);
+    std::vector<eng::Object*> riders;
+    AddRiders(engine, kRiders, 8, riders);
+    const uint64_t before = world().broadphasePairsOffered();
+    for (int step = 0; step < 10; ++step) {
+        for (eng::Object* r : riders) r->transform().SetPosition(r->transform().position() + Vec3{0, 0, 0.5f});
+        Steps(1);
+    }
+    EXPECT_EQ(world().broadphasePairsOffered() - before, 0u);
+    EXPECT_EQ(world().contactPairCount(), 0);
+
+    // The same riders on a layer that meets itself pair with each other, and hear each other.
+    std::vector<eng::Object*> meeting;
+    AddRiders(engine, 10, 0, meeting);
+    auto* log = meeting.front()->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter Rider"), 9);
+    EXPECT_GT(world().broadphasePairsOffered() - before, 0u);
+}
+
+// Colliders that may meet nothing in each other's class (static solids, kinematic solids) can be
+// stacked at one point in any number: none of their pairs is even offered.
+TEST_F(Broadphase, StackedStaticAndKinematicSolidsOfferNoPairs) {
+    for (int i = 0; i < 200; ++i) {
+        eng::Object* s = Make("Static", {0, 0, 0});
+        AddBox(s);
+        eng::Object* k = Make("Kinematic", {0, 0, 0});
+        AddBox(k);
+        AddBody(k, true);
+    }
+    Steps(3);
+    EXPECT_EQ(world().broadphasePairsOffered(), 0u);
+    // A dynamic box among them meets every one.
+    eng::Object* d = DynamicBox("Dynamic", {0, 0, 0});
+    auto* log = d->AddComponent<ContactLog>();
+    Steps(1);
+    EXPECT_EQ(log->Count("CollisionEnter Static"), 200);
+    EXPECT_EQ(log->Count("CollisionEnter Kinematic"), 200);
+}
+
+}  // namespace
+}  // namespace physics_test
