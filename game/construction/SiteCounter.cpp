@@ -25,9 +25,12 @@ void SiteCounter::LateUpdate() {
         text = total > 0 ? std::to_string(placed * 100 / total) + "%" : "0%";
     } else if (shows == Shows::Hint) {
         const Constructor* c = Constructor::Instance();
-        bool any = false;
-        for (const auto& [kind, have] : Pellwick::ResourceManager::ResourceDict()) any = any || have >= 1;
-        text = c && c->IsItFinalized() ? DoneText : any ? HoldText : EmptyText;
+        bool any = false, fits = false;
+        for (const auto& [kind, have] : Pellwick::ResourceManager::ResourceDict()) {
+            any = any || have >= 1;
+            fits = fits || (have >= 1 && c && c->PlacedOf(kind) < c->PiecesOf(kind));
+        }
+        text = c && c->IsItFinalized() ? DoneText : fits ? HoldText : any ? NoFitText : EmptyText;
     } else {
         const float* have = Pellwick::ResourceManager::ResourceDict().Find(resourceType);
         text = std::to_string(have ? int(std::floor(*have)) : 0);

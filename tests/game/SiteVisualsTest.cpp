@@ -260,5 +260,21 @@ TEST_F(SiteTest, TheHintSaysWhatToDoNext) {
     EXPECT_EQ(shown(), SiteCounter::DoneText);
 }
 
+// Stock that none of the pieces left is made of cannot build: the hint says so instead of asking
+// for a hold that places nothing.
+TEST_F(SiteTest, TheHintSaysWhenTheStockFitsNothingLeft) {
+    BuildSite({{{{"Brick", 1}}}});
+    eng::Object* hint =
+        Build(R"({"name":"Hint","components":[{"type":"Text"},{"type":"SiteCounter","fields":{"shows":"Hint"}}]})");
+    auto shown = [&] { return hint->GetComponent<eng::Text>()->text; };
+    StartUp();
+    Stock(ResourceType::Wood, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::NoFitText);
+    Stock(ResourceType::Brick, 1);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::HoldText);
+}
+
 }  // namespace
 }  // namespace sitetest
