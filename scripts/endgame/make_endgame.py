@@ -434,9 +434,9 @@ def menu_layout(canvas):
     660 to 910 pixels down: the menu's texts and PLAY stay above it and SITE moves to its left,
     above the upgrade cards."""
     menu = {c["name"]: c for c in next(c for c in canvas["children"] if c["name"] == "Menu")["children"]}
-    set_rect(menu["Title"], pos=(0, -270))
+    set_rect(menu["Title"], pos=(0, -262), size=(700, 110))
     set_rect(menu["Level"], pos=(0, -352))
-    set_rect(menu["Notice"], pos=(0, -440))
+    set_rect(menu["Notice"], pos=(0, -441))
     set_rect(menu["Play"], pos=(0, 90), size=(420, 120))
     set_rect(menu["Hint"], pos=(0, 8))
     set_rect(menu["Site"], anchor=(0, 0), pos=(150, 380), size=(240, 90))
