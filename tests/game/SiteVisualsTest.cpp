@@ -276,5 +276,26 @@ TEST_F(SiteTest, TheHintSaysWhenTheStockFitsNothingLeft) {
     EXPECT_EQ(shown(), SiteCounter::HoldText);
 }
 
+// Paint waits for the bricks of its floor: paint alone cannot build there, but can on a floor
+// whose bricks are all placed.
+TEST_F(SiteTest, TheHintKnowsPaintWaitsForBricks) {
+    BuildSite({{{{"Brick", 1}, {"Paint", 2}}}, {{{"Brick", 2}, {"Paint", 1}}}});
+    eng::Object* hint =
+        Build(R"({"name":"Hint","components":[{"type":"Text"},{"type":"SiteCounter","fields":{"shows":"Hint"}}]})");
+    auto shown = [&] { return hint->GetComponent<eng::Text>()->text; };
+    StartUp();
+    Stock(ResourceType::Paint, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::NoFitText);
+    Stock(ResourceType::Paint, 0);
+    Stock(ResourceType::Brick, 1);
+    HoldAndCount(60);
+    Release();
+    ASSERT_EQ(Site().PlacedOf(ResourceType::Brick), 1);
+    Stock(ResourceType::Paint, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::HoldText);  // the first floor's bricks are placed: its paint can go
+}
+
 }  // namespace
 }  // namespace sitetest
