@@ -27,5 +27,7 @@ public:
     eng::Handle<eng::Text> label;
     std::string shownText;
 
+    // Filled as the panel opens, so its first frame already shows the text.
+    void OnEnable() override { Update(); }
     void Update() override;
 };

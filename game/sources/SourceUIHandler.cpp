@@ -47,11 +47,12 @@ void SourceUIHandler::Check() {
     const int perRow = columns > 0 ? columns : 1;
     auto place = [&](eng::Object* o, int slot) {
         if (!layout) return;
-        if (auto* rt = o->GetComponent<eng::RectTransform>()) {
-            rt->anchoredPosition = {firstSlot.x + float(slot % perRow) * slotStep.x,
-                                    firstSlot.y + float(slot / perRow) * slotStep.y};
-            if (o->activeInHierarchy()) rt->ForceUpdate();
-        }
+        auto* rt = o->GetComponent<eng::RectTransform>();
+        const eng::Vec2 at{firstSlot.x + float(slot % perRow) * slotStep.x, firstSlot.y + float(slot / perRow) * slotStep.y};
+        if (!rt || (rt->anchoredPosition.x == at.x && rt->anchoredPosition.y == at.y)) return;
+        rt->anchoredPosition = at;
+        // At once, so an icon that starts its flight this frame aims at the counter's new place.
+        if (o->activeInHierarchy()) rt->ForceUpdate();
     };
     shownCount = 0;
     std::vector<eng::Object*> hidden;

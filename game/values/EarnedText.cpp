@@ -8,11 +8,14 @@
 std::string EarnedLines(const std::string& header, const std::array<float, 6>& earned) {
     static const char* const kNames[] = {"COINS", "WOOD", "STONE", "GLASS", "METAL", "BRICK"};
     std::string text = header + "  +" + ShortValueText(earned[0]) + " " + kNames[0];
+    // Three materials to a line: more would not fit across a phone.
     std::string materials;
+    int count = 0;
     for (size_t k = 1; k < earned.size(); ++k) {
         if (earned[k] <= 0) continue;
-        if (!materials.empty()) materials += "   ";
+        if (count > 0) materials += count % 3 == 0 ? "\n" : "   ";
         materials += "+" + ShortValueText(earned[k]) + " " + kNames[k];
+        ++count;
     }
     if (!materials.empty()) text += "\n" + materials;
     return text;

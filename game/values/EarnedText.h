@@ -17,10 +17,12 @@ public:
     std::string header = "EARNED";
     std::string shownText;
 
+    // Filled as the panel opens, so its first frame already shows the text.
+    void OnEnable() override { Update(); }
     void Update() override;
 };
 
 // The panel's text for what was earned, by value kind (money first, then wood, stone, glass,
-// metal and brick): the header and the money on the first line, the materials earned on the
-// second. Kinds with nothing earned are left out; nothing at all earned gives the header and 0.
+// metal and brick): the header and the money on the first line, the materials earned below it,
+// three to a line. Kinds with nothing earned are left out; nothing at all earned gives the header and 0.
 std::string EarnedLines(const std::string& header, const std::array<float, 6>& earned);

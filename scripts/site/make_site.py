@@ -356,7 +356,7 @@ def canvas(door_id):
                                            comp("PanelTypeHolder", {"panelType": "menu"})], children=[
         progress, title,
         obj("Hint", layer=5, components=[rect([0.5, 0], [0.5, 0], [0.5, 0.5], [0, 250], [700, 100])] +
-            text("HOLD TO BUILD", 38) + [comp("SiteCounter", {"shows": "Hint"})])])
+            text("HOLD TO BUILD", 34) + [comp("SiteCounter", {"shows": "Hint"})])])
     always = obj("AlwaysOpen", layer=5, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                                    comp("PanelTypeHolder", {"panelType": "alwaysOpen"})], children=[
         button("Back", "MENU", [0.25, 0.55, 0.85, 1], [0, 120], [340, 110], door_id)])

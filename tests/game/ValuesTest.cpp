@@ -51,6 +51,7 @@ TEST(EarnedLines, Table) {
         {{0, 0, 0, 0, 0, 0}, "EARNED  +0 COINS"},
         {{373, 88, 0, 0, 0, 30}, "EARNED  +373 COINS\n+88 WOOD   +30 BRICK"},
         {{1500, 0, 2, 3.5f, 1, 0}, "EARNED  +1.5k COINS\n+2 STONE   +4 GLASS   +1 METAL"},
+        {{9, 5, 4, 3, 2, 1}, "EARNED  +9 COINS\n+5 WOOD   +4 STONE   +3 GLASS\n+2 METAL   +1 BRICK"},
     };
     for (const auto& [earned, text] : cases) EXPECT_EQ(EarnedLines("EARNED", earned), text);
 }
