@@ -198,23 +198,22 @@ def polygon_distance(px, py, points):
     return best
 
 
+STONE = [(8, 40), (15, 24), (30, 14), (47, 17), (57, 31), (54, 47), (39, 54), (19, 52)]
+STONE_TOP = [(15, 24), (30, 14), (47, 17), (41, 30), (23, 33)]
+STONE_SIDE = [(47, 17), (57, 31), (54, 47), (41, 30)]
+
+
 def stone_icon(x, y):
-    # A rounded rock, wider than tall, lit from the top left, with a crack.
-    dx, dy = x - 32, (y - 35) / 0.78
-    a = math.atan2(dy, dx)
-    edge = 27 + 2.2 * math.sin(3 * a + 0.6) + 1.6 * math.cos(5 * a)
-    r = math.hypot(dx, dy)
-    if r > edge:
+    # A faceted rock lit from the top left: a light top, a shaded right side, a dark outline.
+    if not inside_polygon(x, y, STONE):
         return None
-    if r > edge - 3.5:
-        return (82, 84, 92, 255)
-    light = (-dx - dy) / edge  # toward the top left
-    if math.hypot(dx + 9, dy + 10) < 8:
-        return (206, 208, 214, 255)
-    if abs((x - 38) - 0.6 * (y - 30)) < 1.1 and 26 < y < 40:
-        return (96, 98, 106, 255)
-    g = int(148 + 26 * max(-1.0, min(1.0, light)))
-    return (g, g + 2, g + 8, 255)
+    if polygon_distance(x, y, STONE) < 2.8:
+        return (58, 60, 68, 255)
+    if inside_polygon(x, y, STONE_TOP):
+        return (200, 202, 210, 255)
+    if inside_polygon(x, y, STONE_SIDE):
+        return (112, 114, 124, 255)
+    return (152, 154, 162, 255)
 
 
 def glass_icon(x, y):
