@@ -13,7 +13,9 @@ class SiteCounter : public eng::Component {
 public:
     enum class Shows : int { Stock = 0, Progress = 1, Hint = 2 };
     static constexpr const char* HoldText = "HOLD TO BUILD";
-    static constexpr const char* EmptyText = "COLLECT MATERIALS ON RUNS";
+    // An empty stock, and a stock of nothing the pieces left are made of, say where materials come from.
+    static constexpr const char* EmptyText = "STOCK EMPTY\nBREAK TREES AND TOWERS ON RUNS";
+    static constexpr const char* NoFitText = "NO STOCK FOR THE PIECES LEFT\nBREAK TREES AND TOWERS ON RUNS";
     static constexpr const char* DoneText = "YOUR HOUSE IS BUILT!";
     Shows shows = Shows::Stock;
     Pellwick::ResourceType resourceType = Pellwick::ResourceType::Brick;

@@ -167,6 +167,13 @@ void PanelManager::LoadSceneUsingHouseIndex() {
     BA::ReloadScene(result);
 }
 
+void PanelManager::SkipLevelUsingHouseIndex() {
+    BA::SaveData.level = NextLevel(BA::SaveData.level);
+    BA::onEnd.Invoke();
+    BA::Save();
+    LoadSceneUsingHouseIndex();
+}
+
 void PanelManager::Earn(eng::Dropdown* dropdown) {
     Economy* economy = Economy::Current();
     if (!dropdown || !economy) return;
@@ -199,6 +206,7 @@ LL_REFLECT_NAMED(PanelManager, "PanelManager") {
     r.Method("NextScene", &PanelManager::NextScene);
     r.Method("DeleteSave", &PanelManager::DeleteSave);
     r.Method("LoadSceneUsingHouseIndex", &PanelManager::LoadSceneUsingHouseIndex);
+    r.Method("SkipLevelUsingHouseIndex", &PanelManager::SkipLevelUsingHouseIndex);
     r.Method("Earn", &PanelManager::Earn);
 }
 

@@ -41,6 +41,9 @@ public:
     // The scenes level system's next scene: the one the house being built sends the player to,
     // stored in the record (and saved) before the fade starts.
     void LoadSceneUsingHouseIndex();
+    // The lose panel's skip in the scenes level system: the level number passes over the next
+    // level (as NextScene), and the house still chooses the scene, as it does for every end panel.
+    void SkipLevelUsingHouseIndex();
     // Debug aid: adds 1000 to the value kind whose number is the dropdown's selected option.
     void Earn(eng::Dropdown* dropdown);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/frame/BA.h"
+#include "game/frame/ButtonScript.h"
 
 namespace BaseAssets {
 
@@ -18,7 +19,14 @@ void SettingSwitch::Toggle() {
 }
 
 void SettingSwitch::Show() {
-    if (eng::Text* t = label.get()) t->SetText(isOn() ? onText : offText);
+    const std::string& text = isOn() ? onText : offText;
+    if (ButtonScript* button = GetComponent<ButtonScript>()) {
+        // The button writes its own label and colours from these, whichever of the two starts first.
+        button->buttonText = text;
+        button->color = isOn() ? onColor : offColor;
+        button->SetUp();
+    }
+    if (eng::Text* t = label.get()) t->SetText(text);
 }
 
 }  // namespace BaseAssets
@@ -30,6 +38,8 @@ LL_REFLECT_NAMED(SettingSwitch, "SettingSwitch") {
     r.Field("label", &SettingSwitch::label);
     r.Field("onText", &SettingSwitch::onText);
     r.Field("offText", &SettingSwitch::offText);
+    r.Field("onColor", &SettingSwitch::onColor);
+    r.Field("offColor", &SettingSwitch::offColor);
     r.Method("Toggle", &SettingSwitch::Toggle);
 }
 LL_ENUM(SettingSwitch::Setting, "SettingSwitch.Setting", Sounds, Haptics)

@@ -1,8 +1,13 @@
 #include "game/frame/UpgradeButton.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -32,7 +37,27 @@ void UpgradeButton::UpdateValues() {
 }
 
 void UpgradeButton::OnClick() {
-    if (data) data->LevelUp();
+    if (!data) return;
+    const int before = data->level;
+    data->LevelUp();
+    if (data->level != before) popTime = 0;  // bought: a refused purchase does not pop
+}
+
+void UpgradeButton::LateUpdate() {
+    if (popTime < 0) return;
+    // Real time, as the button's own press animation, so it pops in a paused game too.
+    popTime += eng::Time::unscaledDeltaTime();
+    const bool done = popDuration <= 0 || popTime >= popDuration;
+    const float f = done ? 0 : std::sin(std::numbers::pi_v<float> * popTime / popDuration);
+    if (done) popTime = -1;
+    if (eng::Object* card = object().FindChild("pivot")) {
+        const float k = 1 + popCardScale * f;
+        card->transform().SetLocalScale({k, k, 1});
+    }
+    if (eng::Text* t = levelText.get()) {
+        const float k = 1 + popLevelScale * f;
+        t->transform().SetLocalScale({k, k, 1});
+    }
 }
 
 }  // namespace BaseAssets
@@ -51,5 +76,9 @@ LL_REFLECT_NAMED(UpgradeButton, "UpgradeButton") {
     r.Field("shownCost", &UpgradeButton::shownCost);
     r.Field("shownIcon", &UpgradeButton::shownIcon);
     r.Field("shownBackground", &UpgradeButton::shownBackground);
+    r.Field("popTime", &UpgradeButton::popTime);
+    r.Field("popDuration", &UpgradeButton::popDuration);
+    r.Field("popCardScale", &UpgradeButton::popCardScale);
+    r.Field("popLevelScale", &UpgradeButton::popLevelScale);
     r.Method("OnClick", &UpgradeButton::OnClick);
 }

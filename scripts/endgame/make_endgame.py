@@ -379,6 +379,62 @@ def house_ui():
         {"type": "HouseBuildUI", "fields": {"content": {"ref": 4099}}}], "children": [content]}
 
 
+def set_rect_y(obj, y):
+    for comp in obj["components"]:
+        if comp["type"] == "RectTransform":
+            comp["fields"]["anchoredPosition"] = [comp["fields"]["anchoredPosition"][0], y]
+
+
+def end_panels(canvas, house_choice):
+    """What the level earned on both end panels and, on the lose panel, the materials the house ran
+    short of; the lose panel's parts move up to make room for them."""
+    def label(name, y, size, color, component):
+        return {"name": name, "layer": 5, "components": [
+            rect((0.5, 0.5), (0, y), (680, 90)), text("", size, color), OUTLINE, {"type": component}]}
+
+    panels = {c["name"]: c for c in canvas["children"]}
+    for name, y in (("Win", 75), ("Lose", 60)):
+        p = panels[name]
+        kids = [c for c in p["children"] if c["name"] not in ("Earned", "Reason")]
+        kids.append(label("Earned", y, 32, (1, 0.95, 0.75, 1), "EarnedText"))
+        if name == "Lose":
+            kids.append(label("Reason", 160, 36, (1, 0.62, 0.5, 1), "LoseReasonText"))
+        p["children"] = kids
+    lose = {c["name"]: c for c in panels["Lose"]["children"]}
+    for part, y in (("Title", 330), ("Finished", 240), ("Retry", -60), ("Skip", -200)):
+        set_rect_y(lose[part], y)
+    if house_choice:
+        for comp in lose["Skip"]["components"]:
+            if comp["type"] == "ButtonScript":
+                for call in comp["fields"]["onClick"]:
+                    call["method"] = "SkipLevelUsingHouseIndex"
+
+
+def set_rect(obj, anchor=None, pos=None, size=None):
+    for comp in obj["components"]:
+        if comp["type"] == "RectTransform":
+            f = comp["fields"]
+            if anchor is not None:
+                f["anchorMin"], f["anchorMax"] = list(anchor), list(anchor)
+            if pos is not None:
+                f["anchoredPosition"] = list(pos)
+            if size is not None:
+                f["sizeDelta"] = list(size)
+
+
+def menu_layout(canvas):
+    """The start camera shows the character standing in the lower middle of the screen, from about
+    660 to 910 pixels down: the menu's texts and PLAY stay above it and SITE moves to its left,
+    above the upgrade cards."""
+    menu = {c["name"]: c for c in next(c for c in canvas["children"] if c["name"] == "Menu")["children"]}
+    set_rect(menu["Title"], pos=(0, -262), size=(700, 110))
+    set_rect(menu["Level"], pos=(0, -352))
+    set_rect(menu["Notice"], pos=(0, -441))
+    set_rect(menu["Play"], pos=(0, 90), size=(420, 120))
+    set_rect(menu["Hint"], pos=(0, 8))
+    set_rect(menu["Site"], anchor=(0, 0), pos=(150, 380), size=(240, 90))
+
+
 def patch_canvas(scene, house_choice):
     """The house UI in the game panel; with house_choice, the end buttons go through the house's scene
     choice instead of reloading the same scene."""
@@ -388,6 +444,8 @@ def patch_canvas(scene, house_choice):
     kids = [c for c in game["children"] if c["name"] != "House"]
     at = next((i for i, c in enumerate(kids) if c["name"] == "Year"), len(kids))
     game["children"] = kids[:at] + [house_ui()] + kids[at:]
+    end_panels(canvas, house_choice)
+    menu_layout(canvas)
     if house_choice:
         for panel, button in (("Win", "Continue"), ("Lose", "Retry")):
             p = next(c for c in canvas["children"] if c["name"] == panel)

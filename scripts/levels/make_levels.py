@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the run's content: the player template, the road settings, the level templates and their
-materials and textures, and the run's parts of the level scene.
+materials and textures, the hammer and material icons, and the run's parts of the level scene.
 
     python3 scripts/levels/make_levels.py            # rewrite everything it owns under assets/
     python3 scripts/levels/make_levels.py --check    # exit 1 when a written file would change
@@ -154,7 +154,137 @@ def textures():
     out.append(write_png("Textures/Mud.png", 32, 32, mud))
     for year, head, ring in HAMMER_ICONS:
         out.append(write_png("Sprites/Hammer%d.png" % year, 64, 64, hammer_icon(head, ring)))
+    for name, shape in MATERIAL_ICONS.items():
+        out.append(write_png("Sprites/%s.png" % name, 64, 64, smooth(shape)))
     return out
+
+
+# ---- material icons: what each counter counts, drawn as the thing itself ---------------------
+def smooth(shape):
+    """4 x 4 samples a pixel of a shape (a function of a point in the 64 x 64 square giving a colour
+    or None), so the edges are soft; the same pixels on every run."""
+    def pixel(x, y):
+        acc, n = [0.0, 0.0, 0.0, 0.0], 16
+        for j in range(4):
+            for i in range(4):
+                c = shape(x + (i + 0.5) / 4, y + (j + 0.5) / 4)
+                if c:
+                    a = c[3] / 255.0
+                    acc[0] += c[0] * a
+                    acc[1] += c[1] * a
+                    acc[2] += c[2] * a
+                    acc[3] += a
+        if acc[3] == 0:
+            return (0, 0, 0, 0)
+        return (round(acc[0] / acc[3]), round(acc[1] / acc[3]), round(acc[2] / acc[3]), round(255 * acc[3] / n))
+    return pixel
+
+
+def inside_polygon(px, py, points):
+    inside = False
+    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+        if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def polygon_distance(px, py, points):
+    """Distance from a point to the outline of a polygon."""
+    best = 1e9
+    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy)))
+        best = min(best, math.hypot(px - x0 - t * dx, py - y0 - t * dy))
+    return best
+
+
+STONE = [(8, 40), (15, 24), (30, 14), (47, 17), (57, 31), (54, 47), (39, 54), (19, 52)]
+STONE_TOP = [(15, 24), (30, 14), (47, 17), (41, 30), (23, 33)]
+STONE_SIDE = [(47, 17), (57, 31), (54, 47), (41, 30)]
+
+
+def stone_icon(x, y):
+    # A faceted rock lit from the top left: a light top, a shaded right side, a dark outline.
+    if not inside_polygon(x, y, STONE):
+        return None
+    if polygon_distance(x, y, STONE) < 2.8:
+        return (58, 60, 68, 255)
+    if inside_polygon(x, y, STONE_TOP):
+        return (200, 202, 210, 255)
+    if inside_polygon(x, y, STONE_SIDE):
+        return (112, 114, 124, 255)
+    return (152, 154, 162, 255)
+
+
+def glass_icon(x, y):
+    # A window pane: a blue frame with a cross bar, four panes and a shine across them.
+    if not (6 <= x <= 58 and 6 <= y <= 58):
+        return None
+    if x < 11 or x > 53 or y < 11 or y > 53 or abs(x - 32) < 2.5 or abs(y - 32) < 2.5:
+        return (52, 118, 170, 255)
+    if 4 < (x + y) - 40 < 10 or 4 < (x + y) - 62 < 7:
+        return (240, 252, 255, 255)
+    return (150, 218, 244, 255)
+
+
+INGOT_FRONT = [(6, 50), (58, 50), (50, 30), (14, 30)]
+INGOT_TOP = [(14, 30), (50, 30), (44, 20), (20, 20)]
+
+
+def metal_icon(x, y):
+    # An ingot seen from the front and above: a trapezoid face under a lighter top.
+    for points, fill in ((INGOT_TOP, (214, 224, 236)), (INGOT_FRONT, (160, 172, 190))):
+        if inside_polygon(x, y, points):
+            if polygon_distance(x, y, points) < 2.6:
+                return (70, 80, 98, 255)
+            if points is INGOT_FRONT and abs(y - 36) < 1.6 and 18 < x < 46:
+                return (226, 234, 244, 255)
+            return fill + (255,)
+    return None
+
+
+def brick_icon(x, y):
+    # A brick in three-quarter view: the long face with its shadowed underside, the top face above.
+    front = [(6, 30), (48, 30), (48, 52), (6, 52)]
+    top = [(6, 30), (48, 30), (58, 20), (16, 20)]
+    side = [(48, 30), (58, 20), (58, 42), (48, 52)]
+    for points, fill in ((top, (232, 128, 96)), (side, (160, 66, 46)), (front, (204, 92, 64))):
+        if inside_polygon(x, y, points):
+            if polygon_distance(x, y, points) < 2.2:
+                return (108, 40, 28, 255)
+            if points is top and math.hypot((x - 24) * 0.7, (y - 25) * 1.4) < 3.2:
+                return (150, 60, 42, 255)
+            if points is top and math.hypot((x - 38) * 0.7, (y - 25) * 1.4) < 3.2:
+                return (150, 60, 42, 255)
+            return fill + (255,)
+    return None
+
+
+BUCKET = [(12, 24), (52, 24), (47, 58), (17, 58)]
+
+
+def paint_icon(x, y):
+    # A paint bucket: a metal pail with a handle, full of pink paint running over the rim.
+    if 22 < math.hypot(x - 32, (y - 24) * 1.15) < 25.5 and y < 24:
+        return (70, 80, 98, 255)  # the handle
+    paint = math.hypot((x - 32) / 20.0, (y - 24) / 5.0) < 1
+    drip = (abs(x - 20) < 3 and 24 <= y < 38) or (abs(x - 41) < 3 and 24 <= y < 33) or \
+        math.hypot(x - 20, y - 38) < 3 or math.hypot(x - 41, y - 33) < 3
+    if paint or (drip and inside_polygon(x, y, BUCKET)):
+        return (236, 92, 140, 255)
+    if inside_polygon(x, y, BUCKET):
+        if polygon_distance(x, y, BUCKET) < 2.4:
+            return (70, 80, 98, 255)
+        if abs(y - 44) < 1.4:
+            return (120, 132, 150, 255)
+        return (184, 196, 212, 255) if x < 36 else (160, 172, 190, 255)
+    if math.hypot((x - 32) / 22.0, (y - 24) / 6.5) < 1:
+        return (70, 80, 98, 255)  # the rim round the paint
+    return None
+
+
+MATERIAL_ICONS = {"stone": stone_icon, "glass": glass_icon, "metal": metal_icon, "brick": brick_icon,
+                  "paint": paint_icon}
 
 
 # Icon colours of the hammer generations: head and ring.

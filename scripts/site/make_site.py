@@ -343,7 +343,7 @@ def canvas(door_id):
         counter("Stone", "Sprites/stone", "Stone", 492, -56),
         counter("Metal", "Sprites/metal", "Metal", 20, -128),
         counter("Glass", "Sprites/glass", "Glass", 256, -128),
-        counter("Paint", "Sprites/coin", "Paint", 492, -128, tint=[1.0, 0.75, 0.85, 1]),
+        counter("Paint", "Sprites/paint", "Paint", 492, -128),
     ])
     progress = obj("Progress", layer=5, components=[rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -230], [520, 80]),
                                                     comp("Image", {"color": [0.05, 0.08, 0.14, 0.55],
@@ -365,8 +365,8 @@ def canvas(door_id):
     menu = obj("Site", layer=5, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                            comp("PanelTypeHolder", {"panelType": "menu"})], children=[
         progress, title, notice,
-        obj("Hint", layer=5, components=[rect([0.5, 0], [0.5, 0], [0.5, 0.5], [0, 250], [700, 60])] +
-            text("HOLD TO BUILD", 44) + [comp("SiteCounter", {"shows": "Hint"})])])
+        obj("Hint", layer=5, components=[rect([0.5, 0], [0.5, 0], [0.5, 0.5], [0, 250], [700, 100])] +
+            text("HOLD TO BUILD", 34) + [comp("SiteCounter", {"shows": "Hint"})])])
     always = obj("AlwaysOpen", layer=5, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                                    comp("PanelTypeHolder", {"panelType": "alwaysOpen"})], children=[
         button("Back", "MENU", [0.25, 0.55, 0.85, 1], [0, 120], [340, 110], door_id)])

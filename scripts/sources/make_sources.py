@@ -388,8 +388,15 @@ stats = next(c for c in canvas["children"] if c["name"] == "Stats")
 for c in stats["children"]:
     if c["name"] in COUNTER_IDS:
         c["id"] = COUNTER_IDS[c["name"]]
-switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": {
-    name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}}]}
+# The shown counters fill the stats panel's slots under the money counter, three to a row, in a
+# fixed order (the handler's), and close up over the hidden ones.
+fields = {name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}
+fields.update({"firstSlot": [24, -130], "slotStep": [160, -54], "columns": 3})
+switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": fields}]}
+# The flying reward icons pass under the counters they fly to, so a landing icon never hides a number.
+icons = next(c for c in canvas["children"] if c["name"] == "Icons")
+canvas["children"].remove(icons)
+canvas["children"].insert(canvas["children"].index(stats), icons)
 objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
 objs.insert(objs.index(canvas), switch)
 OUT.add("Scenes/Level.json", scene)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The content generators' shared writer, their --check against the shipped assets, the run's
-HUD layout in the level scenes (nothing on the game panel overlaps, the year display stays off the
-upper half of the screen where the road ahead shows), the tower blocks' bodies and animations
+"""The content generators' shared writer, their --check against the shipped assets, the screen
+layouts of the level scenes (the run's HUD: nothing on the game panel overlaps, the year display
+stays off the upper half of the screen where the road ahead shows, the material counters fit their
+slots whichever of them show; the menu and the end panels), the tower blocks' bodies and animations
 (each owns its part of a block, and only the ground and other blocks meet a block), and that every
 level's house can be built from what that level and the levels before it give."""
 import copy
+import itertools
 import json
 import os
 import subprocess
@@ -367,6 +369,93 @@ class HouseMaterialsTest(unittest.TestCase):
                     self.assertEqual(problems, [])
                 for w in wanted:
                     self.assertTrue(any(w in p for p in problems), (w, problems))
+
+def level_scenes():
+    for n in ["", " 1", " 2", " 3", " 4", " 5"]:
+        with open(os.path.join(ROOT, "assets", "Scenes", "Level%s.json" % n)) as f:
+            yield "Level" + n, json.load(f)
+
+
+def rects_of(panel, names, parent):
+    kids = {c["name"]: c for c in panel["children"]}
+    return {name: screen_rect(kids[name], parent) for name in names}
+
+
+class ScreenLayoutTest(unittest.TestCase):
+    def assertApart(self, rects):
+        names = sorted(rects)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                self.assertFalse(overlap(rects[a], rects[b]), (a, rects[a], b, rects[b]))
+        for name, r in rects.items():
+            self.assertTrue(0 <= r[0] and r[2] <= SCREEN[0] and 0 <= r[1] and r[3] <= SCREEN[1], (name, r))
+
+    def test_material_counters_fit_their_slots_whichever_show(self):
+        full = (0, 0) + SCREEN
+        for scene_name, scene in level_scenes():
+            switch = next(c["fields"] for o in scene["objects"] for c in o.get("components", [])
+                          if c["type"] == "SourceUIHandler")
+            canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+            panel = {c["name"]: c for c in canvas["children"]}
+            stats_rect = screen_rect(panel["Stats"], full)
+            game_rect = screen_rect(panel["Game"], full)
+            fixed = {"Money": screen_rect(next(c for c in panel["Stats"]["children"] if c["name"] == "Money"),
+                                          stats_rect)}
+            fixed.update(rects_of(panel["Game"], ["Level", "Year"], game_rect))
+            counters = {c["name"]: c for c in panel["Stats"]["children"]}
+            order = ["Tree", "Stone", "Glass", "Metal", "Brick"]
+            for k in range(1, 6):
+                for shown in itertools.combinations(order, k):
+                    with self.subTest(scene=scene_name, shown=shown):
+                        rects = dict(fixed)
+                        for i, name in enumerate(shown):
+                            c = json.loads(json.dumps(counters[name]))
+                            rt = next(x["fields"] for x in c["components"] if x["type"] == "RectTransform")
+                            rt["anchoredPosition"] = [
+                                switch["firstSlot"][0] + (i % switch["columns"]) * switch["slotStep"][0],
+                                switch["firstSlot"][1] + (i // switch["columns"]) * switch["slotStep"][1]]
+                            rects["Stats/" + name] = screen_rect(c, stats_rect)
+                        self.assertApart(rects)
+
+    def test_menu_parts_stay_apart(self):
+        full = (0, 0) + SCREEN
+        for scene_name, scene in level_scenes():
+            with self.subTest(scene=scene_name):
+                canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+                panel = {c["name"]: c for c in canvas["children"]}
+                menu_rect = screen_rect(panel["Menu"], full)
+                rects = rects_of(panel["Menu"], ["Title", "Level", "Notice", "Play", "Hint", "Site", "Settings",
+                                                 "Upgrades"], menu_rect)
+                stats_rect = screen_rect(panel["Stats"], full)
+                for c in panel["Stats"]["children"]:
+                    rects["Stats/" + c["name"]] = screen_rect(c, stats_rect)
+                self.assertApart(rects)
+
+    def test_end_panel_parts_stay_apart(self):
+        full = (0, 0) + SCREEN
+        parts = {"Win": ["Title", "Finished", "Earned", "Continue"],
+                 "Lose": ["Title", "Finished", "Reason", "Earned", "Retry", "Skip"]}
+        for scene_name, scene in level_scenes():
+            canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+            panel = {c["name"]: c for c in canvas["children"]}
+            for name, names in parts.items():
+                with self.subTest(scene=scene_name, panel=name):
+                    self.assertApart(rects_of(panel[name], names, screen_rect(panel[name], full)))
+
+    def test_site_counters_show_their_own_icons(self):
+        with open(os.path.join(ROOT, "assets", "Scenes", "Construction.json")) as f:
+            site = json.load(f)
+        canvas = next(o for o in site["objects"] if o["name"] == "Canvas")
+        stats = next(c for c in canvas["children"] if c["name"] == "Stats")
+        sprites = {}
+        for counter in stats["children"]:
+            icon = next(c for c in counter["children"] if c["name"] == "Icon")
+            image = next(c["fields"] for c in icon["components"] if c["type"] == "Image")
+            sprites[counter["name"]] = image["sprite"]
+            self.assertEqual(image.get("color", [1, 1, 1, 1]), [1, 1, 1, 1], counter["name"] + " icon is tinted")
+            self.assertTrue(os.path.exists(os.path.join(ROOT, "assets", image["sprite"] + ".png")), image["sprite"])
+        self.assertEqual(len(set(sprites.values())), len(sprites), sprites)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

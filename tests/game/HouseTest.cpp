@@ -15,6 +15,7 @@
 #include "game/endgame/EndGame.h"
 #include "game/endgame/HouseCamera.h"
 #include "game/endgame/HouseUI.h"
+#include "game/endgame/LoseReason.h"
 #include "game/frame/HapticDevice.h"
 #include "game/hammers/HammerDisplays.h"
 #include "game/saves/SaveFile.h"
@@ -305,6 +306,29 @@ TEST_F(HouseTest, PercentTextAndBarFollowTheBuildPercent) {
     const std::pair<float, const char*> labels[] = {
         {0, "%0"}, {0.29f, "%29"}, {0.455f, "%45"}, {0.999f, "%99"}, {1, "%100"}};
     for (auto [p, label] : labels) EXPECT_EQ(BuildPercentLabel(p), label) << p;
+}
+
+// The lose panel's reason: the short materials by name (three or more as "MATERIALS") and each
+// one's held and needed count, three to a line; nothing when nothing is short.
+TEST_F(HouseTest, TheLoseReasonNamesTheShortMaterials) {
+    const std::pair<std::vector<MaterialShortfall>, std::string> cases[] = {
+        {{}, ""},
+        {{{T::Glass, 0, 6}}, "NOT ENOUGH GLASS\nGLASS 0/6"},
+        {{{T::Stone, 2, 5}, {T::Glass, 0, 6}}, "NOT ENOUGH STONE AND GLASS\nSTONE 2/5   GLASS 0/6"},
+        {{{T::Stone, 0, 17}, {T::Glass, 0, 6}, {T::Metal, 1, 11}, {T::Brick, 0, 38}},
+         "NOT ENOUGH MATERIALS\nSTONE 0/17   GLASS 0/6   METAL 1/11\nBRICK 0/38"},
+    };
+    for (const auto& [shortfalls, text] : cases) EXPECT_EQ(ShortfallLines(shortfalls), text);
+
+    // On a house: wood held beyond the need is not short; the one stone piece is.
+    MakeHouse({{{"Tree", "Tree", "Stone"}}});
+    Give(T::Tree, 5);
+    auto* reason = Build(R"({"name": "Reason", "components": [{"type": "Text"}, {"type": "LoseReasonText"}]})");
+    Step(2);
+    EXPECT_EQ(reason->GetComponent<eng::Text>()->text, "NOT ENOUGH STONE\nSTONE 0/1");
+    Give(T::Stone, 1);
+    Step(1);
+    EXPECT_EQ(reason->GetComponent<eng::Text>()->text, "");
 }
 
 TEST_F(HouseTest, NeedCountersShowWhatIsLeftAndAFillOfWhatIsHeld) {

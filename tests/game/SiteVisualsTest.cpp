@@ -262,5 +262,42 @@ TEST_F(SiteTest, TheHintSaysWhatToDoNext) {
     EXPECT_EQ(shown(), SiteCounter::DoneText);
 }
 
+// Stock that none of the pieces left is made of cannot build: the hint says so instead of asking
+// for a hold that places nothing.
+TEST_F(SiteTest, TheHintSaysWhenTheStockFitsNothingLeft) {
+    BuildSite({{{{"Brick", 1}}}});
+    eng::Object* hint =
+        Build(R"({"name":"Hint","components":[{"type":"Text"},{"type":"SiteCounter","fields":{"shows":"Hint"}}]})");
+    auto shown = [&] { return hint->GetComponent<eng::Text>()->text; };
+    StartUp();
+    Stock(ResourceType::Wood, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::NoFitText);
+    Stock(ResourceType::Brick, 1);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::HoldText);
+}
+
+// Paint waits for the bricks of its floor: paint alone cannot build there, but can on a floor
+// whose bricks are all placed.
+TEST_F(SiteTest, TheHintKnowsPaintWaitsForBricks) {
+    BuildSite({{{{"Brick", 1}, {"Paint", 2}}}, {{{"Brick", 2}, {"Paint", 1}}}});
+    eng::Object* hint =
+        Build(R"({"name":"Hint","components":[{"type":"Text"},{"type":"SiteCounter","fields":{"shows":"Hint"}}]})");
+    auto shown = [&] { return hint->GetComponent<eng::Text>()->text; };
+    StartUp();
+    Stock(ResourceType::Paint, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::NoFitText);
+    Stock(ResourceType::Paint, 0);
+    Stock(ResourceType::Brick, 1);
+    HoldAndCount(60);
+    Release();
+    ASSERT_EQ(Site().PlacedOf(ResourceType::Brick), 1);
+    Stock(ResourceType::Paint, 5);
+    Frame();
+    EXPECT_EQ(shown(), SiteCounter::HoldText);  // the first floor's bricks are placed: its paint can go
+}
+
 }  // namespace
 }  // namespace sitetest

@@ -1,5 +1,10 @@
 // The value store's counters, their saving and the short text form.
+#include <array>
+#include <string>
+#include <utility>
+
 #include "game/saves/SaveFile.h"
+#include "game/values/EarnedText.h"
 #include "game/values/ShortForm.h"
 #include "game/values/ValueManager.h"
 #include "tests/game/FrameFixture.h"
@@ -38,6 +43,17 @@ TEST(ShortForm, Table) {
                  {0, "0"},         {1000, "1.0k"},   {1999, "1.9k"},    {99999.5f, "100.0k"},
                  {100000, "0.1m"}, {250000, "0.2m"}, {1050000, "1.0m"}, {12345678, "12.3m"}};
     for (const auto& c : cases) EXPECT_EQ(ShortValueText(c.x), c.text) << c.x;
+}
+
+// The end panels' account: money always, then only the materials earned, in value-kind order.
+TEST(EarnedLines, Table) {
+    const std::pair<std::array<float, 6>, std::string> cases[] = {
+        {{0, 0, 0, 0, 0, 0}, "EARNED  +0 COINS"},
+        {{373, 88, 0, 0, 0, 30}, "EARNED  +373 COINS\n+88 WOOD   +30 BRICK"},
+        {{1500, 0, 2, 3.5f, 1, 0}, "EARNED  +1.5k COINS\n+2 STONE   +4 GLASS   +1 METAL"},
+        {{9, 5, 4, 3, 2, 1}, "EARNED  +9 COINS\n+5 WOOD   +4 STONE   +3 GLASS\n+2 METAL   +1 BRICK"},
+    };
+    for (const auto& [earned, text] : cases) EXPECT_EQ(EarnedLines("EARNED", earned), text);
 }
 
 class ValueStoreTest : public FrameTest {
