@@ -2,7 +2,7 @@
 """seeds.py ASSETS OUT: writes the content fuzzer's seeds and dictionary, made from the shipped content.
 
 OUT/seeds/ gets the small shipped scenes as they are, a scene placing each template, and each small
-template's object written inline in a scene; OUT/dict gets the format's keys, every key and
+template's object written inline in a scene and as the template of a scene placing it; OUT/dict gets the format's keys, every key and
 component type the shipped content uses, every asset's name (the fuzzer's own scene "Scenes/Fuzz"
 among them) and numbers at the edges of what a field holds. Made at each run, so they follow the
 content as it changes.
@@ -71,6 +71,9 @@ def main():
                 seed("place_" + tag, {"objects": [{"template": name, "position": [0, 0, 1]}]})
                 if small:
                     seed("inline_" + tag, {"objects": [doc["template"]]})
+                    # The fuzzer's scene is a template too when it has one: placing "Scenes/Fuzz"
+                    # then reads the input itself as a template.
+                    seed("both_" + tag, {"objects": [{"template": name}], "template": doc["template"]})
 
     with open(os.path.join(out, "dict"), "w") as f:
         words = sorted({quoted(k) for k in keys} | {quoted(t) for t in types} | {quoted(n) for n in names})
