@@ -138,6 +138,7 @@ void PhysicsWorld::ProjectHinges() {
         if (wa + wb <= 0) continue;
         const btVector3 gap = a.getWorldTransform() * h->getAFrame().getOrigin() -
                               b.getWorldTransform() * h->getBFrame().getOrigin();
+        if (gap.length2() < btScalar(1e-12)) continue;
         auto shift = [](btRigidBody& body, const btVector3& by) {
             btTransform t = body.getWorldTransform();
             t.setOrigin(t.getOrigin() + by);

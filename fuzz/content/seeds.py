@@ -75,6 +75,9 @@ def main():
                     # then reads the input itself as a template.
                     seed("both_" + tag, {"objects": [{"template": name}], "template": doc["template"]})
 
+    # The input placing itself as a template: its template part is what the fuzzer's scene brings in.
+    seed("self", {"objects": [{"template": "Scenes/Fuzz"}], "template": {"name": "Fuzz", "children": [{}]}})
+
     with open(os.path.join(out, "dict"), "w") as f:
         words = sorted({quoted(k) for k in keys} | {quoted(t) for t in types} | {quoted(n) for n in names})
         for i, word in enumerate(words + NUMBERS + TOKENS):
