@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a Debian machine, builds a release build into build/ and starts the game.
+# Sets up a Debian machine, builds the game and the save tool (release, into build/) and starts the
+# game. Tests and benchmarks are left to ./test.sh.
 # Any arguments are passed to the game: ./run.sh --version, ./run.sh --window 540x960, ...
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release >&2
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -- --target lumberlane lumberlane-save >&2
 exec build/bin/lumberlane "$@"

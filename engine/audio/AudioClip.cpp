@@ -14,7 +14,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const void* data, size_t size, std
     SDL_AudioSpec wav{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    // Decoding needs no audio device, so this works in headless runs too.
+    // Decoding needs no audio device, so this works in headless runs too. A file cut short is an
+    // error, not a clip that stops early.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
         if (error) *error = SDL_GetError();
         return nullptr;

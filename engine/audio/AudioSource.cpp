@@ -8,7 +8,7 @@ namespace eng {
 void AudioSource::Play() {
     AudioSystem& a = AudioSystem::Instance();
     if (voice_) a.Stop(voice_);
-    voice_ = a.Start(clip.asset, mute ? 0 : volume, loop);
+    voice_ = a.Start(clip.asset, mute ? 0 : volume, loop, pitch);
 }
 
 void AudioSource::Stop() {
@@ -18,6 +18,10 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& once, float volumeScale) {
     AudioSystem::Instance().Start(once, mute ? 0 : volume * volumeScale, false);
+}
+
+void AudioSource::ApplyVolume() {
+    if (AudioSystem* a = Engine::FindSystem<AudioSystem>(); a && voice_) a->SetVolume(voice_, mute ? 0 : volume);
 }
 
 bool AudioSource::isPlaying() const {
@@ -43,6 +47,7 @@ LL_REFLECT_NAMED(AudioSource, "AudioSource") {
     r.Field("loop", &AudioSource::loop);
     r.Field("playOnAwake", &AudioSource::playOnAwake);
     r.Field("mute", &AudioSource::mute);
+    r.Field("pitch", &AudioSource::pitch);
     r.Method("Play", &AudioSource::Play);
     r.Method("Stop", &AudioSource::Stop);
 }

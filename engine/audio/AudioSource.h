@@ -12,6 +12,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    float pitch = 1;  // playback rate of the next Play (1: as recorded)
 
     // Starts the clip from the beginning (restarts a playing one).
     void Play();
@@ -19,6 +20,8 @@ public:
     // Plays a clip over this voice's own without stopping it.
     void PlayOneShot(const std::shared_ptr<AudioClip>& once, float volumeScale = 1);
     bool isPlaying() const;
+    // Gives the playing voice the current `volume` at once (a fade, music ducking).
+    void ApplyVolume();
     // Seconds into the clip.
     float time() const;
 

@@ -3,53 +3,43 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 
-namespace {
-void Callback(void* self, Uint8* stream, int len) {
-    static_cast<AudioSystem*>(self)->Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2));
-}
-}  // namespace
-
 AudioSystem::AudioSystem() {
-    // Only a program with a window makes sound; headless runs keep the silent clock.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_getenv("LUMBERLANE_NO_AUDIO")) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("audio: no audio (") + SDL_GetError() + ")");
-        return;
+    auto mix = [this](float* out, int frames) { Mix(out, frames); };
+    std::string why;
+    if (const char* file = SDL_getenv("LUMBERLANE_AUDIO_OUT"); file && *file) {
+        backend_ = OpenAudioFile(file, AudioClip::kRate, mix, &why);
+        Log::Info(backend_ ? std::string("audio: writing the mix to ") + file
+                           : "audio: no sound (" + why + "); the game plays on silently");
+    } else if (SDL_getenv("LUMBERLANE_NO_AUDIO")) {
+        Log::Info("audio: LUMBERLANE_NO_AUDIO is set; the game plays on silently");
+    } else if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Headless runs stay silent and deterministic.
+        Log::Info("audio: no audio device in a run without a window; the game plays on silently");
+    } else {
+        backend_ = OpenSdlAudio(AudioClip::kRate, mix, &why);
+        Log::Info(backend_ ? "audio: " + backend_->name() + ", " + std::to_string(AudioClip::kRate) + " Hz stereo"
+                           : "audio: no audio device (" + why + "); the game plays on silently");
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = AudioClip::kRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &Callback;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) {
-        Log::Info(std::string("audio: no output device (") + SDL_GetError() + "), sounds are silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    if (!backend_) backend_ = NullAudio();
 }
 
-AudioSystem::~AudioSystem() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : backend_(backend ? std::move(backend) : NullAudio()) {}
 
-uint32_t AudioSystem::Start(std::shared_ptr<AudioClip> clip, float volume, bool loop) {
+AudioSystem::~AudioSystem() { backend_.reset(); }
+
+uint32_t AudioSystem::Start(std::shared_ptr<AudioClip> clip, float volume, bool loop, float pitch) {
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(mutex_);
     const uint32_t id = nextId_++;
-    voices_.push_back({id, std::move(clip), 0, volume, loop});
+    voices_.push_back({id, std::move(clip), 0, volume, loop, std::clamp(pitch, 0.25f, 4.0f)});
     return id;
 }
 
@@ -72,7 +62,7 @@ bool AudioSystem::Playing(uint32_t voice) const {
 float AudioSystem::Position(uint32_t voice) const {
     std::lock_guard lock(mutex_);
     for (const Voice& v : voices_)
-        if (v.id == voice) return float(v.frame) / AudioClip::kRate;
+        if (v.id == voice) return float(v.frame / AudioClip::kRate);
     return 0;
 }
 
@@ -81,33 +71,65 @@ int AudioSystem::voiceCount() const {
     return int(voices_.size());
 }
 
+void AudioSystem::Advance(Voice& v, double frames) {
+    const double total = double(v.clip->frames());
+    v.frame += frames;
+    if (v.loop && v.frame >= total) v.frame = std::fmod(v.frame, total);
+}
+
 void AudioSystem::Mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * size_t(frames));
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
-        const std::vector<float>& s = v.clip->samples;
+        const float* s = v.clip->samples.data();
         const size_t total = v.clip->frames();
         const float gain = v.volume * masterVolume;
-        for (int i = 0; i < frames && v.frame < total; ++i) {
-            out[2 * i] += s[2 * v.frame] * gain;
-            out[2 * i + 1] += s[2 * v.frame + 1] * gain;
-            if (++v.frame >= total && v.loop) v.frame = 0;
+        if (v.pitch == 1 && v.frame == std::floor(v.frame)) {
+            // As recorded: a plain copy.
+            size_t f = size_t(v.frame);
+            for (int i = 0; i < frames && f < total; ++i) {
+                out[2 * i] += s[2 * f] * gain;
+                out[2 * i + 1] += s[2 * f + 1] * gain;
+                if (++f >= total && v.loop) f = 0;
+            }
+            v.frame = double(f);
+            continue;
         }
+        // Pitched: linear interpolation between neighbouring frames.
+        const double end = double(total), step = v.pitch;
+        double f = v.frame;
+        for (int i = 0; i < frames && f < end; ++i) {
+            const size_t a = size_t(f);
+            const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
+            const float t = float(f - double(a));
+            out[2 * i] += (s[2 * a] + (s[2 * b] - s[2 * a]) * t) * gain;
+            out[2 * i + 1] += (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t) * gain;
+            f += step;
+            if (f >= end && v.loop) f -= end;
+        }
+        v.frame = f;
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.clip->frames(); });
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= double(v.clip->frames()); });
+    // Many voices at once may add up past full scale: above the knee the peaks bend smoothly
+    // towards 1 instead of being cut flat (which crackles). Below it the mix is the plain sum.
+    constexpr float kKnee = 0.8f;
+    for (int i = 0; i < 2 * frames; ++i) {
+        const float a = std::abs(out[i]);
+        if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), out[i]);
+    }
 }
 
 void AudioSystem::EndFrame() {
-    if (device_ || !Engine::HasCurrent()) return;
-    // Without a device the voices advance with real frame time, so isPlaying ends as it would.
+    if (!Engine::HasCurrent()) return;
     const float dt = Engine::Current().time().unscaledDeltaTime;
-    const size_t step = size_t(std::max(0.0f, dt) * AudioClip::kRate);
-    std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) {
-        v.frame += step;
-        if (v.loop && v.clip->frames()) v.frame %= v.clip->frames();
+    if (backend_->pulls()) {
+        backend_->EndFrame(dt);
+        return;
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= v.clip->frames(); });
+    const double step = double(std::max(0.0f, dt)) * AudioClip::kRate;
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) Advance(v, step * v.pitch);
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= double(v.clip->frames()); });
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/App.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -62,11 +63,13 @@ std::string UsageText() {
            "  --seed N            seed of the random source (default 0)\n"
            "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/lumberlane)\n"
            "  --scene INDEX|FILE  first scene: a build index or a scene asset such as Scenes/Demo\n"
-           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --window WxH        window size in pixels, each from 16 to 16384 (default 720x1280)\n"
            "  --input FILE        replay an input script\n"
            "  --record FILE       write live input as an input script\n"
            "  --screenshot FILE   write a PNG of the last frame\n"
+           "  --screenshot-at N:FILE  write a PNG of frame N (may be given again for more frames)\n"
            "  --dump FILE         write the state at exit as JSON (with every log message of the run)\n"
+           "  --dump-at N:FILE    write the state after frame N (may be given again for more frames)\n"
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
            "  --levels N          with --autoplay: quit after N finished levels\n"
@@ -139,9 +142,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             long w = 0, h = 0;
             if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 16384 || h > 16384)
-                return fail("--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + v + "\"");
+                return fail("--window takes WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 720x1280, not \"" +
+                            v + "\"");
             o.windowWidth = int(w);
             o.windowHeight = int(h);
+        } else if (a == "--screenshot-at" || a == "--dump-at") {
+            long n = 0;
+            if (!value(v)) return fail(a + " needs FRAME:FILE, such as 300:shot.png");
+            const auto c = v.find(':');
+            if (c == std::string::npos || !ParseLong(v.substr(0, c), n) || n < 1 || c + 1 >= v.size())
+                return fail(a + " takes FRAME:FILE with a frame of 1 or more, such as 300:out.png, not \"" + v + "\"");
+            auto& list = a == "--screenshot-at" ? o.screenshotsAt : o.dumpsAt;
+            list.push_back({n, v.substr(c + 1)});
+            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.frame < y.frame; });
         } else if (a == "--input" || a == "--record" || a == "--screenshot" || a == "--dump") {
             if (!value(v) || v.empty()) return fail(a + " needs a file name");
             (a == "--input" ? o.input : a == "--record" ? o.record : a == "--screenshot" ? o.screenshot : o.dump) = v;
@@ -235,7 +248,7 @@ int Run(const AppOptions& o) {
             return 1;
         }
     }
-    if (o.screenshot && !window) {
+    if ((o.screenshot || !o.screenshotsAt.empty()) && !window) {
         std::cerr << "lumberlane: --screenshot needs a window; leave out --headless\n";
         return 2;
     }
@@ -257,7 +270,11 @@ int Run(const AppOptions& o) {
     } else {
         if (!Assets::Exists(o.scene)) {
             std::cerr << "lumberlane: --scene " << o.scene << ": no such scene asset ("
-                      << Assets::Resolve(o.scene).file.string() << ")\n";
+                      << Assets::Resolve(o.scene).file.string() << ")";
+            // Scenes live under Scenes/: "Level 1" means "Scenes/Level 1".
+            if (o.scene.rfind("Scenes/", 0) != 0 && Assets::Exists("Scenes/" + o.scene))
+                std::cerr << "; did you mean --scene \"Scenes/" << o.scene << "\"?";
+            std::cerr << "\n";
             return 2;
         }
         int buildIndex = -1;
@@ -270,7 +287,8 @@ int Run(const AppOptions& o) {
     const float fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    size_t next = 0;
+    size_t next = 0, nextShot = 0, nextDump = 0;
+    bool atFailed = false;
     while (true) {
         const long frame = engine.time().frameCount + 1;
         while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
@@ -287,6 +305,17 @@ int Run(const AppOptions& o) {
         if (record)
             for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
         if (window) window->Present(engine);
+        for (; nextShot < o.screenshotsAt.size() && o.screenshotsAt[nextShot].frame <= frame; ++nextShot)
+            if (!window->Screenshot(o.screenshotsAt[nextShot].file)) {
+                std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[nextShot].file.string()
+                          << "\n";
+                atFailed = true;
+            }
+        for (; nextDump < o.dumpsAt.size() && o.dumpsAt[nextDump].frame <= frame; ++nextDump)
+            if (!WriteText(o.dumpsAt[nextDump].file, DumpState(engine).dump(2) + "\n")) {
+                std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[nextDump].file.string() << "\n";
+                atFailed = true;
+            }
         if (engine.input().quitRequested()) break;
         if (o.frames && frame >= *o.frames) break;
         if (driver && driver->Finished()) break;
@@ -294,6 +323,7 @@ int Run(const AppOptions& o) {
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
 
     int status = driver ? driver->ExitStatus() : 0;
+    if (atFailed) status = 1;
     if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
         std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
         status = 1;

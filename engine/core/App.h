@@ -17,6 +17,12 @@ struct AppOptions {
     std::string scene;  // build index or scene file; "" = index 0
     int windowWidth = 720, windowHeight = 1280;
     std::optional<std::filesystem::path> input, record, screenshot, dump;
+    // Pictures and dumps of chosen frames during the run (--screenshot-at, --dump-at), in frame order.
+    struct FrameFile {
+        long frame = 0;
+        std::filesystem::path file;
+    };
+    std::vector<FrameFile> screenshotsAt, dumpsAt;
     bool version = false, help = false;
     bool debug = false;          // the game's debug tools for this run
     bool autoplay = false;       // the game plays itself through the finger

@@ -1,11 +1,13 @@
 #include "engine/core/Content.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReflectTypes.h"
 
@@ -166,9 +168,9 @@ public:
         roots_.clear();
         for (const auto& root : roots) {
             if (!root) continue;
-            root->Walk(true, [](const Object& o) {
+            root->Walk(true, [this](const Object& o) {
                 for (size_t i = 0; i < o.components().size(); ++i)
-                    if (Component* c = o.components()[i].get()) c->OnValidate();
+                    if (Component* c = o.components()[i].get()) Validate(o, *c);
                 return true;
             });
         }
@@ -177,6 +179,16 @@ public:
     int built() const { return built_; }
 
 private:
+    // A FailContent from OnValidate knows the component and the field; this file is where it is.
+    void Validate(const Object& o, Component& c) const {
+        try {
+            c.OnValidate();
+        } catch (const ContentError& e) {
+            if (!e.file.empty()) throw;
+            throw ContentError(file_, o.Path() + (e.place.empty() ? "" : "/" + e.place), e.expected);
+        }
+    }
+
     std::unique_ptr<Object> BuildOne(const json& j, const std::string& place) {
         if (!j.is_object()) Fail(place, "an object description {\"name\": ..., \"components\": [...]}");
         std::unique_ptr<Object> obj;
@@ -477,6 +489,17 @@ std::unique_ptr<Object> LoadTemplateFile(const std::filesystem::path& file, cons
     auto root = b.Build(doc["template"], "template");
     b.Finish();
     return root;
+}
+
+void FailContent(const Component& component, const std::string& field, const std::string& expected) {
+    const ClassInfo* info = component.GetClass();
+    throw ContentError("", (info ? info->name + "/" : std::string()) + field, expected);
+}
+
+std::string ShownNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 }  // namespace eng

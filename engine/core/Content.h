@@ -13,7 +13,8 @@
 // object's component. "id" gives the object (or component) an id for references in this file.
 // A reference is {"ref": id} to an object or component of the same file.
 // A content error (ContentError) names the file, the place and what was expected; one raised inside
-// a routine leaves the frame (Engine::Step) like any other.
+// a routine leaves the frame (Engine::Step) like any other. An OnValidate that finds an authored value
+// that cannot work calls FailContent (ContentCheck.h): the error names this file and the object's path.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -10,6 +10,22 @@
 
 namespace eng {
 
+namespace {
+// Bullet leaves a sleeping body asleep when what it rests on leaves the world: the upper blocks of
+// a stack would hang in the air once a lower one is gone. Whatever touched the leaving object
+// wakes up, and with it every body its island rests on.
+void WakeTouching(btCollisionDispatcher& dispatcher, const btCollisionObject* gone) {
+    if (!gone) return;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == gone   ? m->getBody1()
+                                         : m->getBody1() == gone ? m->getBody0()
+                                                                 : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+}  // namespace
+
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -124,6 +140,10 @@ void PhysicsWorld::Remove(Collider& c) {
     EndPairsOf(c);
     Rigidbody* body = c.body_;
     const bool solid = body && c.bodySlot_ >= 0 && !c.bk_->own;
+    if (c.bk_->own)
+        WakeTouching(bt_->parts.dispatcher, c.bk_->own.get());
+    else if (solid && body->bk_->rb)
+        WakeTouching(bt_->parts.dispatcher, body->bk_->rb.get());
     Detach(c);
     // The body's shape still points at this collider's shape, which goes now.
     if (solid) RebuildBody(*body);
@@ -179,7 +199,10 @@ void PhysicsWorld::Remove(Rigidbody& b) {
         }
     }
     DropJointsOf(b);
-    if (b.bk_->rb && b.inWorld_) bt_->world().removeRigidBody(b.bk_->rb.get());
+    if (b.bk_->rb && b.inWorld_) {
+        WakeTouching(bt_->parts.dispatcher, b.bk_->rb.get());
+        bt_->world().removeRigidBody(b.bk_->rb.get());
+    }
     b.inWorld_ = false;
     // Keep the last pose readable through position() after removal.
     b.bk_->rb.reset();

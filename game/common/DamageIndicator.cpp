@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StaticInstance.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -18,7 +20,17 @@ void DamageIndicator::OnValidate() {
         if (const std::string* name = names ? names->NameOf(int64_t(entry.colorType)) : nullptr) entry.n = *name;
 }
 
-void DamageIndicator::Awake() { Instance_::Set(this); }
+void DamageIndicator::Awake() {
+    if (DamageIndicator* other = Instance_::Get();
+        other && other != this && other->object().scene() == object().scene()) {
+        const eng::Scene* scene = object().scene();
+        const std::string file = !scene ? "the scene" : !scene->path.empty() ? scene->path : scene->name;
+        throw eng::ContentError(file, object().Path(),
+                                "one DamageIndicator in a scene, which every floating number goes to (\"" +
+                                    other->object().Path() + "\" already has one; give it the colours of both)");
+    }
+    Instance_::Set(this);
+}
 
 void DamageIndicator::OnDestroy() { Instance_::Clear(this); }
 
@@ -42,17 +54,23 @@ void DamageIndicator::Start() {
     }
 }
 
-eng::Color DamageIndicator::ColorOf(ColorType color) const {
+std::optional<eng::Color> DamageIndicator::ColorOf(ColorType color) const {
     for (const auto& entry : colors)
         if (entry.colorType == color) return entry.color;
-    return eng::Color::white();
+    return std::nullopt;
 }
 
 void DamageIndicator::Show(eng::Vec3 position, const std::string& txt, ColorType color) {
     // An empty pool (no template, or a count of 0) shows nothing rather than dividing by zero.
     if (damageTexts.empty()) return;
+    const std::optional<eng::Color> shown = ColorOf(color);
+    if (!shown) {
+        eng::Log::Error("DamageIndicator \"" + object().Path() + "\" has no colour " + eng::EnumName(color) +
+                        " for \"" + txt + "\": add an entry for it to its colors");
+        return;
+    }
     DamageTextScript* label = damageTexts[size_t(index) % damageTexts.size()].get();
-    if (label) label->StartShow(position, txt, ColorOf(color), moveCurve, scaleCurve, speed, spread);
+    if (label) label->StartShow(position, txt, *shown, moveCurve, scaleCurve, speed, spread);
     index += 1;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Floating numbers (damage on blocks, stat changes of the hammer) from a fixed pool of labels
-// handed out in turn.
+// handed out in turn. A scene holds one: a second is a content error, since the single instance
+// would quietly serve one of them to every caller.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,10 @@ public:
     void OnDestroy() override;
 
     // A world position when the labels' canvas stands in the world, a screen position otherwise.
+    // A colour with no entry in `colors` shows nothing and writes an error naming it.
     void Show(eng::Vec3 position, const std::string& txt, ColorType color);
-    eng::Color ColorOf(ColorType color) const;
+    // The first entry's colour for the type; none when `colors` has no entry for it.
+    std::optional<eng::Color> ColorOf(ColorType color) const;
 };
 
 // A test aid: shows "10" every few seconds at its own place.

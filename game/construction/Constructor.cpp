@@ -15,6 +15,7 @@
 #include "game/construction/MapField.h"
 #include "game/construction/Painting.h"
 #include "game/construction/ResourceManager.h"
+#include "game/common/SoundManager.h"
 
 using Pellwick::ResourceType;
 
@@ -57,7 +58,10 @@ void Constructor::Awake() {
 
 void Constructor::OnDestroy() { eng::StaticInstance<Constructor>::Clear(this); }
 
-void Constructor::Start() { StartRoutine(StartUp()); }
+void Constructor::Start() {
+    SoundManager::PlayMusic(SoundManager::SoundEffect::MusicHouse);
+    StartRoutine(StartUp());
+}
 
 eng::Routine Constructor::StartUp() {
     eng::StaticInstance<Constructor>::Set(this);
@@ -137,6 +141,7 @@ void Constructor::PlaceNext(ResourceType type, const Floor::Pieces& list, bool r
 }
 
 void Constructor::PlaceResource(ConstructResource& piece) {
+    SoundManager::Play(piece.ResourceType() == ResourceType::Paint ? SoundManager::SoundEffect::SitePaint : SoundManager::SoundEffect::SitePiece);
     piece.ActivateRenderers();
     eng::Transform& target = piece.JumpTarget();
     const eng::Vec3 end = target.position();

@@ -13,6 +13,7 @@
 #include "game/construction/saving/SavingSystem.h"
 #include "game/frame/BA.h"
 #include "game/frame/Initialize.h"
+#include "game/saves/SaveRanges.h"
 
 using BaseAssets::BA;
 using Pellwick::ResourceType;
@@ -106,21 +107,58 @@ void SiteFeeder::Start() {
     StartRoutine(Feed());
 }
 
+namespace {
+std::int32_t RecordStamp() {
+    const std::int32_t* stamp = BA::SaveData.upgradeData.Find(SiteFeeder::ChargeKey);
+    return stamp ? *stamp : 0;
+}
+}  // namespace
+
 void SiteFeeder::Reconcile() {
-    if (_sequence == 0) return;  // no site file yet, or one written before the feeder
-    std::int32_t* stamp = BA::SaveData.upgradeData.Find(ChargeKey);
-    const std::int32_t recorded = stamp ? *stamp : 0;
-    if (recorded == _sequence) return;
-    if (recorded == _sequence - 1) {
+    const std::int32_t recorded = RecordStamp();
+    _unsavedCharge.Clear();
+    if (!_isItRestored) {
+        // No site file yet, a fresh one after a damaged or deleted file, or one written before the
+        // feeder: its saves are numbered after the record's.
+        _sequence = _recordSequence = recorded;
+    } else if (recorded == _sequence) {
+        _recordSequence = recorded;
+    } else if (recorded == _fileRecordSequence) {
         Charge(_pendingCharge);
-        eng::Log::Info("SiteFeeder: the progress record missed the last site save's charge; charged now");
+        BA::SaveData.upgradeData[ChargeKey] = _sequence;
+        if (BA::Save()) {
+            _recordSequence = _sequence;
+        } else {
+            _recordSequence = recorded;
+            _unsavedCharge = _pendingCharge;
+        }
+        eng::Log::Info("SiteFeeder: the progress record missed site save " + std::to_string(_sequence) +
+                       "'s charge; charged now");
     } else {
         eng::Log::Warning("SiteFeeder: the progress record (site save " + std::to_string(recorded) +
                           ") does not follow the site file (save " + std::to_string(_sequence) +
                           "); the pieces placed before are not charged again");
+        _sequence = std::max(_sequence, recorded);
+        BA::SaveData.upgradeData[ChargeKey] = _sequence;
+        _recordSequence = BA::Save() ? _sequence : recorded;
     }
-    BA::SaveData.upgradeData[ChargeKey] = _sequence;
-    BA::Save();
+    _seenRecordSaves = BA::recordSaves;
+}
+
+void SiteFeeder::NoteRecordSaves() {
+    if (BA::recordSaves == _seenRecordSaves) return;
+    _seenRecordSaves = BA::recordSaves;
+    _recordSequence = RecordStamp();
+    _recordPlaced = _chargedPlaced;
+}
+
+TextCounts SiteFeeder::FileState(std::int32_t sequence, std::int32_t recordSequence,
+                                                    const Counts& charge) const {
+    TextCounts state;
+    state.Add(FeederState::Sequence, sequence);
+    state.Add(FeederState::RecordSequence, recordSequence);
+    for (const auto& [type, n] : charge) state.Add(Pellwick::ResourceTypeName(type), n);
+    return state;
 }
 
 eng::Routine SiteFeeder::Feed() {
@@ -133,9 +171,16 @@ eng::Routine SiteFeeder::Feed() {
         eng::Log::Error("SiteFeeder: no Constructor in the scene");
         co_return;
     }
-    // Placed pieces up to here are in the site file and paid for.
+    // Placed pieces up to here are in the site file and paid for (on the disk too, unless the
+    // charge made on opening could not be written yet).
     _chargedPlaced.Clear();
-    for (ResourceType type : Pellwick::AllResourceTypes) _chargedPlaced.Add(type, constructor->PlacedOf(type));
+    _recordPlaced.Clear();
+    for (ResourceType type : Pellwick::AllResourceTypes) {
+        const std::int32_t placed = constructor->PlacedOf(type);
+        const std::int32_t* unsaved = _unsavedCharge.Find(type);
+        _chargedPlaced.Add(type, placed);
+        _recordPlaced.Add(type, std::max(0, placed - (unsaved ? *unsaved : 0)));
+    }
     Pellwick::ResourceManager::Initialize();
     std::vector<Pellwick::ResourceValue> stock;
     for (ResourceType type : Pellwick::AllResourceTypes) {
@@ -148,42 +193,76 @@ eng::Routine SiteFeeder::Feed() {
 }
 
 Ardenvale::Saving::ComponentState SiteFeeder::CaptureState() {
+    _proposedSequence = 0;
+    // Before the site is set up nothing is placed yet: the file keeps what it held.
+    if (!_isItFed) {
+        if (!_isItRestored) return std::monostate{};
+        return FileState(_sequence, _fileRecordSequence, _pendingCharge);
+    }
+    NoteRecordSaves();
     Constructor* constructor = Constructor::Instance();
     _proposedPlaced.Clear();
     _proposedCharge.Clear();
     for (ResourceType type : Pellwick::AllResourceTypes) {
         const std::int32_t placed = constructor ? constructor->PlacedOf(type) : 0;
-        const std::int32_t* before = _chargedPlaced.Find(type);
+        const std::int32_t* before = _recordPlaced.Find(type);
         _proposedPlaced.Add(type, placed);
         _proposedCharge.Add(type, std::max(0, placed - (before ? *before : placed)));
     }
     _proposedSequence = _sequence + 1;
-    return SiteFeederSaveData{_proposedSequence, _proposedCharge};
+    return FileState(_proposedSequence, _recordSequence, _proposedCharge);
 }
 
 void SiteFeeder::OnSaved() {
-    if (_proposedSequence != _sequence + 1) return;  // not captured by this save
-    Charge(_proposedCharge);
-    BA::SaveData.upgradeData[ChargeKey] = _proposedSequence;
-    BA::Save();
-    _sequence = _proposedSequence;
-    _pendingCharge = _proposedCharge;
+    if (_proposedSequence == 0 || _proposedSequence != _sequence + 1) return;  // not captured by this save
+    Counts fresh;
+    for (const auto& [type, placed] : _proposedPlaced) {
+        const std::int32_t* before = _chargedPlaced.Find(type);
+        fresh.Add(type, std::max(0, placed - (before ? *before : placed)));
+    }
+    Charge(fresh);
     _chargedPlaced = _proposedPlaced;
+    _fileRecordSequence = _recordSequence;
+    _pendingCharge = _proposedCharge;
+    _sequence = _proposedSequence;
+    _isItRestored = true;
+    BA::SaveData.upgradeData[ChargeKey] = _sequence;
+    BA::Save();
+    NoteRecordSaves();
 }
 
 void SiteFeeder::RestoreState(const Ardenvale::Saving::ComponentState& state) {
-    const auto* saved = std::get_if<SiteFeederSaveData>(&state);
+    const auto* saved = std::get_if<TextCounts>(&state);
     if (!saved) return;
-    _sequence = saved->sequence;
-    _pendingCharge = saved->pendingCharge ? *saved->pendingCharge : Counts{};
+    // The record keeps the number among its counters, which stop at MaxUpgradeLevel.
+    const std::int32_t* sequence = saved->Find(FeederState::Sequence);
+    if (!sequence || *sequence < 0 || *sequence > BaseAssets::MaxUpgradeLevel) {
+        eng::Log::Warning(std::string("SiteFeeder: the site file's feeder state has ") +
+                          (sequence ? "the sequence " + std::to_string(*sequence) + ", outside 0 to " +
+                                          std::to_string(BaseAssets::MaxUpgradeLevel)
+                                    : "no \"sequence\"") +
+                          "; its saves are numbered again after the progress record's");
+        return;
+    }
+    const std::int32_t* recordSequence = saved->Find(FeederState::RecordSequence);
+    _sequence = *sequence;
+    _fileRecordSequence = recordSequence ? *recordSequence : *sequence - 1;
+    _pendingCharge.Clear();
+    for (ResourceType type : Pellwick::AllResourceTypes)
+        if (const std::int32_t* n = saved->Find(Pellwick::ResourceTypeName(type))) _pendingCharge.Add(type, *n);
+    _isItRestored = true;
 }
 
 LL_REFLECT_NAMED(SiteFeeder, "SiteFeeder") {
     r.Base<eng::Component>();
     r.Field("_resourcePrice", &SiteFeeder::_resourcePrice);
     r.Field("_sequence", &SiteFeeder::_sequence);
+    r.Field("_fileRecordSequence", &SiteFeeder::_fileRecordSequence);
     r.Field("_pendingCharge", &SiteFeeder::_pendingCharge);
+    r.Field("_isItRestored", &SiteFeeder::_isItRestored);
     r.Field("_chargedPlaced", &SiteFeeder::_chargedPlaced);
+    r.Field("_recordSequence", &SiteFeeder::_recordSequence);
+    r.Field("_recordPlaced", &SiteFeeder::_recordPlaced);
     r.Field("_proposedSequence", &SiteFeeder::_proposedSequence);
     r.Field("_proposedPlaced", &SiteFeeder::_proposedPlaced);
     r.Field("_proposedCharge", &SiteFeeder::_proposedCharge);

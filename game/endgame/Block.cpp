@@ -8,6 +8,7 @@
 #include "game/common/DamageIndicator.h"
 #include "game/common/ScaleAnimation.h"
 #include "game/values/ValueManager.h"
+#include "game/common/SoundManager.h"
 
 void Block::Init(int v) {
     value = baseValue = v;
@@ -22,6 +23,7 @@ void Block::UpdateText() {
 void Block::OnHit(float damage) {
     if (broken) return;
     const int d = int(damage);  // towards zero
+    SoundManager::Play(SoundManager::SoundEffect::HitStone);
     value -= d;
     if (DamageIndicator* indicator = DamageIndicator::scr())
         indicator->Show(transform().position() + eng::Vec3{0, 0.5f, 0}, std::to_string(d),
@@ -39,6 +41,7 @@ void Block::OnHit(float, eng::Vec3) {}
 
 void Block::Break() {
     broken = true;
+    SoundManager::Play(SoundManager::SoundEffect::BlockBreak);
     if (ValueManager* values = ValueManager::Instance())
         values->UpdateValue(Value::Type::Money, float(baseValue), transform().position(), true, 0);
     if (ScaleAnimation* a = scaleDown.get()) a->Run();

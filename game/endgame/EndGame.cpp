@@ -1,5 +1,6 @@
 #include "game/endgame/EndGame.h"
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -12,11 +13,29 @@
 #include "game/runner/GameManager.h"
 #include "game/runner/RoadGenerator.h"
 #include "game/runner/RoadObject.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 using Slot = eng::StaticInstance<EndGame>;
 
 EndGame* EndGame::Instance() { return Slot::Get(); }
+
+void EndGame::OnValidate() {
+    // Either list may be the one a level builds from: with no house there is nothing to build past
+    // the finish, and the run never ends.
+    const auto check = [this](const char* name, const std::vector<eng::AssetRef<eng::Template>>& list) {
+        if (list.empty())
+            eng::FailContent(*this, name, "at least one house template (a level with no house to build never ends)");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const eng::Template* t = list[i].get();
+            if (!t || !t->root().GetComponent<House>())
+                eng::FailContent(*this, std::string(name) + "[" + std::to_string(i) + "]",
+                                 "a house template, with a House on its root object");
+        }
+    };
+    check("houses", houses);
+    check("loopHouses", loopHouses);
+}
 
 void EndGame::Awake() { Slot::Set(this); }
 
@@ -78,6 +97,7 @@ void AdvanceHouseProgress(BaseAssets::SaveData& save, int firstPassCount) {
 }
 
 void EndGame::CompleteHouse() {
+    SoundManager::Play(SoundManager::SoundEffect::HouseComplete);
     // The progress moves on before the win, whose end-of-run save must already hold it: a quit
     // during the win delay must not leave a complete house that is never advanced.
     AdvanceHouseProgress(BA::SaveData, int(Houses().size()));

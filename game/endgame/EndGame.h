@@ -56,6 +56,7 @@ public:
     // Records the completed house in the save record, then wins the level.
     void CompleteHouse();
 
+    void OnValidate() override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/ContentCheck.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,6 +23,7 @@
 #include "game/runner/GameManager.h"
 #include "game/sources/SourceUIHandler.h"
 #include "game/values/ValueManager.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 using Slot = eng::StaticInstance<House>;
@@ -42,6 +45,28 @@ House* House::Instance() { return Slot::Get(); }
 bool House::OrderedBuild() {
     const GameManager* gm = GameManager::Instance();
     return gm && gm->orederedBuild;
+}
+
+void House::OnValidate() {
+    // The end panels choose the next level scene from this list: an empty one, or one naming a
+    // scene the build does not have, leaves the player on the panel with a button that does nothing.
+    if (levelArray.empty())
+        eng::FailContent(*this, "levelArray",
+                         "the level scenes this house is built on (build indices from assets/build.json), not an "
+                         "empty list");
+    // The indices are build indices of the scenes level system; the template system (one level
+    // scene) never reads them, and loaded without a build list (a tool, a test) they cannot be told.
+    const bool scenesSystem =
+        BA::Settings && BA::Settings->levelSystem == BaseAssets::SettingsData::LevelSystem::Scenes;
+    const int sceneCount = eng::Engine::HasCurrent() ? int(eng::Engine::Current().buildList().size()) : 0;
+    if (!scenesSystem || sceneCount == 0) return;
+    for (size_t i = 0; i < levelArray.size(); ++i)
+        if (levelArray[i] < 1 || levelArray[i] >= sceneCount)
+            eng::FailContent(*this, "levelArray[" + std::to_string(i) + "]",
+                             sceneCount < 2 ? "a level scene, but assets/build.json lists none"
+                                            : "a level scene index from 1 to " + std::to_string(sceneCount - 1) +
+                                                  " (the level scenes of assets/build.json), not " +
+                                                  std::to_string(levelArray[i]));
 }
 
 void House::Awake() {
@@ -109,6 +134,7 @@ void House::RemovePiece(HousePiece* piece) {
 
 void House::StartBuilding() {
     buildingStarted = true;
+    SoundManager::PlayMusic(SoundManager::SoundEffect::MusicHouse);
     if (totalPieceCount > 0 && BuildPercent() >= 1) {
         // Every piece came back from the record: the house was finished but its completion never
         // reached the file. Complete it now instead of losing on a house with nothing left.
@@ -159,6 +185,7 @@ void House::Update() {
 
 void House::Placed() {
     lastPlaceTime = eng::Time::time();
+    SoundManager::Play(SoundManager::SoundEffect::HousePiece);
     if (BuildPercent() >= 1) {
         _canBuild = false;
         if (EndGame* e = EndGame::Instance()) e->CompleteHouse();

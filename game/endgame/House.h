@@ -53,6 +53,7 @@ public:
     // A piece was placed (or restored).
     void RemovePiece(HousePiece* piece);
 
+    void OnValidate() override;
     void Awake() override;
     void Start() override;
     void Update() override;

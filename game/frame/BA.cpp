@@ -1,6 +1,7 @@
 #include "game/frame/BA.h"
 
 #include <cmath>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,8 @@ CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::on
 BaseAssets::SaveData BA::SaveData;
 std::uint32_t BA::recordGeneration = 0;
 std::string BA::progressNotice;
+std::uint32_t BA::recordSaves = 0;
+bool BA::saveFailureTold = false;
 std::shared_ptr<SettingsData> BA::Settings;
 
 namespace {
@@ -140,14 +143,31 @@ int BA::SceneIndex() {
     return Level() % (sceneCount - 1) + 1;
 }
 
-void BA::Save() {
+std::string BA::FailureReason(const std::exception& e) {
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
+    return e.what();
+}
+
+void BA::TellSaveFailed(const std::string& what, const std::string& reason) {
+    if (saveFailureTold) return;
+    saveFailureTold = true;
+    progressNotice = what + " cannot be saved (" + reason + "). The game goes on and tries again at the next save.";
+}
+
+bool BA::Save() {
     if (Economy* economy = Economy::Current()) economy->WriteLiveValues();
     try {
         SaveFile::Save(Defines::saveFolder(), SaveData);
-        Debugger::Log("Saved");
     } catch (const std::exception& e) {
+        // The old file stays as it was; the record in memory is written at the next save.
         eng::Log::Error(std::string("Could not save ") + Defines::savePath().string() + ": " + e.what());
+        TellSaveFailed("Your progress", FailureReason(e));
+        return false;
     }
+    ++recordSaves;
+    saveFailureTold = false;  // a later failure is told again
+    Debugger::Log("Saved");
+    return true;
 }
 
 void BA::Load() {

@@ -5,6 +5,7 @@
 // and reads the debug keys.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,8 +33,17 @@ public:
     static BaseAssets::SaveData SaveData;
     // Counts the times Load replaced the record, so holders of entries in the old one can tell.
     static std::uint32_t recordGeneration;
-    // What the menu tells the player once (ProgressNotice): set when save.data could not be read.
+    // What the menu tells the player once (ProgressNotice): set when save.data could not be read,
+    // or when a save failed (once until a save succeeds again).
     static std::string progressNotice;
+    // Counts the saves of the record that reached the disk.
+    static std::uint32_t recordSaves;
+    static bool saveFailureTold;
+    // Sets the notice that `what` ("Your progress") cannot be saved, unless a failure was told
+    // already and no save has succeeded since.
+    static void TellSaveFailed(const std::string& what, const std::string& reason);
+    // The part of a failure a player can act on ("Read-only file system", "No space left on device").
+    static std::string FailureReason(const std::exception& e);
     static std::shared_ptr<SettingsData> Settings;
     static BA* instance();
     static Initialize* Init();
@@ -49,7 +59,8 @@ public:
     static void LoadScene(int sceneIndex);
     static void PlayHaptic(HapticTypes haptic);
 
-    static void Save();
+    // Writes the record; false (logged, and told on screen once) when it could not be written.
+    static bool Save();
     static void Load();
     static void LoadSettingsData();
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/Utils.h"
 #include "game/frame/BA.h"
+#include "game/common/SoundManager.h"
 
 namespace BaseAssets {
 
@@ -41,6 +42,7 @@ void ButtonScript::OnPointerClick(const eng::PointerEventData&) {
 void ButtonScript::Act() {
     if (singleClick && _clickedOnce) return;
     if (singleClick) _clickedOnce = true;
+    SoundManager::Play(SoundManager::SoundEffect::Tap);
     onClick.Invoke();
     BA::PlayHaptic(BA::HapticTypes::LightImpact);
 }

@@ -16,6 +16,7 @@
 #include "game/frame/HouseScenes.h"
 #include "game/frame/Publisher.h"
 #include "game/saves/SaveRanges.h"
+#include "game/common/SoundManager.h"
 
 namespace BaseAssets {
 PanelManager* PanelManager::manager() { return eng::StaticInstance<PanelManager>::Get(); }
@@ -30,7 +31,10 @@ void PanelManager::Awake() {
     MenuPanel();
 }
 
-void PanelManager::Start() { BA::GameStart(); }
+void PanelManager::Start() {
+    SoundManager::PlaySceneMusic(SoundManager::SoundEffect::MusicRun);
+    BA::GameStart();
+}
 
 void PanelManager::OnDestroy() { eng::StaticInstance<PanelManager>::Clear(this); }
 
@@ -66,6 +70,7 @@ void PanelManager::GamePanel() {
 }
 
 void PanelManager::WinPanel() {
+    SoundManager::Play(SoundManager::SoundEffect::Win);
     eng::Handle<PanelManager> self(this);
     Publisher::LevelCompleted(BA::Level(), [self] {
         if (PanelManager* m = self.get()) {
@@ -77,6 +82,7 @@ void PanelManager::WinPanel() {
 }
 
 void PanelManager::LosePanel() {
+    SoundManager::Play(SoundManager::SoundEffect::Lose);
     eng::Handle<PanelManager> self(this);
     Publisher::LevelCompleted(BA::Level(), [self] {
         if (PanelManager* m = self.get()) {

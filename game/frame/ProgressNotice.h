@@ -1,6 +1,8 @@
 #pragma once
-// A note on the menu that tells the player, once, that the progress file could not be read, that
-// a fresh one was started and where the old one is kept. Hidden when there is nothing to tell.
+// A note that tells the player, once, what became of the progress: that the progress file could
+// not be read, that a fresh one was started and where the old one is kept, or that progress cannot
+// be saved and why. Hidden when there is nothing to tell; while its panel is on screen it shows a
+// message as soon as one is set.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -14,6 +16,11 @@ class ProgressNotice : public eng::Component {
 public:
     eng::Handle<eng::Text> label;
     void Start() override;
+    void Update() override;
+
+private:
+    void Show(bool shown);
+    bool shown_ = false;
 };
 
 }  // namespace BaseAssets

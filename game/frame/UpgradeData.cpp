@@ -4,6 +4,7 @@
 #include "game/frame/Debugger.h"
 #include "game/frame/Economy.h"
 #include "game/frame/UpgradeManager.h"
+#include "game/common/SoundManager.h"
 
 namespace BaseAssets {
 
@@ -47,6 +48,7 @@ void UpgradeData::LevelUp() {
 
 void UpgradeData::Up() {
     level += 1;
+    SoundManager::Play(SoundManager::SoundEffect::Upgrade);
     OnUpgrade.Invoke();
     OnUpgradeData.Invoke(*this);
 }

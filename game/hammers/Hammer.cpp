@@ -1,11 +1,14 @@
 #include "game/hammers/Hammer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "game/hammers/HammerHolder.h"
 #include "game/hammers/HammerManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 float Bonus(float HammerManager::*field) {
@@ -18,6 +21,16 @@ float Hammer::Power() const { return basePower + Bonus(&HammerManager::power); }
 float Hammer::FireRate() const { return baseFireRate + Bonus(&HammerManager::fireRate); }
 float Hammer::Range() const { return baseRange + Bonus(&HammerManager::range); }
 HammerHolder* Hammer::ThrowedHolder() const { return throwedHolder.get(); }
+
+void Hammer::OnValidate() {
+    const auto check = [this](const char* field, float v) {
+        if (!(v >= 0) || !std::isfinite(v))
+            eng::FailContent(*this, field, "a base stat of 0 or more, not " + eng::ShownNumber(v));
+    };
+    check("basePower", basePower);
+    check("baseFireRate", baseFireRate);
+    check("baseRange", baseRange);
+}
 
 void Hammer::Init() {
     hammerHolderTemplate = GetComponentInChildren<HammerHolder>(false);
@@ -76,6 +89,7 @@ void Hammer::Release() {
     if (!holder) return;
     throwedHolder.reset();
     holder->Fly();
+    SoundManager::Play(SoundManager::SoundEffect::Throw);
 }
 
 void Hammer::Reload() {

@@ -10,6 +10,8 @@ class HammerHolder;
 
 class Hammer : public eng::Component {
 public:
+    // A base stat below 0 cannot work (a negative range sends every throw back at once).
+    void OnValidate() override;
     // Builds the "Mag" and the pool; HammerManager calls it once per level.
     void Init();
     // During a run, Play first; then show the hammer.

@@ -1,12 +1,16 @@
 #include "game/hammers/HammerManager.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assets.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/StaticInstance.h"
 #include "game/frame/UpgradeManager.h"
 #include "game/hammers/Hammer.h"
 #include "game/hammers/HitFeedback.h"
+#include "game/common/SoundManager.h"
 
 using Instance_ = eng::StaticInstance<HammerManager>;
 
@@ -19,8 +23,29 @@ void HammerManager::Awake() {
     ChooseHammer();
 }
 
+namespace {
+// The run values never go below 0, so an upgrade of one of them cannot start below 0.
+void CheckUpgradeStarts(const BaseAssets::UpgradeManager& upgrades) {
+    const BaseAssets::UpgradeSettings* settings = upgrades.upgradeSettings.get();
+    if (!settings) return;
+    for (const char* name : {"Year", "Power", "FireRate", "Range"}) {
+        for (size_t i = 0; i < settings->upgrades.size(); ++i) {
+            const BaseAssets::UpgradeData& u = settings->upgrades[i];
+            if (u.saveName != name) continue;
+            if (u.startValue < 0)
+                throw eng::ContentError(eng::Assets::Resolve(settings->assetName()).file.string(),
+                                        "fields/upgrades[" + std::to_string(i) + "]/startValue",
+                                        "a " + u.saveName + " start value of 0 or more (the hammer's " + u.saveName +
+                                            " never goes below 0), not " + std::to_string(u.startValue));
+            break;  // a later entry with the same name is ignored, as the upgrades ignore it
+        }
+    }
+}
+}  // namespace
+
 void HammerManager::Start() {
     if (auto* upgrades = BaseAssets::UpgradeManager::Instance()) {
+        CheckUpgradeStarts(*upgrades);
         eng::Handle<HammerManager> self(this);
         upgrades->OnUpgrade.Add([self] {
             if (HammerManager* m = self.get()) m->ReloadFromUpgrades();
@@ -38,6 +63,11 @@ void HammerManager::ReloadFromUpgrades() {
         upgrades->GetValue("FireRate", fireRate);
         upgrades->GetValue("Range", range);
     }
+    // An upgrade whose increments fall may still reach below 0: the run values never do.
+    year = std::max(0, year);
+    power = std::max(0.0f, power);
+    fireRate = std::max(0.0f, fireRate);
+    range = std::max(0.0f, range);
     ChooseHammer();
     OnYearChange.Invoke();
 }
@@ -50,6 +80,7 @@ void HammerManager::UpdateValues(int yearChange, float powerChange, float fireRa
     range = std::max(0.0f, range + rangeMultiplier * rangeChange);
     if (yearChange != 0) {
         lastYearText = (yearChange > 0 ? "+" : "") + std::to_string(yearChange);
+        SoundManager::Play(yearChange > 0 ? SoundManager::SoundEffect::YearUp : SoundManager::SoundEffect::YearDown);
         HitFeedback::YearText(lastYearText, transform().position(), yearChange > 0);
         ChooseHammer();
     }

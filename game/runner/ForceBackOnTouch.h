@@ -10,6 +10,7 @@ public:
     bool Enable() const { return enable; }
     void SetEnable(bool on) { enable = on; }
 
+    void OnValidate() override;
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -1,5 +1,6 @@
 #include "game/runner/PlayerManager.h"
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/StaticInstance.h"
 #include "game/common/RagdollHandler.h"
@@ -9,6 +10,19 @@
 using Slot = eng::StaticInstance<PlayerManager>;
 
 PlayerManager* PlayerManager::Instance() { return Slot::Get(); }
+
+void PlayerManager::OnValidate() {
+    // Both speeds carry the character to the finish: at 0 or below it never gets there, and above
+    // the limit one physics step carries it past a trigger (the finish line is one unit deep).
+    const auto check = [this](const char* field, float speed) {
+        if (!(speed > 0 && speed <= kMaxRunSpeed))
+            eng::FailContent(*this, field,
+                             "a run speed above 0 and at most " + eng::ShownNumber(kMaxRunSpeed) +
+                                 " units a second, not " + eng::ShownNumber(speed));
+    };
+    check("GameSpeed", GameSpeed);
+    check("EndGameSpeed", EndGameSpeed);
+}
 
 void PlayerManager::Awake() {
     Slot::Set(this);

@@ -15,6 +15,7 @@ public:
     AnimatorHandler* GetAnimatorHandler() const;
     RagdollHandler* GetRagdollHandler() const;
 
+    void OnValidate() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -22,6 +23,9 @@ public:
     eng::Handle<AnimatorHandler> animatorHandler;
     // The ragdoll among the children, when the character carries one.
     eng::Handle<RagdollHandler> ragdollHandler;
+    // The fastest run speed content may ask for: one unit per default physics step (0.02 s).
+    static constexpr float kMaxRunSpeed = 50;
+
     float GameSpeed = 8;
     float EndGameSpeed = 4;
     float GateCollectThreshold = 0.5f;

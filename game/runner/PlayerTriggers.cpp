@@ -10,6 +10,7 @@
 #include "game/runner/ICollectable.h"
 #include "game/runner/PlayerManager.h"
 #include "game/runner/SlideMovement.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 using BaseAssets::HapticTypes;
@@ -33,12 +34,14 @@ void PlayerTriggers::OnTriggerEnter(eng::Collider& other) {
 }
 
 void PlayerTriggers::OnDamage(int damage) {
+    SoundManager::Play(SoundManager::SoundEffect::Damage);
     if (HammerManager* m = HammerManager::Instance()) m->UpdateValues(-damage, 0, 0, 0);
     BA::PlayHaptic(HapticTypes::MediumImpact);
     CameraShakeRig::ShakeCurrent(CameraShakeRig::ShakeTypes::Medium);
 }
 
 void PlayerTriggers::OnForce(float, float) {
+    SoundManager::Play(SoundManager::SoundEffect::KnockBack);
     if (SlideMovement* m = GetComponent<SlideMovement>()) m->Run(false, true);
 }
 

@@ -1,5 +1,8 @@
 #include "game/runner/RoadGenerator.h"
 
+#include <cmath>
+
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -13,6 +16,15 @@
 
 namespace {
 constexpr int kGroundLayer = 3;
+}
+
+void RoadGenerator::OnValidate() {
+    // A section of negative length would fold the road back on itself: the end section and the
+    // finish would stand behind the start, where the run never goes.
+    for (size_t i = 0; i < roads.size(); ++i)
+        if (!(roads[i].length >= 0) || !std::isfinite(roads[i].length))
+            eng::FailContent(*this, "roads[" + std::to_string(i) + "]/length",
+                             "a section length of 0 or more, not " + eng::ShownNumber(roads[i].length));
 }
 
 void RoadGenerator::Awake() {

@@ -16,6 +16,7 @@ public:
     void Generate();
     bool Generated() const { return !roadObjects.empty(); }
 
+    void OnValidate() override;
     void Awake() override;
 
     float zOffset = 0;

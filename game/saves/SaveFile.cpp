@@ -130,60 +130,8 @@ SaveData SaveFile::Decode(std::span<const std::uint8_t> bytes) {
     return s;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::system_error(errno, std::generic_category(), "cannot read " + path.string());
-    return bytes;
-}
-
-namespace {
-
-// "save.data.bad-20261224-101502.123", with "-01" ... "-99" added when that name is taken; names
-// sort in the order the files were found.
-std::filesystem::path FreeDamagedName(const std::filesystem::path& folder) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const long millis =
-        long(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d.%03ld", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
-    const std::string base = std::string(SaveFile::DamagedPrefix) + stamp;
-    // Within one millisecond the files get "-01", "-02", ... after the highest number in use, so
-    // that a name freed by the clean-up is never taken again out of order.
-    int highest = -1;
-    for (const auto& kept : SaveFile::DamagedFiles(folder)) {
-        const std::string name = kept.filename().string();
-        if (name == base)
-            highest = std::max(highest, 0);
-        else if (name.size() == base.size() + 3 && name.compare(0, base.size(), base) == 0 && name[base.size()] == '-')
-            highest = std::max(highest, std::atoi(name.c_str() + base.size() + 1));
-    }
-    std::filesystem::path candidate = folder / base;
-    if (highest >= 0) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "-%02d", std::min(highest + 1, 99));
-        candidate = folder / (base + suffix);
-    }
-    return candidate;
-}
-
-}  // namespace
-
 std::vector<std::filesystem::path> SaveFile::DamagedFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    const std::string prefix = DamagedPrefix;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return KeptAsideFiles(folder, DamagedPrefix);
 }
 
 SaveFile::LoadResult SaveFile::Load(const std::filesystem::path& folder) {
@@ -191,22 +139,20 @@ SaveFile::LoadResult SaveFile::Load(const std::filesystem::path& folder) {
     std::filesystem::path path = folder / FileName;
     result.strayRemoved = RemoveStrayTemporaryFiles(path);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return result;
+    if (!std::filesystem::exists(path, ec)) return result;  // a link to nothing yet too: the save makes it
     try {
         result.data = Decode(ReadWholeFile(path));
         result.status = LoadStatus::Loaded;
     } catch (const std::exception& e) {
         result.status = LoadStatus::Damaged;
         result.error = e.what();
-        const std::filesystem::path kept = FreeDamagedName(folder);
-        std::filesystem::rename(path, kept, ec);
-        if (ec) {
-            result.error += " (could not keep it aside: " + ec.message() + ")";
+        // The link is moved aside, not what it points to: a device or a FIFO stays where it is.
+        const KeptAside kept = KeepAside(path, DamagedPrefix, DamagedKept);
+        if (kept.keptAs.empty()) {
+            result.error += " (could not keep it aside: " + kept.error + ")";
             return result;
         }
-        result.keptAs = kept;
-        auto damaged = DamagedFiles(folder);
-        for (std::size_t i = 0; i + DamagedKept < damaged.size(); ++i) std::filesystem::remove(damaged[i], ec);
+        result.keptAs = kept.keptAs;
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/saves/AtomicFile.h"
 #include "game/saves/SaveData.h"
 
 namespace BaseAssets {
@@ -41,7 +42,5 @@ public:
     static void Save(const std::filesystem::path& folder, const SaveData& data);
 };
 
-// Reads a whole file; throws std::system_error when it cannot.
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace BaseAssets

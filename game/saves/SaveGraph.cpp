@@ -217,6 +217,13 @@ std::int32_t Reader::Enumeration(const Value& v, const std::string& name, std::s
     return Int32(Member(n, "value__"), n.offset);
 }
 
+bool Reader::IsDictionary(const Value& v, const Kind& key, const Kind& value) const {
+    if (v.kind != Value::Kind::Node) return false;
+    const Node& n = g.NodeAt(v.node);
+    return n.kind == Node::Kind::Class && n.cls &&
+           eng::nrbf::WithoutLibraries(n.cls->name) == eng::nrbf::WithoutLibraries(DictionaryName(key, value));
+}
+
 void Reader::Dictionary(const Value& v, const Kind& key, const Kind& value, std::size_t at,
                         const std::function<void(const Value&, const Value&, std::size_t)>& each) const {
     std::string name = eng::nrbf::WithoutLibraries(DictionaryName(key, value));

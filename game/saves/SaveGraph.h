@@ -82,6 +82,8 @@ public:
     float Single(const eng::nrbf::Value& v, std::size_t at) const;
     const std::string& Text(const eng::nrbf::Value& v, std::size_t at) const;
     std::int32_t Enumeration(const eng::nrbf::Value& v, const std::string& name, std::size_t at) const;
+    // Whether `v` is a dictionary of these kinds (its entries are not checked yet).
+    bool IsDictionary(const eng::nrbf::Value& v, const Kind& key, const Kind& value) const;
     // Calls `each(key, value, offset)` for every entry of the dictionary `v` in file order.
     void Dictionary(
         const eng::nrbf::Value& v, const Kind& key, const Kind& value, std::size_t at,

@@ -211,15 +211,9 @@ std::string ToJson(const Ardenvale::Saving::SiteState& state) {
                         else
                             o2 += "null";
                         o2 += "}";
-                    } else if (auto* f = std::get_if<SiteFeederSaveData>(&c)) {
-                        o2 += "{\"sequence\":";
-                        Integer(o2, f->sequence);
-                        o2 += ",\"pendingCharge\":";
-                        if (f->pendingCharge)
-                            WriteMap(o2, *f->pendingCharge, resource, Integer);
-                        else
-                            o2 += "null";
-                        o2 += "}";
+                    } else if (auto* f = std::get_if<TextCounts>(&c)) {
+                        WriteMap(
+                            o2, *f, [](const std::string& k) { return k; }, Integer);
                     } else if (auto* h = std::get_if<ConstructionDataHolderSaveData>(&c)) {
                         o2 += "{\"requiredResourcesDict\":";
                         if (h->requiredResourcesDict)
@@ -393,13 +387,17 @@ Ardenvale::Saving::SiteState SiteStateFromJson(const json& j) {
                     if (o.size() == 1 && o.contains("requiredResourcesDict"))
                         return ConstructionDataHolderSaveData{
                             ResourceMap<float>(o["requiredResourcesDict"], q + ".requiredResourcesDict", ToFloat)};
-                    if (o.size() == 2 && o.contains("sequence") && o.contains("pendingCharge"))
-                        return SiteFeederSaveData{
-                            ToInt(o["sequence"], q + ".sequence"),
-                            ResourceMap<std::int32_t>(o["pendingCharge"], q + ".pendingCharge", ToInt)};
+                    bool numbers = true;
+                    for (const auto& [k, x] : o.items()) numbers = numbers && x.is_number_integer();
+                    if (numbers) {
+                        TextCounts counts;
+                        ReadMap(
+                            o, q, counts, [](const std::string& k, const std::string&) { return k; }, ToInt);
+                        return counts;
+                    }
                     throw JsonError(q +
                                     ": expected null, {\"PlacedResourceCount\":...}, {\"requiredResourcesDict\":...} "
-                                    "or {\"sequence\":..., \"pendingCharge\":...}");
+                                    "or whole numbers by name ({\"sequence\": 3, ...})");
                 });
             return e;
         });

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "game/saves/SaveJson.h"
+
 namespace BaseAssets {
 namespace {
 
@@ -54,6 +56,11 @@ std::vector<std::string> ClampIntoRange(SaveData& data, int sceneCount) {
                 changes.push_back(field + "." + name + " is not a finite number; using 0");
                 *f = 0;
             }
+        }
+        // An amount the player has is a counter like the others: never below 0.
+        if (value.current < 0) {
+            changes.push_back(field + ".current " + savejson::FloatText(value.current) + " is below 0; using 0");
+            value.current = 0;
         }
     });
     atLeastZero("houseIndex", data.houseIndex);

@@ -22,20 +22,22 @@ struct ConstructionDataHolderSaveData {
     bool operator==(const ConstructionDataHolderSaveData&) const = default;
 };
 
-// The saved form of the site's feeder, written as "SiteFeeder+SaveData": the number of the save
-// that wrote it and the pieces placed since the save before, whose cost leaves the economy once
-// the progress record carries that number.
-struct SiteFeederSaveData {
-    std::int32_t sequence = 0;
-    std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> pendingCharge;
-    bool operator==(const SiteFeederSaveData&) const = default;
-};
+// Numbers by name, written as the standard Dictionary<string, int>: the form of a component whose
+// state needs no class of its own (the site's feeder), so that any reader of the file knows it.
+using TextCounts = OrderedMap<std::string, std::int32_t>;
+
+// The entries of the feeder's state (see SiteFeeder): the number of the save that wrote it, the
+// number the progress record carried when the file's charge began, and per kind by name the pieces
+// placed since then.
+namespace FeederState {
+inline constexpr const char* Sequence = "sequence";
+inline constexpr const char* RecordSequence = "recordSequence";
+}  // namespace FeederState
 
 namespace Ardenvale::Saving {
 
 // A component's captured state: none, or one of the saved forms.
-using ComponentState =
-    std::variant<std::monostate, ConstructorSaveData, ConstructionDataHolderSaveData, SiteFeederSaveData>;
+using ComponentState = std::variant<std::monostate, ConstructorSaveData, ConstructionDataHolderSaveData, TextCounts>;
 using EntityState = OrderedMap<std::string, ComponentState>;
 // A root entry: an entity's state, the boxed scene index, or none.
 using RootValue = std::variant<std::monostate, std::int32_t, EntityState>;

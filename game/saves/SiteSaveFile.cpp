@@ -1,6 +1,8 @@
 #include "game/saves/SiteSaveFile.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "engine/nrbf/Reader.h"
@@ -20,15 +22,23 @@ namespace {
 const char* const ResourceTypeClass = "Pellwick.ResourceType";
 const char* const ConstructorClass = "Constructor+SaveData";
 const char* const HolderClass = "ConstructionDataHolder+SaveData";
-const char* const FeederClass = "SiteFeeder+SaveData";
+// Files of earlier versions held the feeder's state as a class of its own; they are still read.
+const char* const OldFeederClass = "SiteFeeder+SaveData";
 
 Kind resourceType() { return Kind::Enumeration(ResourceTypeClass); }
+
+std::string KindName(Pellwick::ResourceType type) {
+    constexpr const char* names[] = {"Brick", "Paint", "Wood", "Metal", "Glass", "Stone", "Length"};
+    const auto i = std::int32_t(type);
+    return i >= 0 && i < 7 ? names[i] : std::to_string(i);
+}
 
 const eng::nrbf::ReadPolicy& Policy() {
     static const eng::nrbf::ReadPolicy p = [] {
         eng::nrbf::ReadPolicy r;
-        r.classes = {ResourceTypeClass, ConstructorClass, HolderClass, FeederClass};
+        r.classes = {ResourceTypeClass, ConstructorClass, HolderClass, OldFeederClass};
         BaseAssets::SaveGraph::PermitDictionary(r, Kind::String(), Kind::Object());
+        BaseAssets::SaveGraph::PermitDictionary(r, Kind::String(), Kind::Int32());
         BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Int32());
         BaseAssets::SaveGraph::PermitDictionary(r, resourceType(), Kind::Single());
         return r;
@@ -61,13 +71,13 @@ std::vector<std::uint8_t> SiteSaveFile::Encode(const SiteState& state) {
         b.GameClass(ConstructorClass, {"PlacedResourceCount"}, {DictType(resourceType(), Kind::Int32())}, true);
     auto holderClass =
         b.GameClass(HolderClass, {"requiredResourcesDict"}, {DictType(resourceType(), Kind::Single())}, true);
-    auto feederClass = b.GameClass(FeederClass, {"sequence", "pendingCharge"},
-                                   {Kind::Int32().ToMemberType(), DictType(resourceType(), Kind::Int32())}, true);
     auto component = [&](const ComponentState& c) -> NV {
-        if (auto* s = std::get_if<SiteFeederSaveData>(&c))
-            return NV::Of(b.graph.AddClass(
-                feederClass, {NV::Int32(s->sequence), Counts(b, s->pendingCharge, Kind::Int32(),
-                                                             [](std::int32_t x) { return NV::Int32(x); })}));
+        if (auto* s = std::get_if<TextCounts>(&c)) {
+            std::vector<std::pair<NV, NV>> entries;
+            entries.reserve(s->size());
+            for (const auto& [k, v] : *s) entries.emplace_back(b.Text(k), NV::Int32(v));
+            return b.Dictionary(Kind::String(), Kind::Int32(), entries);
+        }
         if (auto* s = std::get_if<ConstructorSaveData>(&c))
             return NV::Of(b.graph.AddClass(constructorClass, {Counts(b, s->PlacedResourceCount, Kind::Int32(),
                                                                      [](std::int32_t x) { return NV::Int32(x); })}));
@@ -106,6 +116,13 @@ SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
     };
     auto component = [&](const NV& v, std::size_t at) -> ComponentState {
         if (v.IsNull()) return std::monostate{};
+        if (r.IsDictionary(v, Kind::String(), Kind::Int32())) {
+            TextCounts s;
+            r.Dictionary(v, Kind::String(), Kind::Int32(), at, [&](const NV& k, const NV& x, std::size_t o) {
+                if (!s.Add(r.Text(k, o), r.Int32(x, o))) duplicate(o);
+            });
+            return s;
+        }
         if (v.kind == NV::Kind::Node && g.NodeAt(v.node).kind == eng::nrbf::Node::Kind::Class) {
             const auto& n = g.NodeAt(v.node);
             std::string name = eng::nrbf::WithoutLibraries(n.cls->name);
@@ -115,11 +132,18 @@ SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
                           [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
                 return s;
             }
-            if (name == FeederClass) {
-                SiteFeederSaveData s;
-                s.sequence = r.Int32(r.Member(n, "sequence"), n.offset);
-                resources(r.Member(n, "pendingCharge"), n.offset, Kind::Int32(), s.pendingCharge,
+            if (name == OldFeederClass) {
+                // The charge of such a file began at the save before it.
+                TextCounts s;
+                const std::int32_t sequence = r.Int32(r.Member(n, "sequence"), n.offset);
+                s.Add(FeederState::Sequence, sequence);
+                s.Add(FeederState::RecordSequence, sequence > INT32_MIN ? sequence - 1 : sequence);
+                std::optional<OrderedMap<Pellwick::ResourceType, std::int32_t>> pending;
+                resources(r.Member(n, "pendingCharge"), n.offset, Kind::Int32(), pending,
                           [&](const NV& x, std::size_t o) { return r.Int32(x, o); });
+                if (pending)
+                    for (const auto& [type, count] : *pending)
+                        if (!s.Add(KindName(type), count)) duplicate(n.offset);
                 return s;
             }
             if (name == HolderClass) {
@@ -129,7 +153,7 @@ SiteState SiteSaveFile::Decode(std::span<const std::uint8_t> bytes) {
                 return s;
             }
         }
-        throw FormatError(at, "a component state that is neither none nor a saved form");
+        throw FormatError(at, "a component state that is neither none, a saved form nor numbers by name");
     };
     SiteState state;
     r.Dictionary(NV::Of(g.root), Kind::String(), Kind::Object(), 0, [&](const NV& k, const NV& v, std::size_t o) {

@@ -6,6 +6,7 @@
 #include "game/frame/BA.h"
 #include "game/sources/SourceLinks.h"
 #include "game/sources/SourceMath.h"
+#include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
 
@@ -17,6 +18,7 @@ void Source::OnHit(float damage) {
     sources::PlayGiblet(ParticleType(), transform().position() + eng::Vec3{0, 1, 0});
     sources::ShakeLight();
     BA::PlayHaptic(BA::HapticTypes::LightImpact);
+    SoundManager::PlayHit(int(pieceType));
 }
 
 void Source::OnHit(float, eng::Vec3 hitPosition) { sources::PlayGiblet(ParticleType(), hitPosition); }
@@ -24,6 +26,7 @@ void Source::OnHit(float, eng::Vec3 hitPosition) { sources::PlayGiblet(ParticleT
 void Source::Break() {
     if (eng::Collider* c = col.get()) c->SetEnabled(false);
     BA::PlayHaptic(BA::HapticTypes::MediumImpact);
+    if (pieceType != SourcePiece::Types::Tree) SoundManager::Play(SoundManager::SoundEffect::TowerBreak);
 }
 
 int Source::ParticleType() const { return int(ParticleManager::GibletOf(int(pieceType))); }

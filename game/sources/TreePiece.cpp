@@ -10,6 +10,7 @@
 #include "game/sources/SourceLinks.h"
 #include "game/sources/SourceMath.h"
 #include "game/sources/Tree.h"
+#include "game/common/SoundManager.h"
 
 void TreePiece::Init() {
     SourcePiece::Init();
@@ -33,6 +34,7 @@ void TreePiece::Drop(Tree* source, float volume, int index, int maxIndex) {
     StopAllRoutines();
     locateDelay = authoredLocateDelay + sources::SliceExtraDelay(index, maxIndex);
     SourcePiece::Drop(source, volume);
+    SoundManager::Play(SoundManager::SoundEffect::TreeFall);
 
     const eng::Vec3 pos = transform().position();
     const float side = sources::PushSide(pos.x);

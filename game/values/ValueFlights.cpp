@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/values/UIMoveManager.h"
 #include "game/values/ValueManager.h"
+#include "game/common/SoundManager.h"
 
 void ValueManager::UpdateValue(Value::Type valueType, float value, eng::Vec3 position, bool convertToScreen,
                                int visualCount) {
@@ -20,6 +21,7 @@ void ValueManager::UpdateValue(Value::Type valueType, float value, eng::Vec3 pos
     eng::Handle<ValueManager> self(this);
     Value::Type kind = valueType;
     auto arrive = [self, kind, value] {
+        SoundManager::Play(kind == Value::Type::Money ? SoundManager::SoundEffect::Coin : SoundManager::SoundEffect::Material);
         if (ValueManager* m = self.get())
             if (Value* target = m->GetValue(kind)) m->UpdateValue(*target, value);
     };

@@ -14,7 +14,8 @@ template level system's) with the level template placed in it instead of the lev
 The houses: HOUSES lists the first pass in order, LOOP_HOUSES the loop. Each house's levelArray
 names the level scenes it is built on (a loss moves on to the next one). The materials each level
 offers come from its sources (see make_sources.py): 1 wood; 2 wood, stone, glass; 3 all five;
-4 wood, stone, brick; 5 all five.
+4 wood, stone, brick, glass; 5 all five. tests/content/content_test.py checks that every house can
+be built from them.
 """
 import copy
 import json
@@ -27,7 +28,9 @@ from content.builders import ASSETS, r4, rect  # noqa: E402
 from content.output import Output  # noqa: E402
 LEVEL_COUNT = 5
 # Levels whose director places the pieces group by group (the others place any affordable piece).
-ORDERED_LEVELS = {2, 4, 5}
+# Every level: a house lost on one level scene is continued on another, and the two ways keep their
+# progress in different maps of the save record, so a house moved between them would start again.
+ORDERED_LEVELS = set(range(1, LEVEL_COUNT + 1))
 
 # ---- materials ------------------------------------------------------------------------------------
 MATERIALS = {
@@ -72,7 +75,7 @@ def text(t, size, color=(1, 1, 1, 1), align="MiddleCenter"):
 OUTLINE = {"type": "Outline", "fields": {"effectColor": [0.05, 0.06, 0.12, 0.85], "effectDistance": [3, -3]}}
 
 
-# ---- the block and the floating numbers ------------------------------------------------------------
+# ---- the block -------------------------------------------------------------------------------------------
 def block_template():
     # The number lies on the top face, where the steep end-game camera reads it.
     label = {"name": "Label", "position": [0, 0.5, 0], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01],
@@ -89,13 +92,6 @@ def block_template():
         {"type": "ScaleAnimation", "id": 4, "fields": {"scaleCurve": [[0, 1], [0.08, 1.15], [0.35, 0]]}},
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 1.0]}}],
         "children": [vis]}}
-
-
-def damage_text_template():
-    return {"template": {"name": "Damage Text", "scale": [0.012, 0.012, 0.012], "components": [
-        rect((0.5, 0.5), (0, 0), (200, 100)), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
-        {"type": "DamageTextScript"}],
-        "children": [{"name": "Text", "components": [rect((0.5, 0.5), (0, 0), (200, 100)), text("", 70), OUTLINE]}]}}
 
 
 # ---- houses ------------------------------------------------------------------------------------------
@@ -266,8 +262,8 @@ def count_pieces(house):
     return counts
 
 
-# First pass, in order: a wood cabin a first-level run completes; a cottage that needs glass,
-# which level 4 lacks, so a loss there moves on to level 2; a villa of all five materials.
+# First pass, in order: a wood cabin a first-level run completes; a cottage of wood, stone, glass
+# and brick, all of which level 4 holds (a loss there moves on to level 2); a villa of all five.
 HOUSES = [
     ("Cabin", lambda: build_house("Cabin", [1, 2], 5.0, 4.4, 5, "Tree", "Tree", "Tree",
                                   roof_material="Materials/Houses/WoodDark", logs=True)),
@@ -308,15 +304,12 @@ def end_game_template():
     hole = {"name": "HoleCenter", "position": [3.6, 0.06, 4.2], "components": [{"type": "HoleCenter"}],
             "children": [visual("Rim", "Cylinder", "Materials/EndGame/HoleRim", (0, 0, 0), (1.5, 0.05, 1.5)),
                          visual("Hole", "Cylinder", "Materials/EndGame/Hole", (0, 0.03, 0), (1.15, 0.05, 1.15))]}
-    damage = {"name": "Damage Numbers", "components": [{"type": "DamageIndicator", "fields": {
-        "count": 16, "prefText": "Templates/EndGame/DamageText", "speed": 1.6, "spread": 0.3,
-        "moveCurve": [[0, 0], [1, 1.4]], "scaleCurve": [[0, 0.4], [0.12, 1.25], [0.3, 1], [0.85, 1], [1, 0]],
-        "colors": [{"colorType": "White", "color": [1, 1, 1, 1]}]}}]}
+    # The blocks' damage numbers go to the level's one DamageIndicator (the run's "YearTexts").
     block = {"template": "Templates/EndGame/Block", "name": "Block Template", "id": 3001, "active": False}
     return {"template": {"name": "EndGame", "components": [{"type": "EndGame", "fields": {
         "endGameItem": {"ref": 3001}, "_width": 5, "_density": [0.8, 0.45], "_offset": [0, 0.45, 2],
         "_blockHealthIncrease": 2, "houses": houses, "loopHouses": loop, "housePosition": [0, 0, plot_z]}}],
-        "children": [block, hole, yard, damage]}}
+        "children": [block, hole, yard]}}
 
 
 def level_length(level):
@@ -422,7 +415,6 @@ def main():
     for name, m in MATERIALS.items():
         out.add(name + ".json", {"type": "Material", "fields": m})
     out.add("Templates/EndGame/Block.json", block_template())
-    out.add("Templates/EndGame/DamageText.json", damage_text_template())
     out.add("Templates/EndGame/EndGame.json", end_game_template())
     for name, make in HOUSES + LOOP_HOUSES:
         out.add("Templates/Houses/%s.json" % name, make())

@@ -342,6 +342,8 @@ def player():
                     "lookRotation": True, "lookTransform": ref(901), "lookSpeed": 8}},
         {"type": "AnimatorHandler", "fields": {"animator": ref(902)}},
         {"type": "PlayerTriggers"},
+        # Unbroken towers and trees stop the character or turn it aside; it never runs into them.
+        {"type": "SolidBlocker", "fields": {"solidLayers": 1 << 10, "sideStepSpeed": 8}},
         {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
     ]
@@ -540,10 +542,11 @@ def run_group(level, total):
         {"type": "RoadHandler", "fields": {"roadChecker": ref(210)}},
     ])
     junks = obj("Junks", components=[{"type": "Junks"}])
-    # Floating texts of the year changes (damage, year gates), in the world above the player.
+    # The level's one DamageIndicator: the year changes (damage, year gates) in green and red above
+    # the player, and the block field's damage numbers in white.
     feedback = obj("YearTexts", components=[{
         "type": "DamageIndicator",
-        "fields": {"count": 6, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
+        "fields": {"count": 16, "prefText": "Templates/Run/YearLabel", "speed": 1.1, "spread": 0.3,
                    "moveCurve": [[0, 0, 0, 0], [1, 150, 0, 0]],
                    "scaleCurve": [[0, 0, 0, 0], [0.15, 1.35, 0, 0], [0.35, 1, 0, 0], [0.8, 1, 0, 0], [1, 0, 0, 0]],
                    "colors": [{"colorType": "Green", "color": [0.45, 1, 0.4, 1]},

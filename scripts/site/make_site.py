@@ -352,9 +352,19 @@ def canvas(door_id):
                                  text("0%", 48, [1, 0.86, 0.35, 1])[:1] + [comp("SiteCounter", {"shows": "Progress"})])])
     title = obj("Title", layer=5, components=[rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -300], [700, 60])] +
                 text("BUILD YOUR HOUSE", 40))
+    # Tells the player once when the site or the progress cannot be saved; hidden otherwise.
+    notice_text = new_id()
+    notice = obj("Notice", layer=5, components=[
+        rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -400], [660, 92]),
+        comp("Image", {"color": [0.55, 0.12, 0.1, 0.85], "cornerRadius": 22, "raycastTarget": False}),
+        comp("ProgressNotice", {"label": ref(notice_text)})], children=[
+        obj("Text", layer=5, oid=notice_text, components=[
+            rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-36, -16]),
+            comp("Text", {"text": "", "fontSize": 21, "color": [1, 1, 1, 1], "alignment": "MiddleCenter",
+                          "horizontalOverflow": "Wrap", "verticalOverflow": "Overflow"})])])
     menu = obj("Site", layer=5, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                            comp("PanelTypeHolder", {"panelType": "menu"})], children=[
-        progress, title,
+        progress, title, notice,
         obj("Hint", layer=5, components=[rect([0.5, 0], [0.5, 0], [0.5, 0.5], [0, 250], [700, 60])] +
             text("HOLD TO BUILD", 44) + [comp("SiteCounter", {"shows": "Hint"})])])
     always = obj("AlwaysOpen", layer=5, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
@@ -399,7 +409,7 @@ def scene():
             obj("Ring", pos=[0, 0.01, 0], scale=[1.6, 0.01, 1.6], components=[
                 comp("MeshFilter", {"mesh": "Cylinder"}),
                 comp("MeshRenderer", {"materials": [mat("HoleRing")], "castShadows": False}),
-                comp("ColorChanger", {"changeAtStart": True, "speed": 0.5, "_startColor": [0.45, 0.35, 0.1, 1],
+                comp("ColorChanger", {"changeAtStart": True, "getChildren": True, "speed": 0.5, "_startColor": [0.45, 0.35, 0.1, 1],
                                       "_targetColor": [1.0, 0.8, 0.25, 1]})]),
             obj("Hole", pos=[0, 0.2, 0], components=[comp("HolePoint")], oid=hole_id)]),
         obj("HoleSpot", pos=[3.6, 0, -1.9], components=[comp("HoleParentSetter")]),

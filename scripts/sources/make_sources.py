@@ -18,8 +18,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from content.builders import ASSETS as ROOT, r4 as vec  # noqa: E402
 from content.output import Output  # noqa: E402
 BAND_LAYER = 8     # pieces ride the band on this layer; they do not meet each other
-DEBRIS_LAYER = 9   # tower blocks, fragments and splinters: they do not meet the sources' own boxes,
+DEBRIS_LAYER = 9   # fragments and splinters: they do not meet the sources' own boxes,
 SOURCE_LAYER = 10  # which stand around them for the hammers to strike
+# Whole tower blocks meet only each other and the ground. A block may only move up and down, so
+# anything else that met it (a fragment flying to the band, the character's limbs) could only
+# shove it upwards, out of the tower and into the camera.
+BLOCK_LAYER = 11
 
 random.seed(7)  # the same content on every run
 
@@ -280,7 +284,7 @@ def tower(kind, height):
     s = k["size"]
     step = k["step"]
     # Each block is a body that may only fall, so the stack settles as its lower blocks break.
-    block = {"id": 2, "name": "Block", "layer": DEBRIS_LAYER, "components": [
+    block = {"id": 2, "name": "Block", "layer": BLOCK_LAYER, "components": [
         {"type": "TowerObject", "fields": {"fractured": {"ref": 40}}},
         {"type": "Rigidbody", "fields": {"mass": 4, "constraints": 122, "drag": 1}},
         {"type": "BoxCollider", "fields": {"center": [0, step * 0.49, 0], "size": [s * 0.98, step * 0.98, s * 0.98]}},
@@ -309,25 +313,31 @@ for kind in KINDS:
 LEVEL_SOURCES = [
     # Clear of the gates, obstacles and year gates that scripts/levels/make_gates.py and
     # make_levels.py place, so that a throw meets the source it is aimed at.
+    # After the first pass the loop house (51 brick) is built on every level, on a level drawn at
+    # random: the five levels hold 122 brick on average (levels 2 to 5 130 to 160 each, the first
+    # stays wood only), so half of what a level holds covers the house.
     # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
     # not just behind a row of gates, which take the throws until the player is through.
     [("Tree", 0, 16), ("Tree", 0, 27), ("Tree", -2.4, 30), ("Tree", 0, 48), ("Tree", 2.4, 54),
      ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
-    [("Tree", 0, 14), ("Tree", -2.2, 24), ("StoneTower5", 2.2, 24), ("Tree", 0, 38), ("GlassTower3", -2.2, 44),
-     ("Tree", 0, 58), ("GlassTower3", 2.2, 62), ("StoneTower5", 0, 76), ("Tree", -2.2, 80), ("Tree", 2.2, 78),
-     ("GlassTower5", 0, 88)],
-    [("Tree", 0, 12), ("BrickTower5", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
+    # Level 2: brick by the side lanes for the loop house, at the start and before the year gate.
+    [("Tree", 0, 14), ("BrickTower5", 2.2, 14), ("Tree", -2.2, 24), ("StoneTower5", 2.2, 24), ("Tree", 0, 38),
+     ("GlassTower3", -2.2, 44), ("Tree", 0, 58), ("GlassTower3", 2.2, 62), ("StoneTower5", 0, 76), ("Tree", -2.2, 80),
+     ("Tree", 2.2, 78), ("GlassTower5", 0, 88), ("BrickTower8", -2.2, 90)],
+    [("Tree", 0, 12), ("BrickTower8", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
      ("StoneTower5", 2.2, 48), ("Tree", -2.2, 46), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
      ("BrickTower8", 2.2, 72), ("Tree", 0, 74), ("GlassTower3", 2.2, 99), ("Tree", -2.2, 98),
      ("StoneTower8", 0, 106)],
-    # Level 4: wood, stone and brick only, no glass.
-    [("Tree", 0, 12), ("StoneTower5", -2.2, 22), ("Tree", 2.2, 24), ("BrickTower3", 0, 30), ("Tree", -2.2, 44),
-     ("StoneTower3", 2.2, 48), ("Tree", 2.2, 58), ("Tree", 0, 62), ("BrickTower5", -2.2, 70),
-     ("StoneTower5", 0, 84), ("Tree", 0, 98)],
-    # Level 5: every material, metal and glass on the centre line.
+    # Level 4: wood, stone and brick, and a glass tower past the year gate for the second house's
+    # windows (the first house gives no glass).
+    [("Tree", 0, 12), ("StoneTower5", -2.2, 22), ("Tree", 2.2, 24), ("BrickTower8", 0, 30), ("Tree", -2.2, 44),
+     ("StoneTower3", 2.2, 48), ("Tree", 2.2, 58), ("Tree", 0, 62), ("BrickTower8", -2.2, 70),
+     ("StoneTower5", 0, 84), ("GlassTower3", 2.2, 94), ("Tree", 0, 98)],
+    # Level 5: every material, metal and glass on the centre line, and two rows of three.
     [("Tree", 0, 12), ("GlassTower3", 0, 27), ("StoneTower5", -2.2, 44), ("Tree", 0, 44),
-     ("BrickTower5", 2.2, 44), ("Tree", -2.2, 54), ("GlassTower5", 2.2, 64), ("MetalTower5", 0, 66),
-     ("MetalTower3", -2.2, 84), ("Tree", 0, 86), ("StoneTower8", 0, 108), ("Tree", 2.2, 108)],
+     ("BrickTower8", 2.2, 44), ("Tree", -2.2, 54), ("GlassTower5", 2.2, 64), ("MetalTower5", 0, 66),
+     ("BrickTower8", -2.2, 66), ("MetalTower3", -2.2, 84), ("Tree", 0, 86), ("StoneTower8", 0, 108),
+     ("Tree", 2.2, 108)],
 ]
 
 GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The content generators' shared writer, their --check against the shipped assets, and the run's
+"""The content generators' shared writer, their --check against the shipped assets, the run's
 HUD layout in the level scenes (nothing on the game panel overlaps, the year display stays off the
-upper half of the screen where the road ahead shows)."""
+upper half of the screen where the road ahead shows), the tower blocks' bodies and animations
+(each owns its part of a block, and only the ground and other blocks meet a block), and that every
+level's house can be built from what that level and the levels before it give."""
+import copy
 import json
 import os
 import subprocess
@@ -14,7 +17,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from content.output import Output  # noqa: E402
 
 GENERATORS = ["scripts/levels/make_levels.py", "scripts/sources/make_sources.py", "scripts/levels/make_gates.py",
-              "scripts/endgame/make_endgame.py", "scripts/site/make_site.py"]
+              "scripts/endgame/make_endgame.py", "scripts/site/make_site.py", "scripts/audio/make_sounds.py"]
 SCREEN = (720, 1280)
 
 
@@ -112,6 +115,258 @@ class HudLayoutTest(unittest.TestCase):
                 for name, r in shown.items():
                     self.assertTrue(0 <= r[0] and r[2] <= SCREEN[0] and 0 <= r[1] and r[3] <= SCREEN[1], (name, r))
 
+
+def walk(obj):
+    yield obj
+    for c in obj.get("children", []):
+        yield from walk(c)
+
+
+class TowerBlocksTest(unittest.TestCase):
+    def test_a_block_is_moved_by_its_body_alone_and_met_by_blocks_and_the_ground_alone(self):
+        with open(os.path.join(ROOT, "assets", "physics.json")) as f:
+            physics = json.load(f)
+        ignored = {tuple(sorted(pair)) for pair in physics["ignore"]}
+        towers = sorted(n for n in os.listdir(os.path.join(ROOT, "assets", "Templates", "Sources")) if "Tower" in n)
+        self.assertTrue(towers)
+        for name in towers:
+            with self.subTest(template=name):
+                with open(os.path.join(ROOT, "assets", "Templates", "Sources", name)) as f:
+                    root = json.load(f)["template"]
+                block = next(o for o in walk(root) if any(c["type"] == "TowerObject" for c in o.get("components", [])))
+                comps = {c["type"]: c.get("fields", {}) for c in block["components"]}
+                self.assertFalse(comps["Rigidbody"].get("isKinematic", False), "a block falls as the ones below break")
+                # Its body owns the block's own place; its animation may only move what lies inside it.
+                controller = comps["Animator"]["controller"]
+                with open(os.path.join(ROOT, "assets", controller + ".json")) as f:
+                    states = [s for layer in json.load(f)["fields"]["layers"] for s in layer["states"]]
+                for state in states:
+                    if "clip" not in state:
+                        continue
+                    with open(os.path.join(ROOT, "assets", state["clip"] + ".json")) as f:
+                        tracks = json.load(f)["fields"]["tracks"]
+                    for t in tracks:
+                        self.assertNotEqual(t.get("path", ""), "", "%s writes the block's own %s" %
+                                            (state["clip"], t["property"]))
+                # Pieces flying to the band, debris, the character's limbs (layer 9) and the sources'
+                # own boxes would shove a block that may only move up and down out of its stack.
+                layer = block["layer"]
+                for other in (8, 9, 10, 15):
+                    self.assertIn(tuple(sorted((layer, other))), ignored,
+                                  "tower blocks (layer %d) meet layer %d" % (layer, other))
+                for other in (0, 3):
+                    self.assertNotIn(tuple(sorted((layer, other))), ignored, "blocks must stand on the ground")
+
+
+# ---- every house can be built ------------------------------------------------------------------
+# What the content holds, read the way the game reads it: the build list's level scenes, the
+# template instances in them (with their overrides), the sources on each level's road, the house
+# lists of its end-game field and the pieces of each house.
+MATERIALS = ["Tree", "Stone", "Glass", "Metal", "Brick"]
+# A good run does not break everything on its road: the houses must be buildable from this share.
+MARGIN = 0.5
+# What a newly made GameManager pays per piece of each material.
+DEFAULT_AMOUNT = 10
+
+
+def load_asset(name):
+    with open(os.path.join(ROOT, "assets", name + ".json")) as f:
+        return json.load(f)
+
+
+def find_path(node, path):
+    for name in [p for p in path.split("/") if p]:
+        node = next(c for c in node.get("children", []) if c.get("name") == name)
+    return node
+
+
+def resolve(node):
+    """An object description with its template instances expanded and their overrides applied."""
+    if isinstance(node.get("template"), str):
+        base = copy.deepcopy(resolve(load_asset(node["template"])["template"]))
+        for key in ("name", "active"):
+            if key in node:
+                base[key] = node[key]
+        base.setdefault("components", []).extend(copy.deepcopy(node.get("components", [])))
+        base.setdefault("children", []).extend(resolve(c) for c in node.get("children", []))
+        for o in node.get("overrides", []):
+            target = find_path(base, o.get("path", ""))
+            for c in target.get("components", []):
+                if c["type"] == o.get("type"):
+                    c.setdefault("fields", {}).update(o.get("fields", {}))
+        return base
+    out = dict(node)
+    out["children"] = [resolve(c) for c in node.get("children", [])]
+    return out
+
+
+def active_objects(node):
+    if node.get("active", True) is False:
+        return
+    yield node
+    for c in node.get("children", []):
+        yield from active_objects(c)
+
+
+def house_needs(name):
+    """A house template's levelArray and its pieces by material."""
+    root = resolve(load_asset(name)["template"])
+    house = next(c for c in root["components"] if c["type"] == "House")
+    needs = dict.fromkeys(MATERIALS, 0)
+    for o in active_objects(root):
+        for c in o.get("components", []):
+            if c["type"] == "HousePiece":
+                needs[c.get("fields", {}).get("_sourceType", "Tree")] += 1
+    return house.get("fields", {}).get("levelArray", []), needs
+
+
+def level_content(scene_name):
+    """What one level scene can give, by material, and its end-game field's house lists."""
+    objects = [resolve(o) for o in load_asset(scene_name)["objects"]]
+    found = [o for root in objects for o in active_objects(root)]
+    comps = [(o, c) for o in found for c in o.get("components", [])]
+    amounts = dict.fromkeys(MATERIALS, DEFAULT_AMOUNT)
+    for _, c in comps:
+        if c["type"] == "GameManager":
+            for m in MATERIALS:
+                amounts[m] = c.get("fields", {}).get(m.lower() + "Amount", DEFAULT_AMOUNT)
+    gives = dict.fromkeys(MATERIALS, 0.0)
+    lists = None
+    for o, c in comps:
+        f = c.get("fields", {})
+        if c["type"] == "EndGame":
+            lists = (f.get("houses", []), f.get("loopHouses", []))
+        elif c["type"] == "Tree":
+            # A tree holds logHeight x logWidth of volume, each unit a slice worth treeAmount.
+            gives[f["pieceType"]] += f["logHeight"] * f["logWidth"] * amounts[f["pieceType"]]
+        elif "pieceType" in f:
+            # A tower: every object of its stack pays the amount of its material when it breaks.
+            tower = next(t for t in o["components"] if t["type"] == "SourceTower")
+            gives[f["pieceType"]] += tower["fields"]["towerHeight"] * amounts[f["pieceType"]]
+    return gives, lists
+
+
+def house_shortfalls(levels, lists, houses, margin=MARGIN):
+    """Where a house cannot be built. levels: {scene index: what it gives}; lists: (first pass,
+    loop) of house names; houses: {name: (levelArray, needs)}. The first pass builds each house on
+    the first scene of its levelArray, and after a loss on the next ones, keeping what it placed;
+    materials left over carry on to the next house. After the first pass any level scene may build
+    the loop's first house. Each house must be covered by `margin` of what the levels up to it gave,
+    less what the houses before it used.
+    From then on the loop's first house is the house of every level, on a level scene drawn at
+    random (each as likely): built over and over, it must also be covered by `margin` of what an
+    average level scene gives, or the stock runs dry and later loop levels are lost whatever the
+    first pass left over."""
+    problems = []
+    stock = dict.fromkeys(MATERIALS, 0.0)
+
+    def check(house, needs, scenes, gathered):
+        for m in MATERIALS:
+            if needs[m] > gathered[m] + 1e-6:
+                problems.append("%s on scenes %s needs %d %s, but the levels up to it give %g (%g of what "
+                                "they hold, less what earlier houses used)" %
+                                (house, scenes, needs[m], m, gathered[m], margin))
+
+    first, loop = lists
+    for house in first:
+        array, needs = houses[house]
+        if not array:
+            problems.append("%s has an empty levelArray" % house)
+            continue
+        gathered = dict(stock)
+        for i, scene in enumerate(array):
+            if scene not in levels:
+                problems.append("%s names scene %d, which is not a level scene" % (house, scene))
+                break
+            for m in MATERIALS:
+                gathered[m] += margin * levels[scene][m]
+            check(house, needs, array[:i + 1], gathered)
+        if array[0] in levels:
+            for m in MATERIALS:
+                stock[m] += margin * levels[array[0]][m] - needs[m]
+    if loop:
+        _, needs = houses[loop[0]]
+        for scene, gives in sorted(levels.items()):
+            check(loop[0], needs, [scene], {m: stock[m] + margin * gives[m] for m in MATERIALS})
+        for m in MATERIALS:
+            per_level = margin * sum(gives[m] for gives in levels.values()) / len(levels)
+            if needs[m] > per_level + 1e-6:
+                problems.append("%s, built on every loop level, needs %d %s, but an average level scene gives "
+                                "%g (%g of what it holds)" % (loop[0], needs[m], m, per_level, margin))
+    return problems
+
+
+def shipped_game():
+    scenes = load_asset("build")["scenes"]
+    levels, lists = {}, None
+    for index, name in enumerate(scenes[1:], start=1):
+        gives, scene_lists = level_content(name)
+        levels[index] = gives
+        if scene_lists is None:
+            raise AssertionError("%s has no end-game field" % name)
+        if lists is not None and scene_lists != lists:
+            raise AssertionError("%s lists other houses than the level scenes before it" % name)
+        lists = scene_lists
+    houses = {name: house_needs(name) for name in lists[0] + lists[1]}
+    return levels, lists, houses
+
+
+class HouseMaterialsTest(unittest.TestCase):
+    def test_every_shipped_house_can_be_built_from_its_levels(self):
+        levels, lists, houses = shipped_game()
+        self.assertGreater(len(levels), 0)
+        self.assertEqual(house_shortfalls(levels, lists, houses), [])
+
+    def test_every_level_scene_places_pieces_the_same_way(self):
+        # Group by group and any affordable piece keep their progress in different maps of the save
+        # record: a house lost on a level of one way and continued on one of the other starts again.
+        ways = {}
+        for name in load_asset("build")["scenes"][1:]:
+            objects = [resolve(o) for o in load_asset(name)["objects"]]
+            for o in [o for root in objects for o in active_objects(root)]:
+                for c in o.get("components", []):
+                    if c["type"] == "GameManager":
+                        ways[name] = c.get("fields", {}).get("orederedBuild", False)
+        self.assertEqual(len(set(ways.values())), 1, ways)
+
+    def test_the_check_finds_what_a_house_lacks(self):
+        none = dict.fromkeys(MATERIALS, 0)
+
+        def give(**kw):
+            return dict(none, **kw)
+        # name, levels, first-pass houses {name: (levelArray, needs)} in order, loop houses, what
+        # the problems must say (none: no problem)
+        cases = [
+            ("no glass anywhere", {1: give(Tree=100), 2: give(Tree=100)},
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10, Glass=6))}, [], ["B on scenes [2] needs 6 Glass"]),
+            ("glass on the next scene only after a loss", {1: give(Tree=100), 2: give(Glass=20)},
+             {"A": ([1, 2], give(Tree=10, Glass=6))}, [], ["A on scenes [1] needs 6 Glass"]),
+            ("a level's wood left over builds the next house", {1: give(Tree=100), 2: give(Stone=100)},
+             {"A": ([1], give(Tree=20)), "B": ([2], give(Tree=30, Stone=10))}, [], []),
+            ("the margin: half of what the road holds", {1: give(Tree=100)}, {"A": ([1], give(Tree=51))}, [],
+             ["A on scenes [1] needs 51 Tree"]),
+            ("earlier houses use up the stock", {1: give(Tree=100), 2: give(Stone=100)},
+             {"A": ([1], give(Tree=40)), "B": ([2], give(Tree=20))}, [], ["B on scenes [2] needs 20 Tree"]),
+            ("a scene the build does not have", {1: give(Tree=100)}, {"A": ([1, 7], give(Tree=1))}, [],
+             ["A names scene 7"]),
+            ("the loop house on a scene without its stone", {1: give(Tree=100), 2: give(Stone=100)},
+             {"A": ([1], give(Tree=10)), "L": ([2], give(Stone=20))}, ["L"], ["L on scenes [1] needs 20 Stone"]),
+            # The first pass leaves 100 brick, enough for the first loop level on any scene, but the
+            # scenes give 60 a level on average against the 40 the loop house takes every level.
+            ("the loop house outruns what the scenes give", {1: give(Tree=100), 2: give(Brick=200), 3: give()},
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10)), "L": ([3], give(Brick=40))}, ["L"],
+             ["L, built on every loop level, needs 40 Brick, but an average level scene gives 33.3333"]),
+            ("the loop house within what the scenes give", {1: give(Tree=100), 2: give(Brick=200), 3: give(Brick=40)},
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10)), "L": ([3], give(Brick=40))}, ["L"], []),
+        ]
+        for name, levels, houses, loop, wanted in cases:
+            with self.subTest(case=name):
+                first = [h for h in houses if h not in loop]
+                problems = house_shortfalls(levels, (first, loop), houses)
+                if not wanted:
+                    self.assertEqual(problems, [])
+                for w in wanted:
+                    self.assertTrue(any(w in p for p in problems), (w, problems))
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -26,6 +26,17 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(o.autoplay);
 }
 
+TEST(CommandLine, ReadsFramesToDumpAndPictureInFrameOrder) {
+    auto r = ParseCommandLine({"--dump-at", "90:b.json", "--dump-at", "30:a:1.json", "--screenshot-at", "5:s.png"});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.options.dumpsAt.size(), 2u);
+    EXPECT_EQ(r.options.dumpsAt[0].frame, 30);
+    EXPECT_EQ(r.options.dumpsAt[0].file, "a:1.json");  // only the first colon separates
+    EXPECT_EQ(r.options.dumpsAt[1].frame, 90);
+    ASSERT_EQ(r.options.screenshotsAt.size(), 1u);
+    EXPECT_EQ(r.options.screenshotsAt[0].file, "s.png");
+}
+
 TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
     auto r = ParseCommandLine({"--levels", "12", "--autoplay", "--headless"});
     ASSERT_TRUE(r.ok) << r.error;
@@ -48,12 +59,18 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         {{"--seed", "x"}, "--seed takes a whole number"},
         {{"--window", "720"}, "--window takes WIDTHxHEIGHT"},
         {{"--window", "0x10"}, "--window takes WIDTHxHEIGHT"},
+        {{"--window", "1x1"}, "each from 16 to 16384"},
+        {{"--window", "720x20000"}, "each from 16 to 16384"},
         {{"--dump"}, "--dump needs a file name"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number"},
         {{"--autoplay", "--levels", "ten"}, "--levels takes a whole number"},
         {{"--autoplay", "--levels"}, "--levels needs"},
         {{"--levels", "3"}, "add --autoplay"},
+        {{"--dump-at", "300"}, "--dump-at takes FRAME:FILE"},
+        {{"--dump-at", "0:a.json"}, "--dump-at takes FRAME:FILE"},
+        {{"--screenshot-at", "12:"}, "--screenshot-at takes FRAME:FILE"},
+        {{"--screenshot-at"}, "--screenshot-at needs FRAME:FILE"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

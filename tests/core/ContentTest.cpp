@@ -12,6 +12,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Dump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,18 @@ struct Validated : Component {
 LL_REFLECT_NAMED(Validated, "Validated") {
     r.Base<Component>();
     r.Field("note", &Validated::note);
+}
+
+// Refuses a speed that cannot work, as game components refuse impossible authored values.
+struct Refusing : Component {
+    float speed = 1;
+    void OnValidate() override {
+        if (!(speed > 0)) FailContent(*this, "speed", "a speed above 0, not " + ShownNumber(speed));
+    }
+};
+LL_REFLECT_NAMED(Refusing, "Refusing") {
+    r.Base<Component>();
+    r.Field("speed", &Refusing::speed);
 }
 
 // A value kind whose reader takes the JSON on trust (as a careless one would): its slip must still
@@ -448,6 +461,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "objects[0]/components[0]/fields/weight", "a number from -3.4e38 to 3.4e38"},
         BrokenCase{"position beyond a float", "{\"objects\": [{}, {\"position\": [0, 1e39, 0]}]}",
                    "objects[1]/position[1]", "a number from -3.4e38 to 3.4e38"},
+        BrokenCase{"refused by OnValidate",
+                   "{\"objects\": [{\"name\": \"Cart\", \"children\": [{\"name\": \"Wheel\", \"components\": "
+                   "[{\"type\": \"Refusing\", \"fields\": {\"speed\": -2}}]}]}]}",
+                   "Cart/Wheel/Refusing/speed", "a speed above 0, not -2"},
         BrokenCase{"trusting reader",
                    "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"trusting\": \"x\"}}]}]}",
                    "objects[0]/components[0]/fields/trusting", "a value of type trusting"}),
@@ -583,6 +600,30 @@ TEST_F(Content, ContentAtTheLimitsLoads) {
     engine.LoadSceneFile("Scenes/Big");
     engine.FlushLoads();
     EXPECT_NE(engine.Find("last"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Content, AValueRefusedInsideATemplateNamesTheTemplateFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("ll_refused_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Scenes");
+    std::filesystem::create_directories(dir / "Templates");
+    std::ofstream(dir / "Templates/Cart.json")
+        << R"({"template": {"name": "Cart", "children": [{"name": "Wheel", "components": [
+               {"type": "Refusing", "fields": {"speed": 0}}]}]}})";
+    std::ofstream(dir / "Scenes/Yard.json") << R"({"objects": [{"name": "Shed"}, {"template": "Templates/Cart"}]})";
+    Assets::SetRoot(dir);
+    try {
+        engine.LoadSceneFile("Scenes/Yard");
+        engine.FlushLoads();
+        ADD_FAILURE() << "a refused value inside a template was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, "assets/Scenes/Yard.json");
+        EXPECT_EQ(e.place, "objects[1]/template");
+        EXPECT_NE(std::string(e.what()).find(
+                      "assets/Templates/Cart.json: at Cart/Wheel/Refusing/speed: expected a speed above 0, not 0"),
+                  std::string::npos)
+            << e.what();
+    }
     std::filesystem::remove_all(dir);
 }
 

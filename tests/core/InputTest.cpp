@@ -1,6 +1,14 @@
 // Input scripts: parsing, errors naming the line, per-frame flags, and the recorder's format.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/core/Input.h"
 
 using namespace eng;
@@ -102,4 +110,55 @@ TEST(InputState, DownHeldUpFlagsPerFrame) {
     in.BeginFrame();
     EXPECT_TRUE(in.KeyUp(Key::F));
     EXPECT_FALSE(in.KeyDown(Key::F));
+}
+
+// The README's input-script section is what a newcomer writes scripts from: every event and key
+// name the parser takes is there, and every line of its table parses.
+TEST(InputScriptReadme, ListsEveryEventAndKey) {
+    std::ifstream in(std::string(LL_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const size_t table = readme.find("| Event | Takes |");
+    ASSERT_NE(table, std::string::npos);
+    // The table: "| `pointer-down X Y` | ..." rows, each an event with placeholder operands.
+    std::set<int> kinds;
+    std::istringstream rows(readme.substr(table));
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    while (std::getline(rows, row) && row.rfind("| `", 0) == 0) {
+        std::string event = row.substr(3, row.find('`', 3) - 3);
+        for (const char* placeholder : {" X Y", " KEY"})
+            if (auto at = event.find(placeholder); at != std::string::npos)
+                event.replace(at, std::string(placeholder).size(), placeholder[1] == 'X' ? " 10 20" : " Space");
+        std::vector<eng::ScriptEvent> parsed;
+        EXPECT_NO_THROW(parsed = eng::ParseInputScript("1 " + event + "\n", "README")) << event;
+        for (const auto& e : parsed) kinds.insert(int(e.event.kind));
+    }
+    EXPECT_EQ(kinds.size(), size_t(int(eng::InputEvent::Kind::Quit) + 1)) << "an event the parser takes is missing";
+    // The key names: `A` or a run of them, `A` to `Z`, in the parser's order.
+    const size_t keys = readme.find("Key names:", table);
+    ASSERT_NE(keys, std::string::npos);
+    const std::string list = readme.substr(keys, readme.find("\n\n", keys) - keys);
+    std::set<int> named;
+    std::optional<eng::Key> last;
+    bool run = false;
+    for (size_t at = list.find('`'); at != std::string::npos; at = list.find('`', at)) {
+        const size_t end = list.find('`', at + 1);
+        const std::string between = list.substr(at + 1, end - at - 1);
+        const std::string before = list.substr(0, at);
+        run = before.size() >= 4 && before.compare(before.size() - 3, 3, "to ") == 0 &&
+              std::isspace(static_cast<unsigned char>(before[before.size() - 4]));
+        at = end + 1;
+        auto key = eng::KeyFromName(between);
+        if (!key) continue;  // an event name, not a key
+        if (run && last)
+            for (int k = int(*last); k <= int(*key); ++k) named.insert(k);
+        named.insert(int(*key));
+        last = key;
+    }
+    for (int k = 1; k < int(eng::Key::Count); ++k)
+        EXPECT_TRUE(named.count(k)) << "the README does not name the key " << eng::KeyName(eng::Key(k));
 }

@@ -84,7 +84,9 @@ TEST_F(Unload, ObjectsCreatedByTeardownHooksGoWithTheSceneUnlessKept) {
         ASSERT_EQ(made.size(), 3u);
         for (const auto& h : made) {
             EXPECT_EQ(bool(h), c.keep);
-            if (h) EXPECT_EQ(h->scene(), &engine.persistentScene());
+            if (h) {
+                EXPECT_EQ(h->scene(), &engine.persistentScene());
+            }
         }
         EXPECT_EQ(engine.activeScene().name, "Second");
         if (!c.keep) {

@@ -5,6 +5,7 @@ exe="$1"; work="$2"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Every run has a data folder of its own: none touches the player's progress or waits on its lock.
 "$exe" --frames abc >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--frames abc gave status $rc, not 2"
 grep -q -- "--frames takes a whole number" "$work/err" || fail "--frames abc: no message: $(cat "$work/err")"
@@ -29,6 +30,13 @@ for o in d["objects"]:
         assert set(c) == {"type", "enabled", "fields"}, c
 PY
 
+# Dumps of chosen frames during the run: the frame they were taken at, and the run goes on to its end.
+"$exe" --headless --frames 30 --data-dir "$work/data-at" --dump-at "20:$work/at20.json" --dump-at "10:$work/at10.json" \
+  --dump "$work/at30.json" || fail "run with --dump-at failed"
+for f in 10 20 30; do
+  python3 -c "import json,sys; sys.exit(json.load(open('$work/at$f.json'))['frame'] != $f)" || fail "--dump-at $f"
+done
+
 cat >"$work/input.txt" <<'IN'
 5 key-down F
 6 key-up F
@@ -43,23 +51,28 @@ done
 cmp -s "$work/run1.json" "$work/run2.json" || fail "two runs with the same seed and script differ"
 grep -q "^10 pointer-down 360 900" "$work/rec1.txt" || fail "the recorder did not write the replayed input"
 
-"$exe" --headless --input "$work/missing.txt" 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/missing.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "a missing input script gave status $rc"
 printf '3 wiggle\n' >"$work/bad.txt"
-"$exe" --headless --input "$work/bad.txt" 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/bad.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "bad.txt:1: expected" "$work/err" || fail "a bad input script: status $rc, $(cat "$work/err")"
-"$exe" --headless --input "$work" --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "is a folder" "$work/err" || fail "a folder as input script: status $rc, $(cat "$work/err")"
 printf '3 pointer-down nan inf\n' >"$work/nan.txt"
-"$exe" --headless --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "nan.txt:1: expected" "$work/err" || fail "nan in an input script: status $rc, $(cat "$work/err")"
-"$exe" --headless --scene 99 --frames 1 2>"$work/err"; rc=$?
+"$exe" --headless --data-dir "$work/data_err" --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
+# A scene named without its folder: the message points at the asset that exists.
+"$exe" --headless --scene "Level 1" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q 'did you mean --scene "Scenes/Level 1"' "$work/err" || fail "--scene Level 1: status $rc, $(cat "$work/err")"
+"$exe" --headless --scene "Nowhere" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && ! grep -q "did you mean" "$work/err" || fail "--scene Nowhere suggests a scene: $(cat "$work/err")"
 # A broken scene stops the program with the file, the place and what was expected.
 mkdir -p "$work/assets/Scenes"
 echo '{"scenes": ["Scenes/Bad"]}' >"$work/assets/build.json"
 echo '{"objects": [{"layer": "high"}]}' >"$work/assets/Scenes/Bad.json"
-LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --frames 1 2>"$work/err"; rc=$?
+LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --data-dir "$work/data_err" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || fail "a broken scene gave status $rc"
 grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 to 31" "$work/err" || fail "broken scene message: $(cat "$work/err")"
 # Content that used to crash or escape as a bare JSON library error: a template that includes itself
@@ -84,6 +97,11 @@ python3 -c "print('3 pointer-down ' + '7' * 5000000)" >"$work/long.txt"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$exe" --frames 600 --data-dir "$work/data_nodisplay" \
   >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] && grep -q -- "--headless" "$work/err" || fail "no display: status $rc, $(tail -2 "$work/err")"
+# ... and the game's own message comes first: nothing from the display libraries before it.
+grep -q "XDG_RUNTIME_DIR" "$work/err" && fail "no display: a stray line before the message: $(head -2 "$work/err")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 60 "$exe" --frames 5 \
+  --data-dir "$work/data_nodisplay" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && ! grep -q "XDG_RUNTIME_DIR" "$work/err" || fail "no display nor XDG_RUNTIME_DIR: status $rc, $(head -2 "$work/err")"
 # A packaged settings asset that is broken stops the game instead of running on defaults.
 assets_src="$(cd "$(dirname "$0")/../.." && pwd)/assets"
 cp -r "$assets_src" "$work/game_assets"

@@ -88,7 +88,9 @@ TEST_F(FieldTest, TheGridFillsTheEndSectionRowByRowAndValuesRiseEveryThreeBlocks
             EXPECT_EQ(blocks[i]->textMesh->text, std::to_string(blocks[i]->value));
             EXPECT_TRUE(blocks[i]->object().activeInHierarchy());
         }
-        if (c.width == 4) EXPECT_EQ(blocks[3]->value, 10) << "the fourth block of row 0 starts the second step";
+        if (c.width == 4) {
+            EXPECT_EQ(blocks[3]->value, 10) << "the fourth block of row 0 starts the second step";
+        }
         for (eng::Object* o : {&end->object(), &end->Part->object()}) engine.Destroy(o);
         for (RoadObject* r : engine.FindObjectsOfType<RoadObject>()) engine.Destroy(&r->object());
         Step(1);
@@ -237,7 +239,16 @@ TEST_F(HouseListTest, CompletingAHouseAdvancesTheRecordIntoTheLoopList) {
 }
 
 TEST_F(HouseListTest, AnEmptyListIsAContentErrorAndNoCrash) {
-    auto* end = Build(R"({"name": "EndGame", "components": [{"type": "EndGame"}]})")->GetComponent<EndGame>();
+    // In content: refused at load, naming the list.
+    try {
+        Build(R"({"name": "EndGame", "components": [{"type": "EndGame", "fields": {"loopHouses": ["Test/Loop"]}}]})");
+        ADD_FAILURE() << "an empty house list was accepted";
+    } catch (const eng::ContentError& e) {
+        EXPECT_EQ(e.file, "test");
+        EXPECT_EQ(e.place, "EndGame/EndGame/houses");
+    }
+    // Made in code (no load to refuse it): no house, said once, and no crash.
+    auto* end = Make("EndGame")->AddComponent<EndGame>();
     Step(2);
     EXPECT_FALSE(end->house);
     bool named = false;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
 #include "engine/core/Engine.h"
@@ -125,6 +127,133 @@ TEST_F(Feedback, SoundsFollowThePlayersSwitch) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+// A manager with a looping track, a jingle and a repeated effect of three clips, the player's
+// switch in the test's hands.
+class Sounds : public Feedback {
+protected:
+    using SE = SoundManager::SoundEffect;
+    static std::shared_ptr<eng::AudioClip> Clip(float seconds, float level) {
+        auto clip = std::make_shared<eng::AudioClip>();
+        clip->samples.assign(size_t(seconds * eng::AudioClip::kRate) * 2, level);
+        return clip;
+    }
+    void SetUp() override {
+        eng::Object* o = engine.CreateObject("Sounds");
+        sm = o->AddComponent<SoundManager>();
+        SoundManager::Sound music{"MusicRun", SE::MusicRun, 0.4f, {{Clip(2, 0.1f)}}, {}};
+        SoundManager::Sound win{"Win", SE::Win, 1, {{Clip(0.5f, 0.3f)}}, {}};
+        SoundManager::Sound coin{"Coin", SE::Coin, 0.5f, {{coins[0]}, {coins[1]}, {coins[2]}}, {}};
+        sm->soundList = {music, win, coin};
+        sm->Awake();
+        SoundManager::SetSoundSwitch([this] { return on; });
+        engine.Step(0.02f);
+    }
+    void TearDown() override { SoundManager::SetSoundSwitch(nullptr); }
+    eng::AudioSource* Source(SE e) {
+        for (auto& s : sm->soundList)
+            if (s.sound == e) return s.source.get();
+        return nullptr;
+    }
+    int Voices() { return eng::AudioSystem::Instance().voiceCount(); }
+    std::shared_ptr<eng::AudioClip> coins[3] = {Clip(0.1f, 0.2f), Clip(0.1f, 0.2f), Clip(0.1f, 0.2f)};
+    SoundManager* sm = nullptr;
+    bool on = true;
+};
+
+TEST_F(Sounds, TheSwitchStopsEverythingAtOnceAndTheMusicComesBack) {
+    SoundManager::PlayMusic(SE::MusicRun);
+    engine.Step(0.02f);
+    SoundManager::Play(SE::Coin);
+    EXPECT_EQ(Voices(), 2);
+    on = false;
+    engine.Step(0.02f);
+    EXPECT_EQ(Voices(), 0) << "with the switch off nothing is mixed";
+    SoundManager::Play(SE::Coin);
+    SoundManager::PlayMusic(SE::MusicRun);
+    EXPECT_EQ(Voices(), 0);
+    on = true;
+    engine.Step(0.02f);
+    EXPECT_TRUE(Source(SE::MusicRun)->isPlaying()) << "the music returns with the switch";
+    EXPECT_EQ(Voices(), 1);
+    // The same track asked for again goes on instead of starting over.
+    engine.Step(0.5f);
+    const float at = Source(SE::MusicRun)->time();
+    SoundManager::PlayMusic(SE::MusicRun);
+    engine.Step(0.02f);
+    EXPECT_NEAR(Source(SE::MusicRun)->time(), at + 0.02f, 1e-4f);
+}
+
+TEST_F(Sounds, AScenesOwnMusicWinsOverTheDefaultOfTheSameFrame) {
+    SoundManager::Sound house{"MusicHouse", SE::MusicHouse, 0.4f, {{Clip(2, 0.1f)}}, {}};
+    sm->soundList.push_back(house);
+    sm->Awake();
+    // The menu's panels and a construction site start in one frame, in either order.
+    for (bool siteFirst : {true, false}) {
+        if (siteFirst) SoundManager::PlayMusic(SE::MusicHouse);
+        SoundManager::PlaySceneMusic(SE::MusicRun);
+        if (!siteFirst) SoundManager::PlayMusic(SE::MusicHouse);
+        engine.Step(0.02f);
+        EXPECT_TRUE(Source(SE::MusicHouse)->isPlaying()) << siteFirst;
+        EXPECT_FALSE(Source(SE::MusicRun)->isPlaying()) << siteFirst;
+        // A later scene with only the default gets it.
+        SoundManager::PlaySceneMusic(SE::MusicRun);
+        engine.Step(0.02f);
+        EXPECT_TRUE(Source(SE::MusicRun)->isPlaying());
+        EXPECT_FALSE(Source(SE::MusicHouse)->isPlaying());
+    }
+}
+
+TEST_F(Sounds, TheMusicDucksUnderTheWinJingle) {
+    SoundManager::PlayMusic(SE::MusicRun);
+    engine.Step(0.02f);
+    eng::AudioSource* music = Source(SE::MusicRun);
+    EXPECT_FLOAT_EQ(music->volume, 0.4f);
+    SoundManager::Play(SE::Win);
+    EXPECT_FLOAT_EQ(music->volume, 0.4f * SoundManager::kDuck);
+    float mixed[2];
+    // What the mixer plays is the ducked level (the jingle aside).
+    eng::AudioSource* jingle = Source(SE::Win);
+    jingle->Stop();
+    eng::AudioSystem::Instance().Mix(mixed, 1);
+    EXPECT_NEAR(mixed[0], 0.1f * 0.4f * SoundManager::kDuck, 1e-6f);
+    for (int i = 0; i < 40; ++i) engine.Step(0.02f);  // past the jingle's half second
+    EXPECT_FLOAT_EQ(music->volume, 0.4f);
+    eng::AudioSystem::Instance().Mix(mixed, 1);
+    EXPECT_NEAR(mixed[0], 0.1f * 0.4f, 1e-6f);
+}
+
+TEST_F(Sounds, ARepeatedEffectPicksEveryClipAndVariesALittle) {
+    std::set<const eng::AudioClip*> picked;
+    std::set<float> pitches;
+    eng::AudioSource* coin = Source(SE::Coin);
+    for (int i = 0; i < 60; ++i) {
+        SoundManager::Play(SE::Coin);
+        picked.insert(coin->clip.asset.get());
+        pitches.insert(coin->pitch);
+        EXPECT_NEAR(coin->pitch, 1, SoundManager::kPitchVariation + 1e-6f);
+        EXPECT_LE(coin->volume, 0.5f);
+        EXPECT_GE(coin->volume, 0.5f * (1 - SoundManager::kVolumeVariation) - 1e-6f);
+    }
+    EXPECT_EQ(picked.size(), 3u);
+    EXPECT_GT(pitches.size(), 10u);
+    EXPECT_EQ(Voices(), 1) << "an effect replaces what its own source played";
+    // The game's random numbers are not drawn by sounds: a run replays alike with sound on or off.
+    eng::Random::Global().Seed(7);
+    const uint32_t expected = eng::Random(7).NextUInt();
+    SoundManager::Play(SE::Coin);
+    EXPECT_EQ(eng::Random::Global().NextUInt(), expected);
+}
+
+TEST(SoundEffects, AStrikeSoundsOfTheStruckMaterial) {
+    using SE = SoundManager::SoundEffect;
+    const struct {
+        int pieceType;
+        SE want;
+    } cases[] = {{0, SE::HitWood}, {1, SE::HitStone}, {2, SE::HitGlass}, {3, SE::HitMetal},
+                 {4, SE::HitBrick}, {5, SE::HitWood},  {-1, SE::HitWood}};
+    for (const auto& c : cases) EXPECT_EQ(SoundManager::HitOf(c.pieceType), c.want) << c.pieceType;
+}
+
 class FloatingNumbers : public Feedback {
 protected:
     void SetUp() override {
@@ -188,7 +317,32 @@ TEST_F(FloatingNumbers, WorldLabelsFaceAwayFromTheCamera) {
     EXPECT_NEAR(forward.z, 1, 1e-4f);  // camera straight behind along -z
 }
 
+TEST_F(FloatingNumbers, AColourWithoutAnEntryShowsNothingAndSaysSo) {
+    // The colours hold Red and Green only: a white number has no colour to be shown in.
+    indicator->Show({0, 0, 0}, "7", DamageIndicator::ColorType::White);
+    EXPECT_EQ(indicator->index, 0);
+    for (const auto& h : indicator->damageTexts) EXPECT_FALSE(h->object().activeSelf());
+    EXPECT_TRUE(
+        Logged("DamageIndicator \"Damage Indicator\" has no colour White for \"7\": add an entry for it "
+               "to its colors"));
+}
+
+TEST_F(FloatingNumbers, ASecondIndicatorInTheSceneIsAContentError) {
+    // The single instance would serve the one made last to every caller.
+    eng::Object* o = engine.CreateObject("Field Numbers");
+    try {
+        o->AddComponent<DamageIndicator>();
+        ADD_FAILURE() << "a second DamageIndicator was accepted";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Damage Indicator\" already has one"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(DamageIndicator::scr(), indicator);
+}
+
 TEST_F(FloatingNumbers, AnEmptyPoolShowsNothing) {
+    // One indicator a scene: the fixture's makes way for the empty one.
+    eng::Destroy(&indicator->object());
+    engine.Step(0.05f);
     eng::Object* o = engine.CreateObject("Empty Indicator");
     auto* empty = o->AddComponent<DamageIndicator>();
     empty->count = 0;

@@ -153,7 +153,7 @@ TEST_F(HouseTest, NoPlacementWithoutTheFingerOrBeforeTheInterval) {
 }
 
 TEST_F(HouseTest, TheLastPieceWinsBeforeItsOwnHapticAndAdvancesTheHouse) {
-    Build(R"({"name": "End", "components": [{"type": "EndGame"}]})");
+    Make("End")->AddComponent<EndGame>();  // the completion's target only
     House* h = MakeHouse({{{"Tree", "Tree"}}});
     Give(T::Tree, 2);
     BA::SaveData.houseRepeatCounter = 3;
@@ -218,7 +218,7 @@ TEST_F(HouseTest, RestoreBringsBackThePlacedPiecesWithoutCost) {
 
 TEST_F(HouseTest, ARestoredCompleteHouseIsCompletedAtTheStart) {
     // A record saved with every piece placed but the house never advanced.
-    Build(R"({"name": "End", "components": [{"type": "EndGame"}]})");
+    Make("End")->AddComponent<EndGame>();  // the completion's target only
     BA::SaveData.houseBuildData[1] = true;
     BA::SaveData.houseBuildData[2] = true;
     House* h = MakeHouse({{{"Tree", "Stone"}}});
@@ -260,7 +260,7 @@ TEST_F(HouseTest, PiecesShowThePreviewMaterialUntilPlacedAndJumpOutOfTheHole) {
                         R"({"type": "Material", "fields": {"color": [0.6, 0.4, 0.2, 1]}})");
     gametest::WriteFile(gametest::TestRoot() / "assets/Materials/TestPreview.json",
                         R"({"type": "Material", "fields": {"color": [1, 1, 1, 0.3]}})");
-    House* h = Build(R"({"name": "House", "components": [{"type": "House", "fields": {
+    House* h = Build(R"({"name": "House", "components": [{"type": "House", "fields": {"levelArray": [1],
                           "transparentMaterial": "Materials/TestPreview"}}],
                         "children": [{"name": "Wall", "components": [{"type": "HousePieceParent"}], "children": [
                           {"name": "Log", "position": [2, 3, 30], "scale": [2, 1, 1], "components": [
@@ -337,13 +337,14 @@ TEST_F(HouseTest, NeedCountersShowWhatIsLeftAndAFillOfWhatIsHeld) {
 }
 
 TEST_F(HouseTest, TheCameraTravelsWithThePercentAndTurnsToTheCompleteViewOnTheWin) {
-    Build(R"({"name": "End", "components": [{"type": "EndGame"}]})");
+    Make("End")->AddComponent<EndGame>();  // the completion's target only
     eng::Object* runCams = Build(R"({"name": "Cameras", "components": [{"type": "VirtualCameraManager"}]})");
     eng::Object* year = Build(R"({"name": "Year", "components": [{"type": "YearUI"}]})");
     auto* brain = Build(R"({"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"},
                            {"type": "MainCamera"}]})")
                       ->GetComponent<eng::CameraBrain>();
-    House* h = Build(R"({"name": "House", "components": [{"type": "House", "fields": {"placeInterval": 1}}],
+    House* h = Build(R"({"name": "House", "components": [{"type": "House", "fields": {"placeInterval": 1,
+                                                                                     "levelArray": [1]}}],
         "children": [
           {"name": "Wall", "components": [{"type": "HousePieceParent"}], "children": [
             {"name": "A", "components": [{"type": "HousePiece"}]}, {"name": "B", "components": [{"type": "HousePiece"}]},

@@ -480,6 +480,20 @@ TEST_F(ContactsTest, AKnockBackThrowsThePlayerBackOnceAndRunsAgainWhenItLands) {
     }
 }
 
+TEST_F(ContactsTest, AKnockBackWithoutItsMoverLeavesThePlayerRunning) {
+    // Content refuses such an obstacle at load; one made in code must still not stop the run for
+    // good (nothing would end the throw).
+    eng::Object* o = Make("Bumper");
+    auto* f = o->AddComponent<ForceBackOnTouch>();
+    Step(1);
+    player->transform().SetPosition({0, 0, 10});
+    slide->Run(true, true);
+    f->OnTriggerEnter(Trigger(player));
+    Step(5);
+    EXPECT_TRUE(slide->forward);
+    EXPECT_GT(player->transform().position().z, 10);
+}
+
 TEST_F(ContactsTest, TheFinishHidesThePlayerAndLosingCountsEveryCall) {
     eng::Object* d = Make("Director");
     auto* g = d->AddComponent<GameManager>();

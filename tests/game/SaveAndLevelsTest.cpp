@@ -2,6 +2,8 @@
 // commands that touch the record.
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/ui/Text.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/PanelManager.h"
@@ -117,7 +119,47 @@ TEST_F(SaveTest, TheMenuTellsOnceThatAFreshProgressFileWasStarted) {
     EXPECT_NE(text.find(kept[0].string()), std::string::npos) << text;
     eng::Object* second = menu();  // the next scene's menu
     engine.Step(0.02f);
-    EXPECT_FALSE(second->activeInHierarchy());
+    EXPECT_FALSE(second->FindChild("Text")->activeInHierarchy()) << "nothing more to tell: hidden";
+}
+
+// A save that cannot be written: the player is told once on screen why, the old file stays as it
+// was, the next save tries again, and a failure after a success is told again.
+TEST_F(SaveTest, ASaveThatFailsIsToldOnceOnScreenAndTriedAgain) {
+    namespace fs = std::filesystem;
+    BA::SaveData.level = 3;
+    ASSERT_TRUE(BA::Save());
+    const std::string before = gametest::ReadFile(BaseAssets::Defines::savePath());
+    eng::Object* notice =
+        Build(R"({"name": "Notice", "components": [{"type": "ProgressNotice", "fields": {"label": {"ref": 2}}}],
+                  "children": [{"id": 2, "name": "Text", "components": [{"type": "Text"}]}]})");
+    engine.Step(0.02f);
+    eng::Object* text = notice->FindChild("Text");
+    EXPECT_FALSE(text->activeInHierarchy()) << "nothing to tell yet";
+    // A folder where the save's temporary file goes makes every save fail, as a full disk would.
+    const fs::path blocker =
+        BaseAssets::Defines::saveFolder() / (".save.data.tmp" + std::to_string(::getpid()));
+    fs::create_directory(blocker);
+    BA::SaveData.level = 4;
+    EXPECT_FALSE(BA::Save());
+    engine.Step(0.02f);
+    ASSERT_TRUE(text->activeInHierarchy()) << "told at once, while the menu is on screen";
+    const std::string told = text->GetComponent<eng::Text>()->text;
+    EXPECT_NE(told.find("cannot be saved"), std::string::npos) << told;
+    EXPECT_NE(told.find("Is a directory"), std::string::npos) << "and why: " << told;
+    EXPECT_EQ(gametest::ReadFile(BaseAssets::Defines::savePath()), before) << "the old file stays as it was";
+    text->GetComponent<eng::Text>()->SetText("");
+    EXPECT_FALSE(BA::Save());
+    engine.Step(0.02f);
+    EXPECT_EQ(text->GetComponent<eng::Text>()->text, "") << "told once, not at every save";
+    fs::remove(blocker);
+    EXPECT_TRUE(BA::Save()) << "the next save tries again";
+    EXPECT_EQ(BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data.level, 4);
+    fs::create_directory(blocker);
+    EXPECT_FALSE(BA::Save());
+    engine.Step(0.02f);
+    EXPECT_NE(text->GetComponent<eng::Text>()->text.find("cannot be saved"), std::string::npos)
+        << "a failure after a success is told again";
+    fs::remove(blocker);
 }
 
 TEST_F(SaveTest, SettingSwitchesAreSavedWhenTheyChange) {

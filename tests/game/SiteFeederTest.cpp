@@ -109,9 +109,11 @@ TEST_F(FeederTest, OpeningPutsTheRecordRightAfterAQuitBetweenTheTwoWrites) {
         SCOPED_TRACE(c.name);
         Ardenvale::Saving::SiteState file;
         Ardenvale::Saving::EntityState feeder;
-        SiteFeeder::Counts charge;
-        charge.Add(ResourceType::Brick, 2);
-        feeder["SiteFeeder"] = SiteFeederSaveData{3, charge};
+        TextCounts state;
+        state.Add("sequence", 3);
+        state.Add("recordSequence", 2);
+        state.Add("Brick", 2);
+        feeder["SiteFeeder"] = state;
         file["feeder"] = feeder;
         Ardenvale::Saving::SiteSaveFile::Save(eng::DataFolder::Path(), "feed", file);
         Record(0, 10, c.stamp);
@@ -120,6 +122,78 @@ TEST_F(FeederTest, OpeningPutsTheRecordRightAfterAQuitBetweenTheTwoWrites) {
         EXPECT_EQ(*OnDisk().upgradeData.Find(SiteFeeder::ChargeKey), 3);
         CloseSite();
     }
+}
+
+// A stop between the two writes of a site save, after whatever became of the site file: the pieces
+// of that save are charged exactly once, on the next opening.
+TEST_F(FeederTest, AStopBetweenTheTwoWritesIsChargedOnceWhateverBecameOfTheSiteFile) {
+    struct Case {
+        const char* name;
+        std::int32_t stamp;   // the record's number of the last site save charged
+        const char* siteFile;  // nullptr: none, else the bytes left in feed.sav
+    };
+    const Case cases[] = {
+        {"a first site save", -1, nullptr},
+        {"a deleted site file, record at 2", 2, nullptr},
+        {"a deleted site file, record at 1", 1, nullptr},
+        {"a damaged site file kept aside, record at 2", 2, "not a site file"},
+    };
+    const auto sav = eng::DataFolder::Path() / "feed.sav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(sav);
+        if (c.siteFile) gametest::WriteFile(sav, c.siteFile);
+        Record(100, 40, c.stamp);
+        const std::string recordBefore = gametest::ReadFile(BaseAssets::Defines::savePath());
+        OpenSite();
+        HoldAndCount(4);
+        Release();
+        Frame();
+        SaveSite();
+        // The game stopped after the site file was written and before the record was.
+        gametest::WriteFile(BaseAssets::Defines::savePath(), recordBefore);
+        CloseSite();
+        for (int opening = 0; opening < 2; ++opening) {
+            BA::Load();  // the next start of the game
+            OpenSite();
+            EXPECT_EQ(Site()._startResourceCount, 4);
+            EXPECT_EQ(Current(OnDisk(), Value::Type::Brick), 36) << "opening " << opening;
+            CloseSite();
+        }
+    }
+}
+
+// Site saves whose record could not be written, then a stop: the record on the disk still carries
+// the old number, and every piece since is charged when the site opens again.
+TEST_F(FeederTest, PiecesOfSiteSavesWhoseRecordCouldNotBeWrittenAreChargedOnce) {
+    // save.data links into a folder that goes away while the site is open, so that only the
+    // record's writes fail.
+    namespace fs = std::filesystem;
+    const fs::path folder = BaseAssets::Defines::saveFolder();
+    fs::create_directories(folder / "rec");
+    fs::remove(BaseAssets::Defines::savePath());
+    fs::create_symlink("rec/save.data", BaseAssets::Defines::savePath());
+    Record(0, 40, 5);
+    OpenSite();
+    fs::rename(folder / "rec", folder / "rec.away");
+    for (int save = 0; save < 2; ++save) {
+        HoldAndCount(2);
+        Release();
+        Frame();
+        SaveSite();
+    }
+    fs::rename(folder / "rec.away", folder / "rec");
+    EXPECT_EQ(*OnDisk().upgradeData.Find(SiteFeeder::ChargeKey), 5) << "no record was written";
+    CloseSite();
+    for (int opening = 0; opening < 2; ++opening) {
+        BA::Load();
+        OpenSite();
+        EXPECT_EQ(Site()._startResourceCount, 4);
+        EXPECT_EQ(Current(OnDisk(), Value::Type::Brick), 36) << "opening " << opening;
+        CloseSite();
+    }
+    fs::remove(BaseAssets::Defines::savePath());
+    fs::remove_all(folder / "rec");
 }
 
 TEST_F(FeederTest, AQuitBeforeTheSiteSaveLosesThePiecesAndChargesNothing) {

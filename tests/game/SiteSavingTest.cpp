@@ -2,12 +2,15 @@
 // identifier, saved on left Alt with S, a damaged file kept aside, and unsafe names refused.
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "SiteFixture.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Reflect.h"
 #include "game/construction/saving/SaveWrapper.h"
 #include "game/construction/saving/SaveableEntity.h"
 #include "game/construction/saving/SavingSystem.h"
+#include "game/saves/AtomicFile.h"
 #include "game/saves/SiteSaveFile.h"
 
 namespace {
@@ -35,7 +38,8 @@ class SavingTest : public SiteTest {
 protected:
     void SetUp() override {
         SiteTest::SetUp();
-        for (const char* f : {"site.sav", "site.sav.bad"}) std::filesystem::remove(Folder() / f);
+        std::filesystem::remove(Folder() / "site.sav");
+        for (const auto& f : Kept()) std::filesystem::remove(f);
     }
     static std::filesystem::path Folder() { return eng::DataFolder::Path(); }
     eng::Object* Entity(const std::string& id) {
@@ -54,6 +58,7 @@ protected:
         return {c};
     }
     SiteState File() { return SiteSaveFile::Load(Folder(), "site"); }
+    static std::vector<std::filesystem::path> Kept() { return BaseAssets::KeptAsideFiles(Folder(), "site.sav.bad-"); }
 };
 
 TEST_F(SavingTest, AFirstSaveHoldsEveryEntityAndTheScene) {
@@ -193,12 +198,40 @@ TEST_F(SavingTest, ADamagedFileIsKeptAsideAndAFreshOneStarted) {
     Probe(Entity("a")).give = Counts(2);
     SavingSystem* system = System();
     ASSERT_TRUE(system->Save("site"));
-    EXPECT_EQ(gametest::ReadFile(Folder() / "site.sav.bad"), "not a site file");
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(gametest::ReadFile(Kept()[0]), "not a site file");
     EXPECT_TRUE(File().Contains("a"));
     bool reported = false;
     for (const auto& e : eng::Log::Entries())
-        reported |= e.level == eng::LogLevel::Error && e.text.find("site.sav.bad") != std::string::npos;
+        reported |= e.level == eng::LogLevel::Error && e.text.find(Kept()[0].filename().string()) != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SavingTest, EachDamagedFileKeepsItsOwnNameAndTheTenNewestStay) {
+    SavingSystem* system = System();
+    std::vector<std::string> found;
+    for (int i = 0; i < 12; ++i) {
+        gametest::WriteFile(Folder() / "site.sav", "damage " + std::to_string(i));
+        system->Load("site");
+        found.push_back("damage " + std::to_string(i));
+    }
+    const auto kept = Kept();
+    ASSERT_EQ(kept.size(), SavingSystem::DamagedKept);
+    // The two oldest went; the others hold their own contents, in the order they were found.
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(gametest::ReadFile(kept[i]), found[i + 2]);
+}
+
+// What a site save cut off by a kill leaves: its temporary file, removed when the site opens
+// unless its process still runs.
+TEST_F(SavingTest, TemporaryFilesOfKilledSaveAreRemovedWhenTheSiteOpens) {
+    const auto dead = Folder() / ".site.sav.tmp999999999";
+    const auto running = Folder() / (".site.sav.tmp" + std::to_string(::getppid()));
+    gametest::WriteFile(dead, "cut off");
+    gametest::WriteFile(running, "under way");
+    Build(R"({"name":"Saving","components":[{"type":"Saving.SaveWrapper","fields":{"saveFile":"site"}}]})");
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    std::filesystem::remove(running);
 }
 
 TEST_F(SavingTest, ANameThatIsNotPlainIsRefused) {

@@ -149,7 +149,9 @@ TEST_F(PaintTest, TheShifterTakesTheIndexersMaterialAndRefusesAnIndexOutsideTheS
             root->FindChild("Part/Mesh")->GetComponent<eng::Renderer>()->sharedMaterial()->assetName();
         EXPECT_EQ(name,
                   index == 1 ? "Templates/Construction/Materials/Roof2" : "Templates/Construction/Materials/Metal");
-        if (index != 1) EXPECT_EQ(eng::Log::Entries().back().level, eng::LogLevel::Error);
+        if (index != 1) {
+            EXPECT_EQ(eng::Log::Entries().back().level, eng::LogLevel::Error);
+        }
         eng::Destroy(root);
         Frame();
     }

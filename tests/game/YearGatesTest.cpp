@@ -258,7 +258,9 @@ TEST_F(YearGateTest, APieceIsPulledInAndAddsItsWeightOnceWhenItDrops) {
         // Without a pipe it tumbles as a solid body on the container layer; through a pipe it keeps both.
         EXPECT_EQ(piece->col->isTrigger, pipe);
         EXPECT_EQ(piece->object().layer, pipe ? 8 : 15);
-        if (pipe) EXPECT_EQ(piece->transform().localScale().x, 0.5f);
+        if (pipe) {
+            EXPECT_EQ(piece->transform().localScale().x, 0.5f);
+        }
         // A second container ignores it; so does the first on another contact.
         eng::Object* other = Build(R"({"name": "Other", "components": [{"type": "Garbage"}]})");
         piece->Collect(other->GetComponent<Garbage>(), false);

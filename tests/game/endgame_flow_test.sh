@@ -3,9 +3,10 @@
 #   1. F, no steering, the finger held from just after the start: the first level's field pays, the
 #      house is placed piece by piece and completed (a win); Continue then chooses the next house's
 #      first scene, and save.data holds the advanced level and house and that scene;
-#   2. the next start opens that scene, whose house needs glass the level lacks: the hold ends in a
-#      loss that keeps the placed pieces in the record, and Retry moves on to the house's next scene;
-#   3. the debug key Space (1000 of each material) on that glass-less level completes the house;
+#   2. the next start opens that scene, whose house needs glass this run, steered left, does not reach:
+#      the hold ends in a loss that keeps the placed pieces in the record, and Retry moves on to the
+#      house's next scene;
+#   3. the debug key Space (1000 of each material) on that level completes the house;
 #   4. the template level system with the same content: the level template spawned into the one
 #      level scene carries the field and the house.
 set -u
@@ -64,9 +65,12 @@ assert save["houseSceneIndex"] == 4, save["houseSceneIndex"]
 assert scene == "Level 4", scene
 '
 
-# 2. The next start opens scene 4: its house needs glass, which the level has none of.
+# 2. The next start opens scene 4: its house needs glass, and the level's glass tower stands in the
+#    right lane. The character waits at a tower in its way until the hammers break it, so this run
+#    is steered into the left lane, away from the glass.
+away='80 pointer-move 240 400\n'
 cp -r "$work/d1c" "$work/d2"
-run lost d2 1500 "$hold"
+run lost d2 1500 "$hold$away"
 check lost d2 '
 assert scene == "Level 4", scene
 house_obj, house = comp("House")
@@ -81,7 +85,7 @@ assert seq and sum(seq.values()) == house["placedCount"], (seq, house["placedCou
 '
 cp -r "$work/d1c" "$work/d2c"
 retry='1450 pointer-up 360 400\n1460 pointer-down 360 600\n1464 pointer-up 360 600\n'
-run lost_retry d2c 1650 "$hold$retry"
+run lost_retry d2c 1650 "$hold$away$retry"
 check lost_retry d2c '
 assert save["houseRepeatCounter"] == 1, save
 assert save["houseSceneIndex"] == 2, save["houseSceneIndex"]

@@ -5,7 +5,9 @@ materials (written by the save tool), the finger held for a while, then left Alt
 was placed, a second run must show the placed pieces at once and continue, and the standard
 serializer must read the .sav to the same values.
 
-usage: site_flow_test.py GAME SAVE_TOOL WORK_DIR [MONO CSHARP_EXE]"""
+A reader that declares only the site's own saved types must read it too.
+
+usage: site_flow_test.py GAME SAVE_TOOL WORK_DIR [MONO CSHARP_EXE [SITE_READER_EXE]]"""
 import json
 import os
 import shutil
@@ -15,6 +17,7 @@ import sys
 game, tool, work = sys.argv[1], sys.argv[2], sys.argv[3]
 mono = sys.argv[4] if len(sys.argv) > 4 else ""
 csharp = sys.argv[5] if len(sys.argv) > 5 else ""
+site_reader = sys.argv[6] if len(sys.argv) > 6 else ""
 shutil.rmtree(work, ignore_errors=True)
 data = os.path.join(work, "data")
 os.makedirs(data)
@@ -177,4 +180,13 @@ if mono and os.path.exists(mono) and os.path.exists(csharp):
     theirs = json.load(open(copy + ".json"))
     if theirs != sav2:
         fail("the standard serializer reads other values:\n%s\n%s" % (theirs, sav2))
+if mono and os.path.exists(mono) and os.path.exists(site_reader):
+    copy = os.path.join(work, "game_site_types.sav")
+    shutil.copy(SAV, copy)
+    out = subprocess.run([mono, site_reader, "dump", copy], capture_output=True, text=True)
+    if out.returncode != 0:
+        fail("a reader that knows only the site's types could not read the .sav: " + out.stderr)
+    theirs = json.load(open(copy + ".json"))
+    if theirs != sav2:
+        fail("a reader that knows only the site's types reads other values:\n%s\n%s" % (theirs, sav2))
 print("site flow: all passed (%d pieces in run 1, %d in all)" % (total1, sum(placed2.values())))

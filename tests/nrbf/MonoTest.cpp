@@ -71,8 +71,8 @@ protected:
         fs::create_directories(dir / "ours");
     }
     void TearDown() override { fs::remove_all(dir); }
-    int mono(const std::string& args) {
-        std::string cmd = std::string("'") + LL_MONO + "' '" + LL_CSHARP_EXE + "' " + args;
+    int mono(const std::string& args, const char* exe = LL_CSHARP_EXE) {
+        std::string cmd = std::string("'") + LL_MONO + "' '" + exe + "' " + args;
         return std::system(cmd.c_str());
     }
     struct Case {
@@ -103,8 +103,10 @@ TEST_F(StandardSerializer, ItsFilesReadBackToTheSameValuesAndTheSameBytes) {
         std::string ours;
         ASSERT_NO_THROW(ours = decodeToJson(bytes, c.record));
         EXPECT_EQ(difference(json::parse(ours), expected, c.name), "");
-        // Written again from the values: the very same bytes.
-        EXPECT_TRUE(encodeJson(expected) == bytes) << "our writer differs from the standard serializer";
+        // Written again from the values: the very same bytes (files of an earlier version are
+        // written in today's form).
+        if (c.name.find("_legacy") == std::string::npos)
+            EXPECT_TRUE(encodeJson(expected) == bytes) << "our writer differs from the standard serializer";
     }
 }
 
@@ -120,7 +122,7 @@ TEST_F(StandardSerializer, OurFilesAreReadByItIntoTheSameValues) {
         R"({"level":37,"sounds":false,"haptics":true,"upgradeData":{"Year":3},"gameValues":{"Money":{"type":"Money","current":1234.5,"earned":99.25,"spend":-10}},"houseIndex":2,"houseRepeatCounter":5,"houseSceneIndex":4,"houseBuildDataSequential":{"0":4},"houseBuildData":{"1":true},"firstLoopCompleted":true})",
         R"({"level":1,"sounds":true,"haptics":false,"upgradeData":{"b":2,"a":1},"gameValues":{"Brick":{"type":"Tree","current":-0.0,"earned":1e-45,"spend":"NaN"},"7":{"type":7,"current":"Infinity","earned":0,"spend":0}},"houseIndex":0,"houseRepeatCounter":0,"houseSceneIndex":1,"houseBuildDataSequential":{},"houseBuildData":{"-5":false},"firstLoopCompleted":false})",
         R"({"x":{"Constructor":{"PlacedResourceCount":{"Stone":1,"Brick":2}},"ConstructionDataHolder":{"requiredResourcesDict":{"Length":0.5}}},"y":{},"z":{"ConstructionDataHolder":null},"lastSceneBuildIndex":0})",
-        R"({"site-building":{"Constructor":{"PlacedResourceCount":{"Brick":9,"Paint":0,"Wood":4}}},"site-feeder":{"SiteFeeder":{"sequence":3,"pendingCharge":{"Paint":2,"Brick":5}}},"lastSceneBuildIndex":-1})",
+        R"({"site-building":{"Constructor":{"PlacedResourceCount":{"Brick":9,"Paint":0,"Wood":4}}},"site-feeder":{"SiteFeeder":{"sequence":3,"recordSequence":2,"Paint":2,"Brick":5}},"lastSceneBuildIndex":-1})",
     };
     int n = 0;
     for (const char* e : extra) {
@@ -139,6 +141,31 @@ TEST_F(StandardSerializer, OurFilesAreReadByItIntoTheSameValues) {
         json read = json::parse(readText(path.string() + ".json"));
         EXPECT_EQ(difference(read, j, path.filename().string()), "");
     }
+}
+
+// The site's files as we write them need no type beyond the site's own saved ones: a reader that
+// declares only those (and refuses every other type of ours) reads them into the same values.
+TEST_F(StandardSerializer, OurSiteFilesNeedOnlyTheSitesOwnTypes) {
+    ASSERT_EQ(mono("gen '" + dir.string() + "'"), 0);
+    std::vector<std::pair<fs::path, json>> written;
+    for (const auto& c : cases()) {
+        if (c.record) continue;
+        written.emplace_back(dir / "ours" / c.file.filename(), json::parse(readText(dir / (c.name + ".json"))));
+    }
+    ASSERT_GE(written.size(), 6u);
+    std::string files;
+    for (const auto& [path, j] : written) {
+        put(path, encodeJson(j));
+        files += " '" + path.string() + "'";
+    }
+    ASSERT_EQ(mono("dump" + files, LL_SITE_READER_EXE), 0);
+    for (const auto& [path, j] : written) {
+        SCOPED_TRACE(path.filename().string());
+        json read = json::parse(readText(path.string() + ".json"));
+        EXPECT_EQ(difference(read, j, path.filename().string()), "");
+    }
+    // The reader does refuse a type it was not told of: the earlier version's feeder class.
+    EXPECT_NE(mono("dump '" + (dir / "site_feeder_legacy.sav").string() + "' 2>/dev/null", LL_SITE_READER_EXE), 0);
 }
 
 }  // namespace

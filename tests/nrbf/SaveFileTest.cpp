@@ -5,14 +5,19 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/nrbf/Format.h"
 #include "game/saves/AtomicFile.h"
+#include "game/saves/FolderLock.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
 #include "game/saves/SaveRanges.h"
@@ -119,6 +124,101 @@ TEST_F(SaveFolder, TemporaryFilesOfCutOffSavesAreRemovedOnLoad) {
     EXPECT_TRUE(fs::exists(dir / ".save.data.tmpx"));          // not such a name
 }
 
+// What is not a save file at all is refused before it is read (a FIFO would block the game, a
+// device never ends), and so is a file larger than any save; each is kept aside like damage.
+TEST_F(SaveFolder, OnlyRegularFilesOfASaveFilesSizeAreRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "character device"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+        {"a file over the limit",
+         [](const fs::path& p) {
+             std::ofstream(p) << "x";
+             fs::resize_file(p, BaseAssets::MaxSaveFileBytes + 1);  // sparse: nothing is written
+         },
+         "larger than any save file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(dir / "save.data");
+        auto r = SaveFile::Load(dir);
+        EXPECT_EQ(r.status, SaveFile::LoadStatus::Damaged);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "save.data"))) << "kept aside";
+        EXPECT_FALSE(r.keptAs.empty());
+        for (const auto& kept : SaveFile::DamagedFiles(dir)) fs::remove_all(kept);
+    }
+    EXPECT_TRUE(fs::exists("/dev/zero")) << "the link was moved, not what it points to";
+    // The limit holds for a file that is larger than it says, too.
+    put(dir / "small", std::string(101, 'x'));
+    EXPECT_THROW(BaseAssets::ReadWholeFile(dir / "small", 100), std::system_error);
+    EXPECT_EQ(BaseAssets::ReadWholeFile(dir / "small", 101).size(), 101u);
+}
+
+// A save.data that is a link stays one: the file it points to gets the new record, atomically in
+// its own folder, and no temporary file is left on either side.
+TEST_F(SaveFolder, ALinkedSaveFileIsWrittenThroughToItsTarget) {
+    for (const char* target : {"elsewhere/record.data", "ABSOLUTE"}) {
+        SCOPED_TRACE(target);
+        fs::create_directories(dir / "elsewhere");
+        const fs::path to = std::string(target) == "ABSOLUTE" ? dir / "elsewhere" / "abs.data" : fs::path(target);
+        fs::create_symlink(to, dir / "save.data");
+        BaseAssets::SaveData s;
+        s.level = 7;
+        SaveFile::Save(dir, s);
+        EXPECT_TRUE(fs::is_symlink(dir / "save.data"));
+        EXPECT_EQ(SaveFile::Load(dir).data.level, 7);
+        const fs::path resolved = to.is_absolute() ? to : dir / to;
+        EXPECT_EQ(SaveFile::Decode(BaseAssets::ReadWholeFile(resolved)).level, 7);
+        s.level = 8;
+        SaveFile::Save(dir, s);
+        EXPECT_EQ(SaveFile::Decode(BaseAssets::ReadWholeFile(resolved)).level, 8) << "the target never goes stale";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "elsewhere"), fs::directory_iterator()), 1);
+        EXPECT_EQ(files(), 2u) << "the link and the folder only";
+        fs::remove(dir / "save.data");
+        fs::remove_all(dir / "elsewhere");
+    }
+    // A link that goes round is refused, and leaves nothing.
+    fs::create_symlink("save.data", dir / "save.data");
+    EXPECT_THROW(SaveFile::Save(dir, BaseAssets::SaveData{}), std::system_error);
+    EXPECT_EQ(files(), 1u);
+}
+
+// One game at a time on a folder: the second one finds it in use and learns who holds it.
+TEST_F(SaveFolder, TheFolderLockIsHeldByOneProcessAtATime) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BaseAssets::FolderLock held(dir);
+        char c = held.status() == BaseAssets::FolderLock::Status::Locked ? 'y' : 'n';
+        [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    {
+        BaseAssets::FolderLock second(dir);
+        EXPECT_EQ(second.status(), BaseAssets::FolderLock::Status::InUse);
+        EXPECT_EQ(second.holder(), "process " + std::to_string(child));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    // A holder that died (even killed) leaves the lock free.
+    BaseAssets::FolderLock after(dir);
+    EXPECT_EQ(after.status(), BaseAssets::FolderLock::Status::Locked);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 TEST(SaveRanges, ValuesFromAFileAreBroughtIntoRange) {
     using BaseAssets::SaveData;
     struct Case {
@@ -158,6 +258,13 @@ TEST(SaveRanges, ValuesFromAFileAreBroughtIntoRange) {
          },
          [](const SaveData& d) { return d.gameValues.Find(Value::Type::Money)->current == 0; },
          "gameValues[0].current"},
+        {"negative wood", [](SaveData& d) { d.gameValues[Value::Type::Tree] = {Value::Type::Tree, -5, 0, 0}; },
+         [](const SaveData& d) { return d.gameValues.Find(Value::Type::Tree)->current == 0; },
+         "gameValues[1].current -5 is below 0"},
+        {"a little negative money",
+         [](SaveData& d) { d.gameValues[Value::Type::Money] = {Value::Type::Money, -0.25f, 0, 0}; },
+         [](const SaveData& d) { return d.gameValues.Find(Value::Type::Money)->current == 0; },
+         "gameValues[0].current -0.25 is below 0"},
     };
     for (const auto& c : cases) {
         SaveData d;

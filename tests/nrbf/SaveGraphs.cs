@@ -71,6 +71,8 @@ public class ConstructionDataHolder
     }
 }
 
+// The feeder's state as files of an earlier version held it; the game still reads them (their JSON
+// is the form the game reads them into).
 public class SiteFeeder
 {
     [Serializable]
@@ -154,10 +156,14 @@ public static class Program
         if (o == null) return "null";
         if (o is Constructor.SaveData)
             return "{\"PlacedResourceCount\":" + Map(((Constructor.SaveData)o).PlacedResourceCount, ResName, I) + "}";
+        if (o is Dictionary<string, int>) return Map((Dictionary<string, int>)o, k => k, I);
         if (o is SiteFeeder.SaveData)
         {
             var f = (SiteFeeder.SaveData)o;
-            return "{\"sequence\":" + I(f.sequence) + ",\"pendingCharge\":" + Map(f.pendingCharge, ResName, I) + "}";
+            var b = new StringBuilder("{\"sequence\":" + I(f.sequence) + ",\"recordSequence\":" + I(f.sequence - 1));
+            if (f.pendingCharge != null)
+                foreach (var kv in f.pendingCharge) b.Append("," + Str(ResName(kv.Key)) + ":" + I(kv.Value));
+            return b.Append("}").ToString();
         }
         if (o is ConstructionDataHolder.SaveData)
             return "{\"requiredResourcesDict\":" +
@@ -298,13 +304,30 @@ public static class Program
         var site = new Dictionary<string, object>();
         site.Add("site-building", Entity(new Constructor.SaveData { PlacedResourceCount = Placed(12, 3, 0, 4, 2, 1) }, null));
         var feeder = new Dictionary<string, object>();
-        feeder.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = 7, pendingCharge = Placed(2, 0, 0, 1, 0, 0) });
+        var charge = new Dictionary<string, int>();
+        charge.Add(S("sequence"), 7);
+        charge.Add(S("recordSequence"), 5);
+        charge.Add(S("Brick"), 2);
+        charge.Add(S("Metal"), 1);
+        feeder.Add("SiteFeeder", charge);
         site.Add("site-feeder", feeder);
-        var first = new Dictionary<string, object>();
-        first.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = int.MinValue, pendingCharge = null });
-        site.Add("site-feeder-none", first);
+        var empty = new Dictionary<string, object>();
+        empty.Add("SiteFeeder", new Dictionary<string, int>());
+        site.Add("site-feeder-empty", empty);
         site.Add("lastSceneBuildIndex", -1);
         t["site_feeder"] = site;
+
+        // A file of the earlier version, with the feeder's own class: read into the form above.
+        var old = new Dictionary<string, object>();
+        old.Add("site-building", Entity(new Constructor.SaveData { PlacedResourceCount = Placed(12, 3, 0, 4, 2, 1) }, null));
+        var oldFeeder = new Dictionary<string, object>();
+        oldFeeder.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = 7, pendingCharge = Placed(2, 0, 0, 1, 0, 0) });
+        old.Add("site-feeder", oldFeeder);
+        var oldFirst = new Dictionary<string, object>();
+        oldFirst.Add("SiteFeeder", new SiteFeeder.SaveData { sequence = 1, pendingCharge = null });
+        old.Add("site-feeder-none", oldFirst);
+        old.Add("lastSceneBuildIndex", -1);
+        t["site_feeder_legacy"] = old;
 
         var big = new Dictionary<string, object>();
         big.Add("lastSceneBuildIndex", int.MaxValue);

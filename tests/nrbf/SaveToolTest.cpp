@@ -21,6 +21,15 @@ std::string Record(const std::string& level, const std::string& upgrade, const s
            R"(}, "houseBuildData": {}, "firstLoopCompleted": false})";
 }
 
+std::string WithValue(const std::string& kind, const std::string& current) {
+    std::string r = Record("0", "0", "0", "1", "0");
+    const std::string empty = R"("gameValues": {})";
+    r.replace(r.find(empty), empty.size(),
+              R"("gameValues": {")" + kind + R"(": {"type": ")" + kind + R"(", "current": )" + current +
+                  R"(, "earned": 0, "spend": 0}})");
+    return r;
+}
+
 TEST(SaveTool, WriteRefusesValuesOutOfRange) {
     const fs::path dir = fs::temp_directory_path() / ("ll_tool_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
@@ -39,6 +48,11 @@ TEST(SaveTool, WriteRefusesValuesOutOfRange) {
         {"loading scene", Record("0", "0", "0", "0", "0"), 1, "houseSceneIndex 0"},
         {"negative scene", Record("0", "0", "0", "-1", "0"), 1, "houseSceneIndex -1"},
         {"negative count", Record("0", "0", "0", "1", "-3"), 1, "houseBuildDataSequential[1] -3"},
+        // Amounts follow the rule of every other counter.
+        {"negative wood", WithValue("Tree", "-5"), 1, "gameValues[1].current -5 is below 0"},
+        {"negative money", WithValue("Money", "-1"), 1, "gameValues[0].current -1 is below 0"},
+        {"no wood", WithValue("Tree", "0"), 0, ""},
+        {"some wood", WithValue("Tree", "12.5"), 0, ""},
     };
     for (const auto& c : cases) {
         const fs::path in = dir / "record.json", out = dir / "save.data", err = dir / "err.txt";
@@ -52,8 +66,9 @@ TEST(SaveTool, WriteRefusesValuesOutOfRange) {
         std::stringstream message;
         message << std::ifstream(err).rdbuf();
         EXPECT_EQ(fs::exists(out), c.status == 0) << c.name << ": a refused record writes nothing";
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_NE(message.str().find(c.message), std::string::npos) << c.name << ": " << message.str();
+        }
     }
     fs::remove_all(dir);
 }

@@ -232,5 +232,40 @@ TEST_F(PhysicsTest, NestedDynamicBodiesEachFollowTheirOwnSimulation) {
     }
 }
 
+// A stack at rest sleeps; whichever way its lower box leaves the world, the box on it falls.
+struct SupportCase {
+    const char* name;
+    void (*leave)(eng::Object& lower);
+};
+class SupportLeaves : public PhysicsTest, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(SupportLeaves, TheSleepingBoxOnItFalls) {
+    Ground();
+    eng::Object* lower = DynamicBox("Lower", {0, 0.5f, 0});
+    eng::Object* upper = DynamicBox("Upper", {0, 1.5f, 0});
+    // As a tower's blocks: they may only move up and down.
+    for (eng::Object* o : {lower, upper}) o->GetComponent<eng::Rigidbody>()->constraints = 122;
+    Steps(300);
+    ASSERT_TRUE(upper->GetComponent<eng::Rigidbody>()->IsSleeping());
+    ASSERT_NEAR(upper->transform().position().y, 1.5f, 0.03f);
+    GetParam().leave(*lower);
+    Steps(50);
+    EXPECT_NEAR(upper->transform().position().y, 0.5f, 0.05f) << "the upper box hangs where the lower held it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SupportLeaves,
+                         ::testing::Values(SupportCase{"Deactivated", [](eng::Object& o) { o.SetActive(false); }},
+                                           SupportCase{"Destroyed", [](eng::Object& o) { eng::Destroy(&o); }},
+                                           SupportCase{"BodyAndColliderDisabled",
+                                                       [](eng::Object& o) {
+                                                           o.GetComponent<eng::Rigidbody>()->SetEnabled(false);
+                                                           o.GetComponent<eng::BoxCollider>()->SetEnabled(false);
+                                                       }},
+                                           SupportCase{"ColliderDisabled",
+                                                       [](eng::Object& o) {
+                                                           o.GetComponent<eng::BoxCollider>()->SetEnabled(false);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test

@@ -329,6 +329,45 @@ TEST(AudioMix, VoicesAddWithTheirVolumes) {
     EXPECT_FLOAT_EQ(out[0], 0.5f * 0.5f + 0.5f);
 }
 
+TEST(AudioMix, PeaksPastFullScaleBendInsteadOfClipping) {
+    AudioSystem mixer;
+    for (int i = 0; i < 4; ++i) mixer.Start(Tone(1), 1.0f, false);  // 4 x 0.5: twice full scale
+    float out[8];
+    mixer.Mix(out, 4);
+    EXPECT_LT(out[0], 1.0f);
+    EXPECT_GT(out[0], 0.95f);
+    AudioSystem quieter;
+    for (int i = 0; i < 3; ++i) quieter.Start(Tone(1), 1.0f, false);  // 1.5: bent less far
+    float less[8];
+    quieter.Mix(less, 4);
+    EXPECT_LT(less[0], out[0]) << "louder stays louder";
+    EXPECT_GT(less[0], 0.8f);
+}
+
+TEST(AudioMix, APitchedVoicePlaysFasterAndInterpolates) {
+    AudioSystem mixer;
+    auto ramp = std::make_shared<AudioClip>();
+    for (int i = 0; i < 8; ++i) ramp->samples.insert(ramp->samples.end(), {0.1f * float(i), 0.1f * float(i)});
+    mixer.Start(ramp, 1, false, 0.5f);
+    float out[8];
+    mixer.Mix(out, 4);
+    EXPECT_FLOAT_EQ(out[0], 0);
+    EXPECT_FLOAT_EQ(out[2], 0.05f);  // half way between the first two frames
+    EXPECT_FLOAT_EQ(out[6], 0.15f);
+    mixer.Mix(out, 4);
+    mixer.Mix(out, 4);
+    mixer.Mix(out, 4);
+    EXPECT_EQ(mixer.voiceCount(), 0) << "eight frames at half speed end after sixteen";
+    // Twice as fast: a one-second clip ends after half a second of the clock too.
+    Engine engine;
+    auto tone = Tone(1);
+    const uint32_t fast = AudioSystem::Instance().Start(tone, 1, false, 2);
+    engine.Step(0.3f);
+    EXPECT_TRUE(AudioSystem::Instance().Playing(fast));
+    engine.Step(0.3f);
+    EXPECT_FALSE(AudioSystem::Instance().Playing(fast));
+}
+
 TEST(AudioClipWav, DecodesPcmToStereoFloat) {
     // A 16-bit mono WAV of 4800 frames at 24 kHz: 0.2 s.
     const int frames = 4800, rate = 24000;

@@ -83,18 +83,26 @@ void KeepLoadedLibraries() {}
 class GlWindow final : public WindowBackend {
 public:
     explicit GlWindow(const WindowOptions& o) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const auto set = [](const char* name) {
+            const char* v = SDL_getenv(name);
+            return v && *v;
+        };
+        const char* noDisplay =
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
+            "or under a virtual display such as xvfb-run -a ./run.sh";
+        // Without a display, SDL's probing would only print the display libraries' own complaints
+        // (XDG_RUNTIME_DIR ...) before this game's message.
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !(asked && *asked)) throw std::runtime_error(noDisplay);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
         // With no display SDL falls back to a driver that draws nowhere, and the game would run
         // unseen until killed. Only a driver asked for by name may do that.
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
             !(asked && *asked)) {
             SDL_Quit();
-            throw std::runtime_error(
-                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
-                "or under a virtual display such as xvfb-run -a ./run.sh");
+            throw std::runtime_error(noDisplay);
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

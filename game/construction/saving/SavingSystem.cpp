@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "game/construction/saving/SaveableEntity.h"
+#include "game/frame/BA.h"
+#include "game/saves/AtomicFile.h"
 #include "game/saves/SiteSaveFile.h"
+#include "game/saves/StopPoint.h"
 
 namespace Ardenvale::Saving {
 
@@ -35,16 +38,18 @@ SiteState SavingSystem::LoadFile(const std::string& saveFile) {
         eng::Log::Error("Not a plain save file name: \"" + saveFile + "\" (no folders, no \"..\"); nothing loaded");
         return {};
     }
+    for (const auto& stray : BaseAssets::RemoveStrayTemporaryFiles(*path))
+        eng::Log::Info("Removed " + stray.string() + ", left by a site save that was cut off");
     try {
         return SiteSaveFile::Load(path->parent_path(), saveFile);
     } catch (const std::exception& e) {
-        std::filesystem::path aside = *path;
-        aside += ".bad";
-        std::error_code ec;
-        std::filesystem::rename(*path, aside, ec);
+        // Each damaged file under a name of its own, the ten newest, so a second one never
+        // replaces the first.
+        const auto kept = BaseAssets::KeepAside(*path, path->filename().string() + DamagedSuffix, DamagedKept);
         eng::Log::Error("Could not read " + path->string() + ": " + e.what() +
-                        (ec ? "; it could not be moved aside (" + ec.message() + ")"
-                            : "; it was kept as " + aside.filename().string() + " and a fresh file is started"));
+                        (kept.keptAs.empty() ? "; it could not be moved aside (" + kept.error + ")"
+                                             : "; it was kept as " + kept.keptAs.filename().string() +
+                                                   " and a fresh file is started"));
         return {};
     }
 }
@@ -59,17 +64,22 @@ bool SavingSystem::SaveFile(const std::string& saveFile, const SiteState& state)
     try {
         SiteSaveFile::Save(path->parent_path(), saveFile, state);
     } catch (const std::exception& e) {
+        // The file on the disk stays as it was; the next save tries again.
         eng::Log::Error("Could not save " + path->string() + ": " + e.what());
+        BaseAssets::BA::TellSaveFailed("The construction site", BaseAssets::BA::FailureReason(e));
         return false;
     }
     return true;
 }
 
 bool SavingSystem::Save(const std::string& saveFile) {
+    BaseAssets::StopIfAskedAt("site-save-start");
     SiteState state = LoadFile(saveFile);
     CaptureState(state);
     if (!SaveFile(saveFile, state)) return false;
+    BaseAssets::StopIfAskedAt("site-file-written");
     OnSaved.Invoke(saveFile);
+    BaseAssets::StopIfAskedAt("site-save-done");
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Saves the states of every saveable entity of the loaded scenes, with the active scene's build
 // index, to a named .sav file in the data folder, and hands them back by identifier. Entries of
 // entities that are not loaded survive from the file.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,8 +36,13 @@ public:
 
     // The data folder joined with saveFile + ".sav"; none for a name that is not plain.
     static std::optional<std::filesystem::path> GetPathFromSaveFile(const std::string& saveFile);
-    // The file's map; an empty one when there is none. A file that cannot be read is moved aside to
-    // <name>.sav.bad so that it can be looked at and the next save starts a fresh one.
+    // A site file that cannot be read is kept as <name>.sav.bad-<time it was found>; the ten newest stay.
+    static constexpr const char* DamagedSuffix = ".bad-";
+    static constexpr std::size_t DamagedKept = 10;
+
+    // The file's map; an empty one when there is none. Temporary files of site saves cut off by a
+    // kill are removed first. A file that cannot be read is kept aside so that it can be looked at,
+    // and the next save starts a fresh one.
     static SiteState LoadFile(const std::string& saveFile);
 
 private:

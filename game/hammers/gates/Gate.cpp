@@ -15,6 +15,7 @@
 #include "game/hammers/gates/IGateInfo.h"
 #include "game/hammers/gates/PlankManager.h"
 #include "game/values/ValueManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 constexpr int kMoneyIcons = 5;
@@ -82,6 +83,7 @@ void Gate::OnHit(float damage) {
         plankManager->GetHit();
         return;
     }
+    SoundManager::Play(SoundManager::SoundEffect::GateHit);
     value = ClampToInt(int64_t(value) + StrikeChange(damage));
     if (ScaleAnimation* pop = popUp.get()) pop->Run();
     reactionCounter += 1;
@@ -122,6 +124,7 @@ void Gate::Update() {
 void Gate::Collect() {
     if (Locked() || collected) return;
     collected = true;
+    SoundManager::Play(value > 0 ? SoundManager::SoundEffect::GateGood : SoundManager::SoundEffect::GateBad);
     HammerManager* hammers = HammerManager::Instance();
     switch (kind) {
         case Kind::Power:

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/hammers/HammerManager.h"
 #include "game/hammers/gates/MultiYearGate.h"
+#include "game/common/SoundManager.h"
 
 void MultiYearPart::Start() { FindParts(); }
 
@@ -20,6 +21,7 @@ void MultiYearPart::Activate() {
     if (!found_) FindParts();
     if (eng::Renderer* r = rndr.get())
         if (eng::Material* m = r->material()) m->color = activeColor;
+    SoundManager::Play(SoundManager::SoundEffect::YearLaneLit);
     if (eng::Collider* c = col.get()) c->SetEnabled(true);
     activated = true;
 }

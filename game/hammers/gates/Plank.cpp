@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/DisappearAfter.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 constexpr float kBreakForce = 200;
@@ -24,6 +25,7 @@ void Plank::Find() {
 void Plank::Break() {
     // A plank struck before its first tick still breaks whole.
     if (!found_) Find();
+    SoundManager::Play(SoundManager::SoundEffect::PlankBreak);
     const eng::Vec3 from = transform().position();
     for (const auto& h : rbs)
         if (eng::Rigidbody* body = h.get()) {
