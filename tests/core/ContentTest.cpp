@@ -654,6 +654,10 @@ TEST_F(Content, EventsCallReflectedMethodsWithArguments) {
         ContentError);
     EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Fly"}])"), ev, cx),
                  ContentError);
+    // A float argument beyond a float's range is refused, not turned into infinity.
+    EXPECT_THROW(
+        Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Scale", "arg": 1e39}])"), ev, cx),
+        ContentError);
 }
 
 }  // namespace
