@@ -17,7 +17,9 @@ echo "== sanitizer build (address, undefined)"
 if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
      -DLL_SANITIZE=ON -DLL_BENCH=OFF; then
   echo "== tests (sanitizers)"
+  # tests/lsan.supp: leaks of the system's libraries (D-Bus) that windowed runs meet; never the game's.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "render|nosan" || status=1
 else
   status=1

@@ -1,7 +1,10 @@
 #include "engine/core/Assets.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -75,8 +78,29 @@ void Assets::ClearCache() { Cache().clear(); }
 
 std::shared_ptr<Template> Assets::LoadTemplate(std::string_view name) {
     const AssetPath p = Resolve(name);
+    const std::string shown = "assets/" + p.name + ".json";
+    // The templates being read now, outermost first: one that includes itself, directly or through
+    // others, would be read forever.
+    thread_local std::vector<std::string> reading;
+    const auto cycle = std::find(reading.begin(), reading.end(), shown);
+    if (cycle != reading.end()) {
+        std::string files;
+        for (auto it = cycle; it != reading.end(); ++it) files += *it + " includes ";
+        throw ContentError(shown, "",
+                           "a template that does not include itself (" + files + shown +
+                               "); remove one of these template references");
+    }
+    if (reading.size() >= ContentLimits::kTemplateDepth)
+        throw ContentError(shown, "",
+                           "templates nested at most " + std::to_string(ContentLimits::kTemplateDepth) +
+                               " deep (" + reading.front() + " holds " + std::to_string(reading.size()) +
+                               " templates inside each other)");
+    reading.push_back(shown);
+    struct Pop {
+        ~Pop() { reading.pop_back(); }
+    } pop;
     auto t = std::make_shared<Template>();
-    t->root_ = LoadTemplateFile(p.file, "assets/" + p.name + ".json");
+    t->root_ = LoadTemplateFile(p.file, shown);
     return t;
 }
 

@@ -13,16 +13,133 @@
 
 namespace eng {
 
+namespace {
+
+// Builds the document from the parser's events, refusing what is beyond the content limits as it
+// goes (so a huge list never reaches memory) and keeping the place it is at for errors.
+class LimitedReader final : public nlohmann::json_sax<json> {
+public:
+    explicit LimitedReader(json& root) : root_(root) {}
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t& v) override { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool key(string_t& k) override {
+        Level& l = levels_.back();
+        if (l.count >= ContentLimits::kListLength) {
+            l.key = k;
+            return Refuse(Place(), "an object of at most " + std::to_string(ContentLimits::kListLength) + " keys");
+        }
+        l.key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        if (e.id == 406) {
+            // A number beyond a double's range: the parser has no value for it.
+            place_ = Place();
+            expected_ = "a number from -1.7e308 to 1.7e308";
+        } else {
+            place_ = "byte " + std::to_string(byte);
+            expected_ = std::string("valid JSON (") + e.what() + ")";
+        }
+        return false;
+    }
+
+    const std::string& place() const { return place_; }
+    const std::string& expected() const { return expected_; }
+
+private:
+    struct Level {
+        json* value;
+        size_t count = 0;  // entries so far
+        std::string key;   // of an object's entry being read
+    };
+
+    // The place of the entry about to be read: objects[0]/components[1]/enabled. Every level but the
+    // innermost is inside its last entry; the innermost's next entry is the one being read.
+    std::string Place() const {
+        std::string p;
+        for (const Level& l : levels_) {
+            if (l.value->is_array())
+                p += "[" + std::to_string(&l == &levels_.back() ? l.count : l.count - 1) + "]";
+            else
+                p += (p.empty() ? "" : "/") + l.key;
+        }
+        return p;
+    }
+    bool Refuse(std::string place, std::string expected) {
+        place_ = std::move(place);
+        expected_ = std::move(expected);
+        return false;
+    }
+    json* Slot() {
+        if (levels_.empty()) return &root_;
+        Level& l = levels_.back();
+        if (l.value->is_array()) {
+            if (l.count >= ContentLimits::kListLength) {
+                Refuse(Place(), "a list of at most " + std::to_string(ContentLimits::kListLength) + " entries");
+                return nullptr;
+            }
+            ++l.count;
+            auto& a = l.value->get_ref<json::array_t&>();
+            a.emplace_back();
+            return &a.back();
+        }
+        ++l.count;
+        return &(*l.value)[l.key];
+    }
+    template <class V>
+    bool Put(V&& v) {
+        json* slot = Slot();
+        if (!slot) return false;
+        *slot = json(std::forward<V>(v));
+        return true;
+    }
+    bool Open(json&& empty) {
+        if (levels_.size() >= ContentLimits::kNesting)
+            return Refuse(Place(), "lists and objects nested at most " + std::to_string(ContentLimits::kNesting) +
+                                       " deep");
+        json* slot = Slot();
+        if (!slot) return false;
+        *slot = std::move(empty);
+        levels_.push_back({slot, 0, {}});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::vector<Level> levels_;
+    std::string place_, expected_;
+};
+
+}  // namespace
+
 json ReadJsonFile(const std::filesystem::path& file, const std::string& shownName) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(shownName, "", "a readable file at " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(shownName, "byte " + std::to_string(e.byte), std::string("valid JSON (") + e.what() + ")");
-    }
+    // Reads at most one chunk past the limit: enough to know the file is too long.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= ContentLimits::kFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (text.size() > ContentLimits::kFileBytes)
+        throw ContentError(shownName, "",
+                           "a file of at most " + std::to_string(ContentLimits::kFileBytes >> 20) + " MB");
+    json doc;
+    LimitedReader reader(doc);
+    if (!json::sax_parse(text, &reader)) throw ContentError(shownName, reader.place(), reader.expected());
+    return doc;
 }
 
 namespace {
@@ -84,9 +201,13 @@ private:
             } catch (const ContentError& e) {
                 Fail(place + "/template", std::string("a template that loads (") + e.what() + ")");
             }
+            size_t inside = 0;
+            tpl->root().Walk(true, [&](const Object&) { return ++inside, true; });
+            Count(inside, place);
             obj = CloneHierarchy(tpl->root());
             if (j.contains("overrides")) overrides_.push_back({obj.get(), &j["overrides"], place + "/overrides"});
         } else {
+            Count(1, place);
             obj = std::make_unique<Object>("Object");
         }
         ++built_;
@@ -159,6 +280,12 @@ private:
         std::string place;
     };
 
+    void Count(size_t objects, const std::string& place) {
+        objects_ += objects;
+        if (objects_ > ContentLimits::kObjects)
+            Fail(place, "at most " + std::to_string(ContentLimits::kObjects) +
+                            " objects in one file, the objects of its template instances included");
+    }
     [[noreturn]] void Fail(const std::string& place, const std::string& expected) const {
         throw ContentError(file_, place, expected);
     }
@@ -275,6 +402,7 @@ private:
     std::vector<Handle<Object>> roots_;  // top-level objects built, for OnValidate
     int depth_ = 0;
     int built_ = 0;
+    size_t objects_ = 0;  // made so far, template instances' objects included
 };
 
 int CountObjects(const json& j) {

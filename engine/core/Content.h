@@ -27,7 +27,20 @@
 
 namespace eng {
 
-// Parses a JSON file; a syntax error becomes a ContentError with the byte offset.
+// What one content file may hold; beyond these it is refused with a ContentError, so that a damaged
+// or hostile file is named instead of stalling or exhausting the game. The shipped content stays far
+// below them (its largest list has a few hundred entries, its deepest nesting 20 levels).
+struct ContentLimits {
+    static constexpr size_t kFileBytes = size_t(64) << 20;  // bytes in one file
+    static constexpr size_t kListLength = 100'000;          // entries of one list, keys of one object
+    static constexpr size_t kNesting = 64;                  // lists and objects inside each other
+    static constexpr size_t kObjects = 100'000;             // objects one scene or template builds,
+                                                            // its template instances' objects included
+    static constexpr size_t kTemplateDepth = 32;            // templates inside templates
+};
+
+// Parses a JSON file within the limits above; a syntax error becomes a ContentError with the byte
+// offset, a number beyond a double's range or a limit passed one with the place in the document.
 json ReadJsonFile(const std::filesystem::path& file, const std::string& shownName);
 
 // Builds one scene over as many steps as it takes (a background load spreads it over frames).

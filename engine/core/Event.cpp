@@ -116,8 +116,7 @@ void Serializer<Event>::Read(const json& j, Event& e, ReadContext& cx) {
                 call.arg = arg.get<int>();
                 break;
             case ArgKind::Float:
-                if (!arg.is_number()) cx.Fail("a number \"arg\"");
-                call.arg = arg.get<float>();
+                call.arg = detail::NumberAs<float>(arg, cx, "a number \"arg\"");
                 break;
             case ArgKind::Bool:
                 if (!arg.is_boolean()) cx.Fail("true or false as \"arg\"");

@@ -55,8 +55,13 @@ std::vector<ScriptEvent> ParseInputScript(std::string_view text, const std::stri
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& expected) {
+            // The line is quoted up to a screenful: a damaged script can hold one line of megabytes.
+            constexpr size_t kShown = 80;
+            const std::string shown = line.size() <= kShown ? line
+                                                            : line.substr(0, kShown) + "...\" (" +
+                                                                  std::to_string(line.size()) + " characters)";
             throw std::runtime_error(sourceName + ":" + std::to_string(lineNo) + ": expected " + expected +
-                                     ", found \"" + line + "\"");
+                                     ", found \"" + shown + (line.size() <= kShown ? "\"" : ""));
         };
         double frame = 0;
         if (!ParseNumber(w[0], frame) || frame < 1 || frame != long(frame)) fail("a frame number (1 or more) first");

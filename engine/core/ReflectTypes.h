@@ -85,14 +85,24 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Serializer<T>
     static json Write(T v, const WriteContext&) { return v; }
 };
 
+namespace detail {
+// A JSON number as a T; one beyond T's range (a float field given 1e39) would silently turn into
+// infinity, so it is refused.
+template <class T>
+T NumberAs(const json& j, ReadContext& cx, const std::string& what) {
+    if (!j.is_number()) cx.Fail(what);
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<T>::max())))
+        cx.Fail(std::is_same_v<T, float> ? "a number from -3.4e38 to 3.4e38" : "a number from -1.7e308 to 1.7e308");
+    return T(d);
+}
+}  // namespace detail
+
 template <class T>
 requires std::is_floating_point_v<T>
 struct Serializer<T> : PlainCopy<T> {
     static std::string Name() { return "float"; }
-    static void Read(const json& j, T& v, ReadContext& cx) {
-        if (!j.is_number()) cx.Fail("a number");
-        v = j.get<T>();
-    }
+    static void Read(const json& j, T& v, ReadContext& cx) { v = detail::NumberAs<T>(j, cx, "a number"); }
     static json Write(T v, const WriteContext&) {
         if (!std::isfinite(v)) return std::isnan(v) ? json("NaN") : json(v > 0 ? "Infinity" : "-Infinity");
         return v;
@@ -114,7 +124,10 @@ inline void ReadFloats(const json& j, float* out, size_t n, size_t minN, ReadCon
     if (!j.is_array() || j.size() < minN || j.size() > n) cx.Fail(what);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) cx.Fail(what);
-        out[i] = j[i].get<float>();
+        const std::string place = cx.place;
+        cx.place += "[" + std::to_string(i) + "]";
+        out[i] = NumberAs<float>(j[i], cx, what);
+        cx.place = place;
     }
 }
 }  // namespace detail
@@ -216,7 +229,7 @@ struct Serializer<Gradient> : PlainCopy<Gradient> {
                 if (!k.is_array() || k.size() != 2 || !k[0].is_number()) cx.Fail("a colour key [time, colour]");
                 Color c;
                 Serializer<Color>::Read(k[1], c, cx);
-                g.colorKeys.push_back({c, k[0].get<float>()});
+                g.colorKeys.push_back({c, detail::NumberAs<float>(k[0], cx, "a colour key [time, colour]")});
             }
         }
         if (j.contains("alphas")) {

@@ -30,6 +30,62 @@ btTransform FrameOf(const btVector3& x, const btVector3& y, const btVector3& z, 
     return btTransform(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()), pivot);
 }
 
+// A hinge whose limits look one step ahead. Bullet's own limit acts only once the hinge has passed
+// it, so a fast swing goes through it by up to a step's turn and is pushed back over the following
+// steps, pulling the hinge edge off its pivot meanwhile (a door driven by 2000 N·m reached 95 degrees
+// against a 45 degree limit). Here each limit is a one-sided row every step: the bodies may turn
+// towards it by at most what is left of the way in the coming step, and one past it is pushed back.
+class LookAheadHinge final : public btHingeConstraint {
+public:
+    LookAheadHinge(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB,
+                   btScalar low, btScalar high)
+        : btHingeConstraint(a, b, frameA, frameB, false), low_(low), high_(high) {
+        // The point and axis rows share the solver with these and the limits; a few more rounds keep
+        // the hinge edge on its pivot at a limit under a large push.
+        setOverrideNumSolverIterations(kIterations);
+    }
+
+    void getInfo1(btConstraintInfo1* info) override {
+        btHingeConstraint::getInfo1(info);  // no limit of its own: the point and two axis rows
+        if (info->m_numConstraintRows > 0) {
+            info->m_numConstraintRows += 2;
+            info->nub = 0;
+        }
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        btHingeConstraint::getInfo2(info);
+        const btTransform& ta = getRigidBodyA().getCenterOfMassTransform();
+        const btTransform& tb = getRigidBodyB().getCenterOfMassTransform();
+        const btScalar angle = getHingeAngle(ta, tb);
+        const btVector3 axis = ta.getBasis() * getAFrame().getBasis().getColumn(2);
+        // The angle grows with the axis's share of A's spin less B's.
+        const btScalar ahead = btScalar(1) / info->fps;
+        AddLimitRow(info, 5, axis, angle - low_, ahead, true);
+        AddLimitRow(info, 6, axis, high_ - angle, ahead, false);
+    }
+
+private:
+    static constexpr int kIterations = 30;
+    // Room left to the limit (negative: past it). Within it the row lets the hinge turn towards the
+    // limit by at most the room in one step; past it the row turns it back at the stop's rate.
+    void AddLimitRow(btConstraintInfo2* info, int row, const btVector3& axis, btScalar room, btScalar step,
+                     bool lower) const {
+        const int r = row * info->rowskip;
+        const btScalar sign = lower ? btScalar(1) : btScalar(-1);
+        for (int i = 0; i < 3; ++i) {
+            info->m_J1angularAxis[r + i] = sign * axis[i];
+            info->m_J2angularAxis[r + i] = -sign * axis[i];
+        }
+        const btScalar rate = room >= 0 ? room / step : room * info->erp * info->fps;
+        info->m_constraintError[r] = -rate;
+        info->m_lowerLimit[r] = 0;
+        info->m_upperLimit[r] = SIMD_INFINITY;
+        info->cfm[r] = 0;
+    }
+    btScalar low_, high_;
+};
+
 }  // namespace
 
 void PhysicsWorld::Add(Joint& j) {
@@ -66,6 +122,32 @@ void PhysicsWorld::DropJoint(Joint& j) {
 void PhysicsWorld::DropJointsOf(const Rigidbody& b) {
     for (Joint* j : joints_)
         if (j->acting_ && (j->ownBody_ == &b || j->otherBody_ == &b)) DropJoint(*j);
+}
+
+// A step turns a body and moves its centre along straight lines, so a hinge spun fast ends the step
+// with its two pivots apart (its edge pulled off by up to a fifth of a unit at 30 turns of a radian a
+// second) and the velocity rows only pull them back over the next steps. After each step the pivots
+// are put back together, each body moved by its share of the inverse masses.
+void PhysicsWorld::ProjectHinges() {
+    for (Joint* j : joints_) {
+        if (!j->acting_ || !dynamic_cast<HingeJoint*>(j)) continue;
+        auto* h = static_cast<btHingeConstraint*>(bt_->constraints[size_t(j->slot_)].get());
+        btRigidBody& a = h->getRigidBodyA();
+        btRigidBody& b = h->getRigidBodyB();
+        const btScalar wa = a.getInvMass(), wb = b.getInvMass();
+        if (wa + wb <= 0) continue;
+        const btVector3 gap = a.getWorldTransform() * h->getAFrame().getOrigin() -
+                              b.getWorldTransform() * h->getBFrame().getOrigin();
+        if (gap.length2() < btScalar(1e-12)) continue;
+        auto shift = [](btRigidBody& body, const btVector3& by) {
+            btTransform t = body.getWorldTransform();
+            t.setOrigin(t.getOrigin() + by);
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+        };
+        if (wa > 0) shift(a, -gap * (wa / (wa + wb)));
+        if (wb > 0) shift(b, gap * (wb / (wa + wb)));
+    }
 }
 
 void PhysicsWorld::BuildJoints() {
@@ -106,11 +188,13 @@ void PhysicsWorld::BuildJoints() {
             // Bullet turns a hinge about its frame's z axis.
             const btVector3 u = SquareTo(x);
             const btTransform f = FrameOf(u, x.cross(u), x, pivot);
-            auto h = std::make_unique<btHingeConstraint>(a, b, poseA.inverse() * f, poseB.inverse() * f, false);
             // Bullet measures the angle the other way round: this body turning right-handed about
             // the axis reads as negative.
-            if (hinge->useLimits) h->setLimit(-hinge->maxAngle * kDegToRad, -hinge->minAngle * kDegToRad);
-            made = std::move(h);
+            if (hinge->useLimits)
+                made = std::make_unique<LookAheadHinge>(a, b, poseA.inverse() * f, poseB.inverse() * f,
+                                                        -hinge->maxAngle * kDegToRad, -hinge->minAngle * kDegToRad);
+            else
+                made = std::make_unique<btHingeConstraint>(a, b, poseA.inverse() * f, poseB.inverse() * f, false);
         } else if (auto* cone = dynamic_cast<ConeTwistJoint*>(&j)) {
             btVector3 y = ToBt(t.TransformDirection(cone->swingAxis));
             y = UnitOr(y - x * x.dot(y), SquareTo(x));

@@ -38,9 +38,10 @@ PhysicsSettings PhysicsSettings::FromJson(const json& j, const std::string& file
     PhysicsSettings s;
     for (const auto& [key, v] : j.items()) {
         if (key == "gravity") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                throw ContentError(file, "gravity", "three numbers [x, y, z]");
-            s.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            ReadContext cx;
+            cx.file = file;
+            cx.place = "gravity";
+            Serializer<Vec3>::Read(v, s.gravity, cx);
         } else if (key == "queriesHitTriggers") {
             if (!v.is_boolean()) throw ContentError(file, "queriesHitTriggers", "true or false");
             s.queriesHitTriggers = v.get<bool>();

@@ -215,6 +215,7 @@ void PhysicsWorld::FixedStep(float dt) {
     lastDt_ = dt;
     Flush(true, dt);
     bt_->world().stepSimulation(dt, 0, dt);
+    ProjectHinges();
     WriteBack();
     GatherContacts();
     // Where this step left the continuous bodies is where the next step's sweeps start, whatever

@@ -117,6 +117,7 @@ private:
     void RefreshAllFilters();
     // Joints (PhysicsJoints.cpp).
     void BuildJoints();
+    void ProjectHinges();
     void DropJoint(Joint& j);
     void DropJointsOf(const Rigidbody& b);
     // Sweeps of continuous bodies (PhysicsSweep.cpp).

@@ -96,6 +96,15 @@ LL_REFLECT_NAMED(Typed, "Typed") {
     r.Field("trusting", &Typed::trusting);
 }
 
+// Holds a template by name, as a spawner does.
+struct TemplateHolder : Component {
+    AssetRef<Template> prefab;
+};
+LL_REFLECT_NAMED(TemplateHolder, "TemplateHolder") {
+    r.Base<Component>();
+    r.Field("prefab", &TemplateHolder::prefab);
+}
+
 struct Mapped : Component {
     std::map<std::string, int> counts;
     std::unordered_map<int, float> byLevel;
@@ -444,6 +453,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"whole number out of range",
                    "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": {\"small\": 300}}]}]}",
                    "objects[0]/components[0]/fields/small", "a whole number from 0 to 255"},
+        BrokenCase{"number beyond a double",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"weight\": 1e999}}]}]}",
+                   "objects[0]/components[0]/fields/weight", "a number from -1.7e308 to 1.7e308"},
+        BrokenCase{"number beyond a float",
+                   "{\"objects\": [{\"components\": [{\"type\": \"Linker\", \"fields\": {\"weight\": -1e39}}]}]}",
+                   "objects[0]/components[0]/fields/weight", "a number from -3.4e38 to 3.4e38"},
+        BrokenCase{"position beyond a float", "{\"objects\": [{}, {\"position\": [0, 1e39, 0]}]}",
+                   "objects[1]/position[1]", "a number from -3.4e38 to 3.4e38"},
         BrokenCase{"refused by OnValidate",
                    "{\"objects\": [{\"name\": \"Cart\", \"children\": [{\"name\": \"Wheel\", \"components\": "
                    "[{\"type\": \"Refusing\", \"fields\": {\"speed\": -2}}]}]}]}",
@@ -457,6 +474,134 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return n;
     });
+
+// Documents too large to write out, cycles of templates and content past the limits: each is refused
+// with the file, the place and what was expected (before the fix, a cycle overflowed the stack and a
+// number beyond a double's range escaped as a bare JSON library error).
+struct LimitCase {
+    std::string name;
+    std::map<std::string, std::string> files;  // under the assets folder; Scenes/Broken.json is loaded
+    std::string file, place, expected;
+};
+
+std::string Repeat(const std::string& item, size_t n) {
+    std::string out;
+    out.reserve(n * (item.size() + 2));
+    for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+    return out;
+}
+
+std::vector<LimitCase> LimitCases() {
+    const std::string lots = std::to_string(ContentLimits::kListLength);
+    const std::string cycle = "a template that does not include itself (";
+    return {
+        {"self", {{"Scenes/Broken.json", R"({"objects": [{"template": "Templates/Self"}]})"},
+                  {"Templates/Self.json", R"({"template": {"name": "S", "children": [{"template": "Templates/Self"}]}})"}},
+         "assets/Scenes/Broken.json", "objects[0]/template",
+         cycle + "assets/Templates/Self.json includes assets/Templates/Self.json)"},
+        {"through others",
+         {{"Scenes/Broken.json", R"({"objects": [{}, {"template": "Templates/A"}]})"},
+          {"Templates/A.json", R"({"template": {"children": [{"template": "Templates/B"}]}})"},
+          {"Templates/B.json", R"({"template": {"template": "Templates/C"}})"},
+          {"Templates/C.json", R"({"template": {"children": [{}, {"template": "Templates/A"}]}})"}},
+         "assets/Scenes/Broken.json", "objects[1]/template",
+         cycle + "assets/Templates/A.json includes assets/Templates/B.json includes assets/Templates/C.json "
+                 "includes assets/Templates/A.json)"},
+        {"through a template field",
+         {{"Scenes/Broken.json", R"({"objects": [{"template": "Templates/Field"}]})"},
+          {"Templates/Field.json", R"({"template": {"components": [{"type": "TemplateHolder", "fields": )"
+                                   R"({"prefab": "Templates/Field"}}]}})"}},
+         "assets/Scenes/Broken.json", "objects[0]/template",
+         cycle + "assets/Templates/Field.json includes assets/Templates/Field.json)"},
+        {"long digits",
+         {{"Scenes/Broken.json", R"({"objects": [{"scale": [1, 1, 1)" + std::string(400, '0') + "]}]}"}},
+         "assets/Scenes/Broken.json", "objects[0]/scale[2]", "a number from -1.7e308 to 1.7e308"},
+        {"list too long",
+         {{"Scenes/Broken.json", "{\"objects\": [" + Repeat("{}", ContentLimits::kListLength + 1) + "]}"}},
+         "assets/Scenes/Broken.json", "objects[" + lots + "]", "a list of at most " + lots + " entries"},
+        {"nested too deep",
+         {{"Scenes/Broken.json", "{\"objects\": [{\"components\": [{\"type\": \"Typed\", \"fields\": " +
+                                     std::string(100, '[') + std::string(100, ']') + "}]}]}"}},
+         "assets/Scenes/Broken.json",
+         "objects[0]/components[0]/fields" + [] {
+             std::string p;
+             for (size_t i = 5; i < ContentLimits::kNesting; ++i) p += "[0]";
+             return p;
+         }(),
+         "lists and objects nested at most 64 deep"},
+        // 101 instances of a template of 1000 objects: the limit counts what the instances bring.
+        {"too many objects",
+         {{"Scenes/Broken.json", "{\"objects\": [" + Repeat(R"({"template": "Templates/Thousand"})", 101) + "]}"},
+          {"Templates/Thousand.json", "{\"template\": {\"children\": [" + Repeat("{}", 999) + "]}}"}},
+         "assets/Scenes/Broken.json", "objects[100]", "at most 100000 objects in one file"},
+        // A template of 1000 instances of a template of 100 objects is refused as a template.
+        {"too many objects in a template",
+         {{"Scenes/Broken.json", R"({"objects": [{"template": "Templates/Many"}]})"},
+          {"Templates/Many.json", "{\"template\": {\"children\": [" +
+                                      Repeat(R"({"template": "Templates/Hundred"})", 1000) + "]}}"},
+          {"Templates/Hundred.json", "{\"template\": {\"children\": [" + Repeat("{}", 99) + "]}}"}},
+         "assets/Scenes/Broken.json", "objects[0]/template",
+         "(assets/Templates/Many.json: at template/children[999]: expected at most 100000 objects"},
+    };
+}
+
+class ContentLimitsTest : public Content, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ContentLimitsTest, AreRefusedWithFilePlaceAndExpectation) {
+    const LimitCase& c = GetParam();
+    auto dir = std::filesystem::temp_directory_path() / ("ll_limits_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (const auto& [name, text] : c.files) {
+        std::filesystem::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name) << text;
+    }
+    Assets::SetRoot(dir);
+    try {
+        engine.LoadSceneFile("Scenes/Broken");
+        engine.FlushLoads();
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file, c.file);
+        EXPECT_EQ(e.place, c.place) << std::string(e.what()).substr(0, 2000);
+        EXPECT_NE(e.expected.find(c.expected), std::string::npos) << std::string(e.what()).substr(0, 2000);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentLimitsTest, ::testing::ValuesIn(LimitCases()), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+});
+
+// Up to the limits content loads: a list of the longest length, nesting of the greatest depth.
+TEST_F(Content, ContentAtTheLimitsLoads) {
+    auto dir = std::filesystem::temp_directory_path() / ("ll_at_limits_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Scenes");
+    std::ofstream(dir / "Scenes/Big.json")
+        << "{\"objects\": [" + Repeat("{\"name\": \"o\"}", ContentLimits::kListLength - 1) +
+               ", {\"name\": \"last\", \"components\": [{\"type\": \"Typed\", \"fields\": {\"count\": 1}}, {\"type\": "
+               "\"Recorder\", \"fields\": {\"label\": \"deep\"}}], \"children\": [" +
+               std::string(ContentLimits::kNesting - 5, '[') + std::string(ContentLimits::kNesting - 5, ']') +
+               "]}]}";
+    Assets::SetRoot(dir);
+    // The deep list is no object description: the document parses and is refused by the loader.
+    try {
+        engine.LoadSceneFile("Scenes/Big");
+        engine.FlushLoads();
+        ADD_FAILURE() << "accepted a list as a child object";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.place, "objects[99999]/children[0]") << e.what();
+    }
+    std::ofstream(dir / "Scenes/Big.json", std::ios::trunc)
+        << "{\"objects\": [" + Repeat("{\"name\": \"o\"}", ContentLimits::kListLength - 1) + ", {\"name\": \"last\"}]}";
+    Assets::ClearCache();
+    engine.LoadSceneFile("Scenes/Big");
+    engine.FlushLoads();
+    EXPECT_NE(engine.Find("last"), nullptr);
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(Content, AValueRefusedInsideATemplateNamesTheTemplateFile) {
     auto dir = std::filesystem::temp_directory_path() / ("ll_refused_" + std::to_string(::getpid()));
@@ -509,6 +654,10 @@ TEST_F(Content, EventsCallReflectedMethodsWithArguments) {
         ContentError);
     EXPECT_THROW(Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Fly"}])"), ev, cx),
                  ContentError);
+    // A float argument beyond a float's range is refused, not turned into infinity.
+    EXPECT_THROW(
+        Serializer<Event>::Read(json::parse(R"([{"target": {"ref": 2}, "method": "Scale", "arg": 1e39}])"), ev, cx),
+        ContentError);
 }
 
 }  // namespace

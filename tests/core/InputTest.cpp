@@ -64,6 +64,20 @@ TEST(InputScript, ErrorsNameTheLineAndWhatWasExpected) {
     }
 }
 
+TEST(InputScript, AHugeBadLineIsQuotedOnlyInPart) {
+    const std::string line = "5 pointer-down " + std::string(5'000'000, '7') + " x";
+    try {
+        ParseInputScript("1 quit\n" + line + "\n", "s");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_LT(what.size(), 300u);
+        EXPECT_EQ(what.rfind("s:2: expected \"pointer-down X Y\" in pixels, found \"5 pointer-down 777", 0), 0u)
+            << what.substr(0, 300);
+        EXPECT_NE(what.find("(5000017 characters)"), std::string::npos) << what.substr(0, 300);
+    }
+}
+
 TEST(InputState, DownHeldUpFlagsPerFrame) {
     InputState in;
     in.Push({InputEvent::Kind::PointerDown, Key::None, {10, 20}});

@@ -14,6 +14,7 @@ LL_REFLECT_NAMED(Recorder, "Recorder") {
     r.Field("label", &Recorder::label);
     r.Method("Ping", &Recorder::Ping);
     r.Method("Count", &Recorder::Count);
+    r.Method("Scale", &Recorder::Scale);
 }
 
 LL_REFLECT_NAMED(Linker, "Linker") {

@@ -24,6 +24,7 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     void Ping() { Note("Ping"); }
     void Count(int n) { Note("Count " + std::to_string(n)); }
+    void Scale(float by) { Note("Scale " + std::to_string(by)); }
 
 private:
     void Note(const std::string& hook) { Journal().push_back(label + "." + hook); }

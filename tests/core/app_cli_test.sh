@@ -75,6 +75,24 @@ echo '{"objects": [{"layer": "high"}]}' >"$work/assets/Scenes/Bad.json"
 LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --data-dir "$work/data_err" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] || fail "a broken scene gave status $rc"
 grep -q "assets/Scenes/Bad.json: at objects\[0\]/layer: expected a layer from 0 to 31" "$work/err" || fail "broken scene message: $(cat "$work/err")"
+# Content that used to crash or escape as a bare JSON library error: a template that includes itself
+# (a stack overflow), a number beyond a double's range, one beyond a float's range.
+mkdir -p "$work/assets/Templates"
+echo '{"template": {"children": [{"template": "Templates/Loop"}]}}' >"$work/assets/Templates/Loop.json"
+while IFS='|' read -r body message; do
+  echo "$body" >"$work/assets/Scenes/Bad.json"
+  LUMBERLANE_ASSETS="$work/assets" "$exe" --headless --frames 1 2>"$work/err"; rc=$?
+  [ $rc -eq 1 ] && grep -qF "$message" "$work/err" || fail "$body: status $rc, $(head -c 600 "$work/err")"
+done <<'CASES'
+{"objects": [{"template": "Templates/Loop"}]}|expected a template that does not include itself (assets/Templates/Loop.json includes assets/Templates/Loop.json)
+{"objects": [{"position": [0, 1e999, 0]}]}|assets/Scenes/Bad.json: at objects[0]/position[1]: expected a number from -1.7e308 to 1.7e308
+{"objects": [{"position": [0, 0, 1e39]}]}|assets/Scenes/Bad.json: at objects[0]/position[2]: expected a number from -3.4e38 to 3.4e38
+CASES
+# A bad input-script line of megabytes is quoted only in part.
+python3 -c "print('3 pointer-down ' + '7' * 5000000)" >"$work/long.txt"
+"$exe" --headless --input "$work/long.txt" --frames 1 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "long.txt:1: expected" "$work/err" && [ "$(wc -c <"$work/err")" -lt 1000 ] \
+  || fail "a 5 MB bad input line: status $rc, $(wc -c <"$work/err") bytes of message"
 # No display: a windowed run says so and stops instead of running unseen.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$exe" --frames 600 --data-dir "$work/data_nodisplay" \
   >"$work/out" 2>"$work/err"; rc=$?

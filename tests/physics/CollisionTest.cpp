@@ -151,6 +151,7 @@ TEST(PhysicsSettingsTest, MalformedFilesAreContentErrorsNamingThePlace) {
         {R"({"ignore": [[-1, 2]]})", "ignore[0]"},
         {R"({"ignore": {"3": 8}})", "ignore"},
         {R"({"gravty": [0, -9.8, 0]})", "gravty"},
+        {R"({"gravity": [0, -1e39, 0]})", "gravity[1]"},  // beyond a float: not an infinite pull
         {R"({"layers": ["Ground"]})", "layers"},
         {R"({"layers": {"32": "Far"}})", "layers/32"},
         {R"({"layers": {"3x": "Ground"}})", "layers/3x"},

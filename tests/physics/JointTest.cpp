@@ -85,6 +85,66 @@ INSTANTIATE_TEST_SUITE_P(Limits, HingeTest,
                                            HingeCase{"ToTheWorld", true, -60, 10, false, -64, -56}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A door of 1 kg, 2 units wide, hinged at its edge about the vertical with limits -30..45 degrees,
+// pushed by a torque every step: fast swings must stop at the limit, and the hinge edge stay put.
+struct DoorCase {
+    const char* name;
+    float torque;  // about +y, N·m; negative pushes towards the lower limit
+    bool toPost;
+};
+class DoorTest : public PhysicsTest, public ::testing::WithParamInterface<DoorCase> {};
+
+TEST_P(DoorTest, StaysWithinItsLimitsAndOnItsHinge) {
+    const DoorCase& c = GetParam();
+    const Vec3 edge{0, 1, 0};
+    eng::Rigidbody* frame = nullptr;
+    if (c.toPost) {
+        eng::Object* post = Make("Frame", edge);
+        AddBox(post, {0.1f, 2, 0.1f});
+        frame = AddBody(post, true);
+    }
+    eng::Object* door = Make("Door", edge + Vec3{1, 0, 0});
+    AddBox(door, {2, 2, 0.1f});
+    eng::Rigidbody* body = AddBody(door);
+    body->mass = 1;
+    auto* hinge = door->AddComponent<eng::HingeJoint>();
+    hinge->anchor = {-1, 0, 0};
+    hinge->axis = {0, 1, 0};
+    hinge->useLimits = true;
+    hinge->minAngle = -30;
+    hinge->maxAngle = 45;
+    if (frame) hinge->connectedBody = frame;
+    float lowest = 0, highest = 0, stray = 0;
+    for (int i = 0; i < 150; ++i) {
+        body->AddTorque({0, c.torque, 0});
+        Steps(1);
+        // Turning right-handed about +y takes +x towards -z.
+        const Vec3 d = door->transform().TransformPoint({1, 0, 0}) - door->transform().TransformPoint({-1, 0, 0});
+        const float angle = std::atan2(-d.z, d.x) * kRadToDeg;
+        lowest = std::min(lowest, angle);
+        highest = std::max(highest, angle);
+        stray = std::max(stray, (door->transform().TransformPoint(hinge->anchor) - edge).Magnitude());
+    }
+    EXPECT_TRUE(hinge->isActing());
+    if (c.torque < 0) {
+        EXPECT_GT(lowest, -33.0f);
+        EXPECT_LT(lowest, -27.0f);  // it did reach the limit
+        EXPECT_LT(highest, 3.0f);
+    } else {
+        EXPECT_LT(highest, 48.0f);
+        EXPECT_GT(highest, 42.0f);
+        EXPECT_GT(lowest, -3.0f);
+    }
+    EXPECT_LT(stray, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Torques, DoorTest,
+                         ::testing::Values(DoorCase{"Closing100", -100, false}, DoorCase{"Closing2000", -2000, false},
+                                           DoorCase{"Opening100", 100, false}, DoorCase{"Opening2000", 2000, false},
+                                           DoorCase{"Closing2000OnAPost", -2000, true},
+                                           DoorCase{"Opening2000OnAPost", 2000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ConeCase {
     const char* name;
     float swing;

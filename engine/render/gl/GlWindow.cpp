@@ -2,6 +2,8 @@
 // framebuffer and copied to the window, so the last frame can always be read back for a
 // screenshot. Registered as the engine's window factory when the library loads.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <memory>
 #include <stdexcept>
@@ -60,6 +62,24 @@ std::optional<Key> MapKey(SDL_Keycode k) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL unloads the GL driver's libraries when the window closes, before the leak checker runs at exit;
+// their frames would then be nameless, and the checker's suppressions (tests/lsan.supp) could not
+// tell the driver's own leaks from the game's. In the sanitizer build every library loaded by now
+// stays loaded until the process ends.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                if (void* h = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepLoadedLibraries() {}
+#endif
+
 class GlWindow final : public WindowBackend {
 public:
     explicit GlWindow(const WindowOptions& o) {
@@ -96,6 +116,7 @@ public:
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
         SDL_GL_MakeCurrent(window_, context_);
+        KeepLoadedLibraries();
         // Vsync only when asked for a paced desktop run; capped runs go as fast as they can.
         SDL_GL_SetSwapInterval(SDL_getenv("LUMBERLANE_VSYNC") ? 1 : 0);
         renderer_ = std::make_unique<GlRenderer>();
