@@ -36,8 +36,10 @@ def summary(d):
         "yearGate": any(c["type"] == "MultiYearPart" and c["fields"].get("activated")
                         and 4 < o["position"][2] - player_z(d) < 30
                         for o in d["objects"] if o["activeInHierarchy"] for c in o["components"]),
-        "field": bool(comps("Block")) and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker")),
-        "house": any(0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"] for h in houses),
+        "field": bool(comps("Block")) and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
+        and not any(h["placedCount"] for h in houses if h.get("buildingStarted")),
+        "house": any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
+        and any(0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"] for h in houses),
     }
 
 
@@ -80,7 +82,7 @@ def main():
                     states.append(summary(json.load(f)))
                 os.remove(p)
         # Each moment: the first probed frame of each level that meets it (the run: 40 frames after a
-        # gate was taken; the end panel: 90 frames after the status turned, once its fade is over).
+        # gate was taken; the end panel: 40 frames after the status turned).
         moments = {}
         playing = 1  # the level being played, as the last probe during its run saw it
         for s in states:
@@ -96,7 +98,8 @@ def main():
                     moments.setdefault((playing, "house"), s["frame"])
             elif s["status"] in ("Win", "Lose"):
                 # The level counter moves on as the level ends; the panel belongs to the level played.
-                moments.setdefault((playing, "panel"), s["frame"] + 90)
+                # Its fade-in is over a few frames later, well before the autoplay taps it.
+                moments.setdefault((playing, "panel"), s["frame"] + 40)
         w, h = args.size.split("x")
         shots = [(frame, os.path.join(args.out, "level%d-%s.png" % (lvl, name)))
                  for (lvl, name), frame in sorted(moments.items()) if lvl <= args.levels]
