@@ -34,7 +34,7 @@ def summary(d):
         "gateCollected": any(g.get("collected") for g in comps("Gate")),
         # A year gate with a lit lane a little ahead of the character.
         "yearGate": any(c["type"] == "MultiYearPart" and c["fields"].get("activated")
-                        and 4 < o["position"][2] - player_z(d) < 30
+                        and 1 < o["position"][2] - player_z(d) < 12
                         for o in d["objects"] if o["activeInHierarchy"] for c in o["components"]),
         "field": bool(comps("Block")) and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
         and not any(h["placedCount"] for h in houses if h.get("buildingStarted")),
