@@ -100,23 +100,6 @@ GlRenderer::GlRenderer() {
     spriteVbo_ = stream.vbo;
     spriteIbo_ = stream.ibo;
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::memcpy(shadowMatrix_, Mat4::Identity().m, sizeof shadowMatrix_);
 }
 
@@ -136,8 +119,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &c.ibo);
         glDeleteVertexArrays(1, &c.vao);
     }
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
 }
 
@@ -257,23 +240,78 @@ const Material* SlotMaterial(const Renderer& r, int slot) {
 
 }  // namespace
 
-void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus) {
+int GlRenderer::ShadowMapSizeFor(int width, int height) {
+    // About one shadow texel per window pixel over the view: a bigger map costs fill and memory and
+    // looks no sharper once each texel is smaller than a pixel.
+    const int longest = std::max(width, height);
+    return std::clamp((longest + 63) / 64 * 64, 256, 2048);
+}
+
+GlRenderer::ShadowFit GlRenderer::FitShadow(const Camera& camera, float distance) {
+    // The sphere around the part of the view frustum within distance of the camera: what the
+    // camera can see shadows on. A sphere keeps its size however the camera turns.
+    const Transform& t = camera.transform();
+    const float nearZ = camera.nearClipPlane, farZ = std::max(nearZ + 0.01f, std::min(camera.farClipPlane, distance));
+    const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * camera.aspect();
+    const Vec3 pos = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
+    Vec3 corners[8];
+    int n = 0;
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) corners[n++] = pos + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
+    // Centre on the view axis where the near and far corners are equally far (the slice's own sphere).
+    const float farHalf2 = farZ * farZ * (tanX * tanX + tanY * tanY), nearHalf2 = nearZ * nearZ * (tanX * tanX + tanY * tanY);
+    float c = 0.5f * (farZ + nearZ) + (farHalf2 - nearHalf2) / (2 * (farZ - nearZ));
+    c = std::clamp(c, nearZ, farZ);
+    ShadowFit fit;
+    fit.center = pos + fwd * c;
+    float r2 = 0;
+    for (const Vec3& p : corners) r2 = std::max(r2, (p - fit.center).SqrMagnitude());
+    // Whole units, so that a small change of lens does not change the texel size every frame.
+    fit.radius = std::ceil(std::sqrt(r2));
+    return fit;
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (shadowTex_ && size == shadowSize_) return;
+    shadowSize_ = size;
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width, int height) {
     shadowsOn_ = false;
     Light* sun = world.sun();
     if (!sun || sun->shadows == LightShadows::None || !focus) return;
+    EnsureShadowMap(ShadowMapSizeFor(width, height));
     const Vec3 dir = sun->transform().forward();
-    const float d = sun->shadowDistance;
-    const Vec3 center = focus->transform().position() + focus->transform().forward() * (d * 0.5f);
-    const float depthRange = d * 4;
-    // Snap the centre to shadow texels in light space so shadows do not swim as the camera moves.
     const Quat lightRot = sun->transform().rotation();
-    Vec3 local = Quat::Inverse(lightRot) * center;
-    const float texel = 2 * d / shadowSize_;
+    const ShadowFit fit = FitShadow(*focus, sun->shadowDistance);
+    // Snap the centre to shadow texels in light space so shadows do not swim as the camera moves;
+    // the radius depends only on the lens, so the texel size holds still too.
+    Vec3 local = Quat::Inverse(lightRot) * fit.center;
+    const float texel = 2 * fit.radius / float(shadowSize_);
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     const Vec3 snapped = lightRot * local;
-    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * (depthRange * 0.5f), lightRot);
-    const Mat4 proj = Mat4::Orthographic(-d, d, -d, d, 0.1f, depthRange);
+    // Casters up to kCasterReach towards the sun from the view still throw their shadow into it.
+    const float back = fit.radius + kCasterReach;
+    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * back, lightRot);
+    const Mat4 proj = Mat4::Orthographic(-fit.radius, fit.radius, -fit.radius, fit.radius, 0.1f, back + fit.radius);
     const Mat4 vp = proj * view;
     std::memcpy(shadowMatrix_, vp.m, sizeof shadowMatrix_);
 
@@ -449,6 +487,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glDepthMask(GL_TRUE);
 
     // World canvases with this camera (or any camera).
+    SetSpriteFog(&camera);
     for (const CanvasDrawList& list : world.canvasLists)
         if (list.worldSpace && (!list.camera || list.camera.get() == &camera) && camera.DrawsLayer(list.layer)) {
             glEnable(GL_DEPTH_TEST);
@@ -502,7 +541,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
 
 void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& vp) {
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
-    glUseProgram(sprite_);
+    SetSpriteFog(&camera);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, vp.m);
     glUniform1i(U(sprite_, "uTex"), 0);
     glEnable(GL_BLEND);
@@ -529,12 +568,8 @@ void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& v
             const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             list.AddQuad(tex, corners, uvs, c.ToRGBA8());
         }
-        if (m && m->blendMode == BlendMode::Additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(U(sprite_, "uRound"), tex ? 0 : 1);
-        DrawCanvas(list, vp);
+        DrawCanvas(list, vp, nullptr, m ? m->blendMode : BlendMode::Transparent);
     }
     glUniform1i(U(sprite_, "uRound"), 0);
     glDepthMask(GL_TRUE);
@@ -565,12 +600,28 @@ GlRenderer::GpuCanvas* GlRenderer::CanvasSlot(const RenderWorld& world, const Ca
     return i < canvasSlots_.size() ? &canvasSlots_[i] : nullptr;
 }
 
-void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot) {
+void GlRenderer::SetSpriteFog(const Camera* camera) {
+    // World sprites (labels, particles) take the scene's fog; screen canvases none.
+    const LightingValues& env = RenderSettings::Current();
+    const bool on = camera && env.fog;
+    const Vec3 p = camera ? camera->transform().position() : Vec3{};
+    glUseProgram(sprite_);
+    glUniform4f(U(sprite_, "uFog"), on ? 1.0f : 0.0f, env.fogStartDistance, env.fogEndDistance, 0);
+    glUniform3f(U(sprite_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform3f(U(sprite_, "uCameraPos"), p.x, p.y, p.z);
+}
+
+void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot, BlendMode blend) {
     if (list.indices.empty()) return;
     glUseProgram(sprite_);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform1i(U(sprite_, "uTex"), 0);
     glEnable(GL_BLEND);
+    // Set here, never inherited: an additive particle system drawn before a label would wash it out.
+    if (blend == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const bool upload = !slot || list.revision == 0 || slot->revision != list.revision;
     glBindVertexArray(slot ? slot->vao : spriteVao_);
     if (upload) {
@@ -602,7 +653,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const std::vector<Camera*> cams = world.SortedCameras();
     Camera* focus = Camera::main();
-    DrawShadows(world, focus ? focus : (cams.empty() ? nullptr : cams.front()));
+    DrawShadows(world, focus ? focus : (cams.empty() ? nullptr : cams.front()), width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, width, height);
     if (cams.empty()) {
@@ -617,6 +668,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1000, 1000);
+    SetSpriteFog(nullptr);
     for (const CanvasDrawList& list : world.canvasLists)
         if (!list.worldSpace) DrawCanvas(list, ortho, CanvasSlot(world, list));
     glEnable(GL_DEPTH_TEST);

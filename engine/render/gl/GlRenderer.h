@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/Gl.h"
 
@@ -49,7 +50,17 @@ private:
 
     GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
-    void DrawShadows(RenderWorld& world, const Camera* focus);
+    // The shadow map: about as many texels across as the window has pixels along its longer side,
+    // over a square fitted to what the camera sees (see FitShadow).
+    struct ShadowFit {
+        Vec3 center;
+        float radius = 1;
+    };
+    static int ShadowMapSizeFor(int width, int height);
+    static ShadowFit FitShadow(const Camera& camera, float distance);
+    static constexpr float kCasterReach = 60;
+    void EnsureShadowMap(int size);
+    void DrawShadows(RenderWorld& world, const Camera* focus, int width, int height);
     void DrawCamera(RenderWorld& world, Camera& camera, int width, int height);
     void DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly);
     void DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& viewProj, int width, int height);
@@ -61,14 +72,16 @@ private:
     };
     GpuCanvas MakeCanvasBuffers();
     // Draws a list; with a slot, through that slot's kept buffers, else through the stream buffers.
-    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot = nullptr);
+    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot = nullptr,
+                    BlendMode blend = BlendMode::Transparent);
+    void SetSpriteFog(const Camera* camera);
     GpuCanvas* CanvasSlot(const RenderWorld& world, const CanvasDrawList& list);
     void Evict();
 
     GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 0;
     float shadowMatrix_[16];
     bool shadowsOn_ = false;
     int shadowMode_ = 0;

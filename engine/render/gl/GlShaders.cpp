@@ -61,12 +61,10 @@ out vec4 fragColor;
 float ShadowAt(vec3 p) {
     if (uShadowMode == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     if (uShadowMode == 1) return texture(uShadowMap, p);
-    // Soft: a 4x4 percentage-closer filter over the hardware-filtered 2x2 taps.
-    float sum = 0.0;
-    for (int y = -1; y <= 2; ++y)
-        for (int x = -1; x <= 2; ++x)
-            sum += texture(uShadowMap, p + vec3((float(x) - 0.5) * uShadowTexel, (float(y) - 0.5) * uShadowTexel, 0.0));
-    return sum / 16.0;
+    // Soft: four hardware-filtered taps a texel apart, a 4x4-texel percentage-closer footprint.
+    float o = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+                   texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
 }
 void main() {
     vec4 albedo = texture(uMainTex, vUV) * vColor;
@@ -171,9 +169,11 @@ in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -182,14 +182,23 @@ const char* const kSpriteFS = R"(
 precision highp float;
 in vec2 vUV;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform int uRound;   // particles without a texture: a soft round dot
+uniform vec4 uFog;    // world sprites: enabled, start, end, unused (off for screen canvases)
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUV) * vColor;
     if (uRound == 1) {
         float d = length(vUV - vec2(0.5)) * 2.0;
         c.a *= clamp((1.0 - d) * 3.0, 0.0, 1.0);
+    }
+    // Labels and particles in the world fade into the fog like the meshes around them.
+    if (uFog.x > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
     }
     fragColor = c;
 }
