@@ -258,9 +258,11 @@ GlRenderer::ShadowFit GlRenderer::FitShadow(const Camera& camera, float distance
     int n = 0;
     for (float z : {nearZ, farZ})
         for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) corners[n++] = pos + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
+            for (float sy : {-1.0f, 1.0f})
+                corners[n++] = pos + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
     // Centre on the view axis where the near and far corners are equally far (the slice's own sphere).
-    const float farHalf2 = farZ * farZ * (tanX * tanX + tanY * tanY), nearHalf2 = nearZ * nearZ * (tanX * tanX + tanY * tanY);
+    const float farHalf2 = farZ * farZ * (tanX * tanX + tanY * tanY),
+                nearHalf2 = nearZ * nearZ * (tanX * tanX + tanY * tanY);
     float c = 0.5f * (farZ + nearZ) + (farHalf2 - nearHalf2) / (2 * (farZ - nearZ));
     c = std::clamp(c, nearZ, farZ);
     ShadowFit fit;
