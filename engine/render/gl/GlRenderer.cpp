@@ -377,19 +377,6 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
     if (clear) glClear(clear);
-    if (camera.clearFlags == CameraClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(sky_);
-        glUniformMatrix4fv(U(sky_, "uInvViewProj"), 1, GL_FALSE, vp.Inverse().m);
-        glUniform3f(U(sky_, "uTop"), env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
-        glUniform3f(U(sky_, "uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
-        glUniform3f(U(sky_, "uBottom"), env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    }
-
     // Gather visible renderers into instanced batches; transparent ones one by one, sorted.
     const Frustum frustum(vp);
     const Vec3 camPos = camera.transform().position();
@@ -465,6 +452,21 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     DrawBatches(opaque, lit_, false);
+
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        // After the opaque scene, on the far plane: only the pixels nothing covers are shaded.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_);
+        glUniformMatrix4fv(U(sky_, "uInvViewProj"), 1, GL_FALSE, vp.Inverse().m);
+        glUniform3f(U(sky_, "uTop"), env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+        glUniform3f(U(sky_, "uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
+        glUniform3f(U(sky_, "uBottom"), env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
 
     DrawOutlines(world, camera, vp, width, height);
     DrawParticles(world, camera, vp);

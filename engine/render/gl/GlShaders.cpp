@@ -144,7 +144,7 @@ void main() {
     vec4 far = uInvViewProj * vec4(aPosition.xy, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(aPosition.xy, -1.0, 1.0);
     vDir = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
