@@ -74,6 +74,7 @@ struct GlRenderer::Batch {
     bool lit = true;
     BlendMode blend = BlendMode::Opaque;
     float distance = 0;
+    float largest = 0;            // radius of the biggest instance's bounds
     size_t first = 0, count = 0;  // range in the batch's own instance list
     std::vector<Instance> instances;
 };
@@ -211,6 +212,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
             glUniform1i(U(program, "uLit"), b.lit ? 1 : 0);
+            glUniform1i(U(program, "uTextured"), b.texture ? 1 : 0);
         }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.sub.indexCount), GL_UNSIGNED_INT,
                                 (const void*)(uintptr_t(b.sub.firstIndex) * 4), GLsizei(b.instances.size()));
@@ -420,6 +422,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                 nb.lit = lit;
             }
             opaque[it->second].instances.push_back(inst);
+            opaque[it->second].largest = std::max(opaque[it->second].largest, b.extents.SqrMagnitude());
         }
     }
 
@@ -451,6 +454,10 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     // Front faces wind clockwise on screen (left-handed world, as content is authored).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    // Small things first, the ground and the road last: what they hide of the ground then fails
+    // the depth test before it is shaded, instead of being shaded and painted over.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
     DrawBatches(opaque, lit_, false);
 
     if (camera.clearFlags == CameraClearFlags::Skybox) {

@@ -54,6 +54,7 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uShadowMode;     // 0 none, 1 hard, 2 soft
 uniform int uLit;
+uniform int uTextured;       // 0: no texture, the colour alone (saves a fetch a pixel)
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // enabled, start, end, unused
 uniform vec3 uFogColor;
@@ -67,7 +68,7 @@ float ShadowAt(vec3 p) {
                    texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
 }
 void main() {
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
+    vec4 albedo = uTextured == 1 ? texture(uMainTex, vUV) * vColor : vColor;
     vec3 color = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
