@@ -2,7 +2,8 @@
 // frame as the game executable runs it: headless (physics, band, pieces and the game's hooks, no
 // drawing), and in a 720x1280 window on software OpenGL under a private Xvfb. Reports the median
 // and 99th percentile frame and each engine system's share of the frame, so the two can be
-// compared in one run. A level whose road has no house to build ends two seconds past the finish.
+// compared in one run (the window at 720x1280 and at 360x640). A level whose road has no house to
+// build ends two seconds past the finish.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -144,8 +145,9 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
         state.SkipWithError(("no display: " + display.error()).c_str());
         return;
     }
+    const int w = int(state.range(0)), h = int(state.range(1));
     auto window =
-        eng::Platform::windowFactory() ? eng::Platform::windowFactory()(eng::WindowOptions{kW, kH, "bench"}) : nullptr;
+        eng::Platform::windowFactory() ? eng::Platform::windowFactory()(eng::WindowOptions{w, h, "bench"}) : nullptr;
     if (!window) {
         state.SkipWithError("no OpenGL 3.3 window");
         return;
@@ -170,6 +172,6 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
     // Frames over the 60 fps budget (16.7 ms) during the level.
     state.counters["over_16.7ms"] = double(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 16.7; }));
 }
-BENCHMARK(BM_AutoplayLevelWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevelWindow)->Args({720, 1280})->Args({360, 640})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
