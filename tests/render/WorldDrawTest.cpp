@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -202,8 +203,9 @@ TEST_F(WorldDraw, FarLabelsFadeIntoTheFogAndTheScreenUiStaysOnTop) {
 }
 
 // The shadow map follows what the camera sees: a box anywhere in the view, at its edges and
-// corners as in the middle, throws its shadow on the ground beside it, for a camera looking
-// steeply down at the road and one looking along it.
+// corners as in the middle, throws its shadow on the ground beside it, and so does a caster out
+// of sight whose shadow falls into the view, for a camera looking steeply down at the road and one
+// looking along it.
 TEST_F(WorldDraw, ShadowsFallEverywhereInTheView) {
     struct Case {
         const char* name;
@@ -243,8 +245,24 @@ TEST_F(WorldDraw, ShadowsFallEverywhereInTheView) {
             Shape(engine, "Box", Mesh::Cube(), p, Color::red());
         }
         ASSERT_GE(boxes.size(), 3u);
+        // A slab in the air out of sight to the left, sunwards: its shadow falls inside the view.
+        const Ray edgeRay = cam->ScreenPointToRay({0.04f * kW, 0.5f * kH});
+        const Vec3 edge = edgeRay.GetPoint(-edgeRay.origin.y / edgeRay.direction.y);
+        const float height = 6, reach = height / std::tan(60 * 3.14159265f / 180);
+        const Vec3 slab{edge.x - reach, height, edge.z};
+        Shape(engine, "Slab", Mesh::Cube(), slab, Color::red())->transform().SetLocalScale({1, 0.3f, 1});
+        ASSERT_LT(cam->WorldToScreenPoint(slab + Vec3{0.5f, 0, 0}).x, 0) << "the slab must be out of sight";
         auto shot = Frames(engine, 2);
         ASSERT_TRUE(shot);
+        {
+            SCOPED_TRACE("slab out of sight");
+            const Vec3 shade = cam->WorldToScreenPoint({edge.x + 0.1f, 0, edge.z});
+            const Vec3 open = cam->WorldToScreenPoint({edge.x + 1.5f, 0, edge.z});
+            const Color32 s = shot->GetPixel(int(shade.x), int(shade.y));
+            const Color32 o = shot->GetPixel(int(open.x), int(open.y));
+            EXPECT_GT(o.g, 120);
+            EXPECT_LT(s.g + 60, o.g);
+        }
         for (const Vec3& b : boxes) {
             SCOPED_TRACE("box at " + std::to_string(b.x) + ", " + std::to_string(b.z));
             const Vec3 shade = cam->WorldToScreenPoint({b.x + 0.75f, 0, b.z - 0.3f});

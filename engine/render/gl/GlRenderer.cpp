@@ -44,6 +44,17 @@ struct Frustum {
             if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -radius) return false;
         return true;
     }
+    // Whether the bounds' sphere moved from its place along dir by up to length touches the
+    // frustum: conservative, false only when both ends are outside the same plane.
+    bool VisibleSwept(const Bounds& b, Vec3 dir, float length) const {
+        const float radius = b.extents.Magnitude();
+        const Vec3 end = b.center + dir * length;
+        for (const Vec4& p : planes)
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -radius &&
+                p.x * end.x + p.y * end.y + p.z * end.z + p.w < -radius)
+                return false;
+        return true;
+    }
 };
 
 void SetInstanceAttribs(size_t offsetBytes) {
@@ -323,14 +334,17 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
 
     std::map<std::tuple<const Mesh*, int>, size_t> index;
     std::vector<Batch> batches;
-    const Frustum frustum(vp);
+    const Frustum frustum(vp), seen(focus->viewProjection());
     for (Renderer* r : world.renderers) {
         if (!r->castShadows) continue;
         auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
         const MeshFilter* f = mr ? mr->filter() : nullptr;
         const Mesh* mesh = f ? f->sharedMesh() : nullptr;
         if (!mesh) continue;
-        if (!frustum.Visible(r->bounds())) continue;
+        const Bounds b = r->bounds();
+        // Only casters whose shadow can fall into the camera's view: the box of the map, and the
+        // caster's bounds swept away from the sun against the camera's frustum.
+        if (!frustum.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
