@@ -1,8 +1,9 @@
 #pragma once
-// Draws a frame of the render world with OpenGL 3.3: shadow map of the sun, then per camera (by
-// depth) the sky or clear, opaque renderers instanced by (mesh, texture, blend), outlines of
-// highlighted renderers, particles, transparent renderers back to front and world canvases;
-// screen canvases last. Needs a current GL context.
+// Draws a frame of the render world with OpenGL 3.3: shadow map of the sun (sized to the window,
+// fitted to the main camera's view), then per camera (by depth) the clear, opaque renderers
+// instanced by (mesh, texture, blend) small ones first, the sky where nothing covers it, outlines
+// of highlighted renderers, particles, transparent renderers back to front and world canvases
+// (fogged like the scene); screen canvases last, over everything. Needs a current GL context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
