@@ -297,3 +297,49 @@ TEST_F(WorldDraw, ObjectsCutByTheScreensEdgesAreDrawn) {
 }
 
 }  // namespace
+
+// Casters that stand still are drawn into their shadow map once, not every frame; one that starts
+// to move takes its shadow along at once and leaves none behind, and one that stops keeps it.
+TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
+    Engine engine;
+    engine.screenWidth = kW;
+    engine.screenHeight = kH;
+    Object* camObj = engine.CreateObject("Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().SetPosition({0, 10, -8});
+    camObj->transform().SetEulerAngles({50, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Object* sun = engine.CreateObject("Sun");
+    sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+    sun->AddComponent<Light>()->shadowStrength = 1;
+    engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+    Object* box = Shape(engine, "Box", Mesh::Cube(), {-2, 0.5f, 2}, Color::red());
+    Shape(engine, "Post", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
+    const auto shaded = [&](const Texture& shot, Vec3 at) {
+        const Vec3 s = cam->WorldToScreenPoint({at.x + 0.75f, 0, at.z - 0.3f});
+        const Vec3 o = cam->WorldToScreenPoint({at.x - 1.2f, 0, at.z - 0.3f});
+        return shot.GetPixel(int(s.x), int(s.y)).g + 60 < shot.GetPixel(int(o.x), int(o.y)).g;
+    };
+    const RenderWorld& world = engine.GetSystem<RenderWorld>();
+
+    auto shot = Frames(engine, 40);  // everything has settled
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shaded(*shot, {-2, 0, 2}));
+    EXPECT_TRUE(shaded(*shot, {2, 0, 6}));
+    EXPECT_EQ(world.stats.shadowMapsDrawn, 0) << "nothing moved: the shadow maps are kept";
+
+    box->transform().SetPosition({0, 0.5f, 4});
+    shot = Frames(engine, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shaded(*shot, {0, 0, 4}));
+    EXPECT_FALSE(shaded(*shot, {-2, 0, 2})) << "no shadow left where the box stood";
+    EXPECT_TRUE(shaded(*shot, {2, 0, 6}));
+
+    shot = Frames(engine, 40);  // settled again at its new place
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shaded(*shot, {0, 0, 4}));
+    EXPECT_FALSE(shaded(*shot, {-2, 0, 2}));
+    EXPECT_TRUE(shaded(*shot, {2, 0, 6}));
+}

@@ -112,7 +112,7 @@ GlRenderer::GlRenderer() {
     spriteVbo_ = stream.vbo;
     spriteIbo_ = stream.ibo;
 
-    std::memcpy(shadowMatrix_, Mat4::Identity().m, sizeof shadowMatrix_);
+    for (ShadowLayer& l : layers_) std::memcpy(l.matrix, Mat4::Identity().m, sizeof l.matrix);
 }
 
 GlRenderer::~GlRenderer() {
@@ -131,8 +131,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &c.ibo);
         glDeleteVertexArrays(1, &c.vao);
     }
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    for (ShadowLayer& l : layers_) {
+        if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
+        if (l.tex) glDeleteTextures(1, &l.tex);
+    }
     for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
 }
 
@@ -288,27 +290,54 @@ GlRenderer::ShadowFit GlRenderer::FitShadow(const Camera& camera, float distance
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
-    if (shadowTex_ && size == shadowSize_) return;
+    if (layers_[0].tex && size == shadowSize_) return;
     shadowSize_ = size;
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    // 16 bits span the light's depth range in steps of a few millimetres: half the memory and
-    // fill of 24.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (ShadowLayer& l : layers_) {
+        if (!l.tex) glGenTextures(1, &l.tex);
+        glBindTexture(GL_TEXTURE_2D, l.tex);
+        // 16 bits span the light's depth range in steps of a few millimetres: half the memory and
+        // fill of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!l.fbo) glGenFramebuffers(1, &l.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, l.tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        l.drawn = false;
+    }
 }
+
+namespace {
+
+// The light's view and projection for a square of the given half-size around centre, its centre
+// snapped to steps of grid in light space.
+Mat4 LightViewProj(Quat lightRot, Vec3 dir, Vec3 centre, float radius, float grid, float reach) {
+    Vec3 local = Quat::Inverse(lightRot) * centre;
+    local.x = std::floor(local.x / grid) * grid;
+    local.y = std::floor(local.y / grid) * grid;
+    const Vec3 snapped = lightRot * local;
+    // Casters up to reach towards the sun from the view still throw their shadow into it.
+    const float back = radius + reach;
+    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * back, lightRot);
+    return Mat4::Orthographic(-radius, radius, -radius, radius, 0.1f, back + radius) * view;
+}
+
+uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
 
 void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width, int height) {
     shadowsOn_ = false;
@@ -318,23 +347,20 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     const Vec3 dir = sun->transform().forward();
     const Quat lightRot = sun->transform().rotation();
     const ShadowFit fit = FitShadow(*focus, sun->shadowDistance);
-    // Snap the centre to shadow texels in light space so shadows do not swim as the camera moves;
-    // the radius depends only on the lens, so the texel size holds still too.
-    Vec3 local = Quat::Inverse(lightRot) * fit.center;
+    // Two maps from the sun. What moves is drawn every frame into a map over the view, its centre
+    // snapped to texels so that shadows do not swim as the camera moves (the radius depends only
+    // on the lens, so the texel size holds still too). What stands still is drawn into a map a
+    // margin wider, snapped to a coarse grid, and drawn again only when its square moves or what
+    // stands in it changes: most frames draw only the movers.
     const float texel = 2 * fit.radius / float(shadowSize_);
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    const Vec3 snapped = lightRot * local;
-    // Casters up to kCasterReach towards the sun from the view still throw their shadow into it.
-    const float back = fit.radius + kCasterReach;
-    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * back, lightRot);
-    const Mat4 proj = Mat4::Orthographic(-fit.radius, fit.radius, -fit.radius, fit.radius, 0.1f, back + fit.radius);
-    const Mat4 vp = proj * view;
-    std::memcpy(shadowMatrix_, vp.m, sizeof shadowMatrix_);
+    const Mat4 movingVp = LightViewProj(lightRot, dir, fit.center, fit.radius, texel, kCasterReach);
+    const float stillRadius = fit.radius + kStillMargin;
+    const Mat4 stillVp = LightViewProj(lightRot, dir, fit.center, stillRadius, kStillMargin * 0.5f, kCasterReach);
 
-    std::map<std::tuple<const Mesh*, int>, size_t> index;
-    std::vector<Batch> batches;
-    const Frustum frustum(vp), seen(focus->viewProjection());
+    std::map<std::tuple<const Mesh*, int>, size_t> stillIndex, movingIndex;
+    std::vector<Batch> still, moving;
+    uint64_t stillSignature = 0;
+    const Frustum stillBox(stillVp), movingBox(movingVp), seen(focus->viewProjection());
     for (Renderer* r : world.renderers) {
         if (!r->castShadows) continue;
         auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
@@ -344,8 +370,21 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         const Bounds b = r->bounds();
         // Only casters whose shadow can fall into the camera's view: the box of the map, and the
         // caster's bounds swept away from the sun against the camera's frustum.
-        if (!frustum.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach)) continue;
+        if (!stillBox.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
+        const uint64_t key = KeyOf(*r);
+        CasterTrack& track = casters_[key];
+        if (track.seen == 0 || !(track.model == model)) {
+            track.model = model;
+            track.changed = frame_;
+        }
+        track.seen = frame_;
+        // New, or moved within the last frames: a mover. Settled: stands still.
+        const bool isMoving = frame_ - track.changed < kSettleFrames;
+        if (isMoving && !movingBox.Visible(b)) continue;
+        if (!isMoving) stillSignature += Mix(key ^ (uint64_t(mesh->version()) << 1));
+        auto& index = isMoving ? movingIndex : stillIndex;
+        auto& batches = isMoving ? moving : still;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
             if (m && m->transparent()) continue;
@@ -360,15 +399,34 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
             batches[it->second].instances.push_back(inst);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (frame_ % 120 == 0)
+        for (auto it = casters_.begin(); it != casters_.end();)
+            it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glUseProgram(depth_);
-    glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-    DrawBatches(batches, depth_, true);
+    const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches) {
+        std::memcpy(l.matrix, vp.m, sizeof l.matrix);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
+        DrawBatches(batches, depth_, true);
+        l.drawn = true;
+        ++stats_.shadowMapsDrawn;
+    };
+    ShadowLayer& stillLayer = layers_[0];
+    if (!stillLayer.drawn || stillSignature != stillSignature_ || !(stillVp == stillVp_)) {
+        drawLayer(stillLayer, stillVp, still);
+        stillSignature_ = stillSignature;
+        stillVp_ = stillVp;
+    }
+    // An empty map stays empty: cleared once, not every frame.
+    ShadowLayer& movingLayer = layers_[1];
+    if (!moving.empty() || movingHadCasters_ || !movingLayer.drawn) drawLayer(movingLayer, movingVp, moving);
+    movingHadCasters_ = !moving.empty();
     shadowsOn_ = true;
     shadowMode_ = sun->shadows == LightShadows::Soft ? 2 : 1;
     shadowStrength_ = sun->shadowStrength;
@@ -444,7 +502,8 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
 
     glUseProgram(lit_);
     glUniformMatrix4fv(U(lit_, "uViewProj"), 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_);
+    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, layers_[0].matrix);
+    glUniformMatrix4fv(U(lit_, "uMoverShadowMatrix"), 1, GL_FALSE, layers_[1].matrix);
     Light* sun = world.sun();
     const Vec3 ldir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
     const Color lc = sun ? sun->color * sun->intensity : Color::black();
@@ -459,8 +518,11 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glUniform3f(U(lit_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
     glUniform1i(U(lit_, "uMainTex"), 0);
     glUniform1i(U(lit_, "uShadowMap"), 1);
+    glUniform1i(U(lit_, "uMoverShadowMap"), 2);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, layers_[0].tex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, layers_[1].tex);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -60,6 +60,17 @@ private:
     static int ShadowMapSizeFor(int width, int height);
     static ShadowFit FitShadow(const Camera& camera, float distance);
     static constexpr float kCasterReach = 60;
+    static constexpr float kStillMargin = 8;   // how far the view may move before the still map is drawn again
+    static constexpr long kSettleFrames = 30;  // frames without moving before a caster counts as still
+    struct ShadowLayer {
+        GLuint tex = 0, fbo = 0;
+        float matrix[16];
+        bool drawn = false;
+    };
+    struct CasterTrack {
+        Mat4 model;
+        long changed = 0, seen = 0;
+    };
     void EnsureShadowMap(int size);
     void DrawShadows(RenderWorld& world, const Camera* focus, int width, int height);
     void DrawCamera(RenderWorld& world, Camera& camera, int width, int height);
@@ -81,9 +92,12 @@ private:
 
     GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    ShadowLayer layers_[2];  // what stands still, what moves
+    std::unordered_map<uint64_t, CasterTrack> casters_;
+    uint64_t stillSignature_ = 0;
+    Mat4 stillVp_;
+    bool movingHadCasters_ = false;
     int shadowSize_ = 0;
-    float shadowMatrix_[16];
     bool shadowsOn_ = false;
     int shadowMode_ = 0;
     float shadowStrength_ = 0;

@@ -17,12 +17,14 @@ in vec4 aInstUV;
 in vec4 aInstEmission;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform mat4 uMoverShadowMatrix;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEmission;
 out vec3 vWorld;
 out vec4 vShadow;
+out vec4 vMoverShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,6 +34,7 @@ void main() {
     vColor = aInstColor;
     vEmission = aInstEmission.rgb;
     vShadow = uShadowMatrix * world;
+    vMoverShadow = uMoverShadowMatrix * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -45,8 +48,10 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec3 vWorld;
 in vec4 vShadow;
+in vec4 vMoverShadow;
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;       // what stands still
+uniform sampler2DShadow uMoverShadowMap;  // what moves
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -59,24 +64,28 @@ uniform vec3 uCameraPos;
 uniform vec4 uFog;           // enabled, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
-float ShadowAt(vec3 p) {
+float ShadowAt(sampler2DShadow map, vec3 p) {
     if (uShadowMode == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
+    if (uShadowMode == 1) return texture(map, p);
     // Soft: four hardware-filtered taps a texel apart, a 4x4-texel percentage-closer footprint.
     float o = uShadowTexel;
-    return 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
-                   texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+    return 0.25 * (texture(map, p + vec3(-o, -o, 0.0)) + texture(map, p + vec3(o, -o, 0.0)) +
+                   texture(map, p + vec3(-o, o, 0.0)) + texture(map, p + vec3(o, o, 0.0)));
 }
+
 void main() {
     vec4 albedo = uTextured == 1 ? texture(uMainTex, vUV) * vColor : vColor;
     vec3 color = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
-        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
         // Slope-scaled bias keeps lit faces free of acne.
-        sp.z -= 0.0015 + 0.004 * (1.0 - ndl);
-        float lit = mix(1.0, ShadowAt(sp), uShadowStrength);
+        float bias = 0.0015 + 0.004 * (1.0 - ndl);
+        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
+        sp.z -= bias;
+        mp.z -= bias;
+        float lit = mix(1.0, min(ShadowAt(uShadowMap, sp), ShadowAt(uMoverShadowMap, mp)), uShadowStrength);
         color = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
     }
     color += vEmission;
