@@ -26,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/VirtualDisplay.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/endgame/House.h"
@@ -44,6 +45,7 @@ struct LevelFrames {
     std::vector<double> frameMs;            // from PLAY to the end
     std::map<std::string, double> seconds;  // by system, hook and (in a window) drawing
     double totalSeconds = 0;
+    double shadowMaps = 0;  // shadow maps drawn, summed over the counted frames
     bool ended = false, houseBuilt = false;
 };
 
@@ -93,7 +95,10 @@ LevelFrames PlayLevel(eng::WindowBackend* window) {
         if (!counted) continue;
         r.frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         r.totalSeconds += std::chrono::duration<double>(t2 - t0).count();
-        if (window) r.seconds["Drawing (window)"] += std::chrono::duration<double>(t2 - t1).count();
+        if (window) {
+            r.seconds["Drawing (window)"] += std::chrono::duration<double>(t2 - t1).count();
+            r.shadowMaps += engine.GetSystem<eng::RenderWorld>().stats.shadowMapsDrawn;
+        }
         const GameManager* gm = GameManager::Instance();
         if (gm && gm->finished && !House::Instance()) {
             if (finishedAt < 0) finishedAt = engine.time().unscaledTime;
@@ -154,10 +159,11 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
     }
     std::vector<double> all;
     std::map<std::string, double> seconds;
-    double total = 0, frames = 0;
+    double total = 0, frames = 0, shadowMaps = 0;
     bool house = false;
     for (auto _ : state) {
         LevelFrames r = PlayLevel(window.get());
+        shadowMaps += r.shadowMaps;
         if (!r.ended) {
             state.SkipWithError("the autoplay level did not end");
             return;
@@ -169,6 +175,8 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
         total += r.totalSeconds;
     }
     Report(state, all, seconds, total, frames, house);
+    // Shadow maps drawn a frame (0 to 2: the still one only when it had to change).
+    state.counters["shadow_maps_per_frame"] = all.empty() ? 0 : shadowMaps / double(all.size());
     // Frames over the 60 fps budget (16.7 ms) during the level.
     state.counters["over_16.7ms"] = double(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 16.7; }));
 }
