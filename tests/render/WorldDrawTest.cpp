@@ -316,7 +316,7 @@ TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
     engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
     Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
     Object* box = Shape(engine, "Box", Mesh::Cube(), {-2, 0.5f, 2}, Color::red());
-    Shape(engine, "Post", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
+    Object* post = Shape(engine, "Post", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
     const auto shaded = [&](const Texture& shot, Vec3 at) {
         const Vec3 s = cam->WorldToScreenPoint({at.x + 0.75f, 0, at.z - 0.3f});
         const Vec3 o = cam->WorldToScreenPoint({at.x - 1.2f, 0, at.z - 0.3f});
@@ -342,4 +342,11 @@ TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
     EXPECT_TRUE(shaded(*shot, {0, 0, 4}));
     EXPECT_FALSE(shaded(*shot, {-2, 0, 2}));
     EXPECT_TRUE(shaded(*shot, {2, 0, 6}));
+
+    // A still caster that turns see-through (fading out) stops casting without moving.
+    post->GetComponent<MeshRenderer>()->sharedMaterial()->blendMode = BlendMode::Transparent;
+    shot = Frames(engine, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(shaded(*shot, {2, 0, 6}));
+    EXPECT_TRUE(shaded(*shot, {0, 0, 4}));
 }

@@ -382,12 +382,13 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         // New, or moved within the last frames: a mover. Settled: stands still.
         const bool isMoving = frame_ - track.changed < kSettleFrames;
         if (isMoving && !movingBox.Visible(b)) continue;
-        if (!isMoving) stillSignature += Mix(key ^ (uint64_t(mesh->version()) << 1));
         auto& index = isMoving ? movingIndex : stillIndex;
         auto& batches = isMoving ? moving : still;
+        uint64_t drawnSlots = 0;  // a still caster turning transparent changes the still map too
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
             if (m && m->transparent()) continue;
+            drawnSlots |= 1ull << (s & 63);
             auto [it, added] = index.try_emplace({mesh, s}, batches.size());
             if (added) {
                 batches.emplace_back();
@@ -398,6 +399,7 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
             FillInstance(&inst, model, m);
             batches[it->second].instances.push_back(inst);
         }
+        if (!isMoving) stillSignature += Mix(key ^ Mix(mesh->version() ^ Mix(drawnSlots)));
     }
     if (frame_ % 120 == 0)
         for (auto it = casters_.begin(); it != casters_.end();)
