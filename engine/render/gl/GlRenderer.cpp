@@ -323,6 +323,7 @@ Mat4 LightViewProj(Quat lightRot, Vec3 dir, Vec3 centre, float radius, float gri
     Vec3 local = Quat::Inverse(lightRot) * centre;
     local.x = std::floor(local.x / grid) * grid;
     local.y = std::floor(local.y / grid) * grid;
+    local.z = std::floor(local.z / grid) * grid;  // along the light too, or the depths shift every frame
     const Vec3 snapped = lightRot * local;
     // Casters up to reach towards the sun from the view still throw their shadow into it.
     const float back = radius + reach;
@@ -368,9 +369,7 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         const Mesh* mesh = f ? f->sharedMesh() : nullptr;
         if (!mesh) continue;
         const Bounds b = r->bounds();
-        // Only casters whose shadow can fall into the camera's view: the box of the map, and the
-        // caster's bounds swept away from the sun against the camera's frustum.
-        if (!stillBox.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach)) continue;
+        if (!stillBox.Visible(b)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         const uint64_t key = KeyOf(*r);
         CasterTrack& track = casters_[key];
@@ -381,7 +380,10 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         track.seen = frame_;
         // New, or moved within the last frames: a mover. Settled: stands still.
         const bool isMoving = frame_ - track.changed < kSettleFrames;
-        if (isMoving && !movingBox.Visible(b)) continue;
+        // Movers only where their shadow can fall into the camera's view: in the box of their map,
+        // and their bounds swept away from the sun against the camera's frustum. The still map
+        // takes all of its square, so that what it holds changes only when the square moves.
+        if (isMoving && (!movingBox.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach))) continue;
         auto& index = isMoving ? movingIndex : stillIndex;
         auto& batches = isMoving ? moving : still;
         uint64_t drawnSlots = 0;  // a still caster turning transparent changes the still map too
