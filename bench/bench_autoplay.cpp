@@ -2,7 +2,8 @@
 // frame as the game executable runs it: headless (physics, band, pieces and the game's hooks, no
 // drawing), and in a 720x1280 window on software OpenGL under a private Xvfb. Reports the median
 // and 99th percentile frame and each engine system's share of the frame, so the two can be
-// compared in one run. A level whose road has no house to build ends two seconds past the finish.
+// compared in one run (the window at 720x1280 and at 360x640). A level whose road has no house to
+// build ends two seconds past the finish.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -25,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/VirtualDisplay.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/endgame/House.h"
@@ -43,6 +45,7 @@ struct LevelFrames {
     std::vector<double> frameMs;            // from PLAY to the end
     std::map<std::string, double> seconds;  // by system, hook and (in a window) drawing
     double totalSeconds = 0;
+    double shadowMaps = 0;  // shadow maps drawn, summed over the counted frames
     bool ended = false, houseBuilt = false;
 };
 
@@ -92,7 +95,10 @@ LevelFrames PlayLevel(eng::WindowBackend* window) {
         if (!counted) continue;
         r.frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         r.totalSeconds += std::chrono::duration<double>(t2 - t0).count();
-        if (window) r.seconds["Drawing (window)"] += std::chrono::duration<double>(t2 - t1).count();
+        if (window) {
+            r.seconds["Drawing (window)"] += std::chrono::duration<double>(t2 - t1).count();
+            r.shadowMaps += engine.GetSystem<eng::RenderWorld>().stats.shadowMapsDrawn;
+        }
         const GameManager* gm = GameManager::Instance();
         if (gm && gm->finished && !House::Instance()) {
             if (finishedAt < 0) finishedAt = engine.time().unscaledTime;
@@ -144,18 +150,20 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
         state.SkipWithError(("no display: " + display.error()).c_str());
         return;
     }
+    const int w = int(state.range(0)), h = int(state.range(1));
     auto window =
-        eng::Platform::windowFactory() ? eng::Platform::windowFactory()(eng::WindowOptions{kW, kH, "bench"}) : nullptr;
+        eng::Platform::windowFactory() ? eng::Platform::windowFactory()(eng::WindowOptions{w, h, "bench"}) : nullptr;
     if (!window) {
         state.SkipWithError("no OpenGL 3.3 window");
         return;
     }
     std::vector<double> all;
     std::map<std::string, double> seconds;
-    double total = 0, frames = 0;
+    double total = 0, frames = 0, shadowMaps = 0;
     bool house = false;
     for (auto _ : state) {
         LevelFrames r = PlayLevel(window.get());
+        shadowMaps += r.shadowMaps;
         if (!r.ended) {
             state.SkipWithError("the autoplay level did not end");
             return;
@@ -167,9 +175,11 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
         total += r.totalSeconds;
     }
     Report(state, all, seconds, total, frames, house);
+    // Shadow maps drawn a frame (0 to 2: the still one only when it had to change).
+    state.counters["shadow_maps_per_frame"] = all.empty() ? 0 : shadowMaps / double(all.size());
     // Frames over the 60 fps budget (16.7 ms) during the level.
     state.counters["over_16.7ms"] = double(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 16.7; }));
 }
-BENCHMARK(BM_AutoplayLevelWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevelWindow)->Args({720, 1280})->Args({360, 640})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

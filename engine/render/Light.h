@@ -13,7 +13,8 @@ public:
     float intensity = 1;
     LightShadows shadows = LightShadows::Soft;
     float shadowStrength = 0.8f;
-    // Half-size of the square area around the main camera's view that the shadow map covers.
+    // How far from the main camera shadows are drawn: the shadow map covers the sphere around the
+    // part of the camera's view within this distance.
     float shadowDistance = 40;
 
     void OnEnable() override;

@@ -111,6 +111,7 @@ public:
     // Frame statistics of the last drawn frame (set by the GL backend).
     struct Stats {
         int drawCalls = 0, instances = 0, triangles = 0;
+        int shadowMapsDrawn = 0;  // shadow maps drawn this frame (0 when none had to change)
     } stats;
 };
 

@@ -44,6 +44,17 @@ struct Frustum {
             if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -radius) return false;
         return true;
     }
+    // Whether the bounds' sphere moved from its place along dir by up to length touches the
+    // frustum: conservative, false only when both ends are outside the same plane.
+    bool VisibleSwept(const Bounds& b, Vec3 dir, float length) const {
+        const float radius = b.extents.Magnitude();
+        const Vec3 end = b.center + dir * length;
+        for (const Vec4& p : planes)
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -radius &&
+                p.x * end.x + p.y * end.y + p.z * end.z + p.w < -radius)
+                return false;
+        return true;
+    }
 };
 
 void SetInstanceAttribs(size_t offsetBytes) {
@@ -74,6 +85,7 @@ struct GlRenderer::Batch {
     bool lit = true;
     BlendMode blend = BlendMode::Opaque;
     float distance = 0;
+    float largest = 0;            // radius of the biggest instance's bounds
     size_t first = 0, count = 0;  // range in the batch's own instance list
     std::vector<Instance> instances;
 };
@@ -100,24 +112,7 @@ GlRenderer::GlRenderer() {
     spriteVbo_ = stream.vbo;
     spriteIbo_ = stream.ibo;
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::memcpy(shadowMatrix_, Mat4::Identity().m, sizeof shadowMatrix_);
+    for (ShadowLayer& l : layers_) std::memcpy(l.matrix, Mat4::Identity().m, sizeof l.matrix);
 }
 
 GlRenderer::~GlRenderer() {
@@ -136,8 +131,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &c.ibo);
         glDeleteVertexArrays(1, &c.vao);
     }
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTex_);
+    for (ShadowLayer& l : layers_) {
+        if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
+        if (l.tex) glDeleteTextures(1, &l.tex);
+    }
     for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
 }
 
@@ -228,6 +225,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
             glUniform1i(U(program, "uLit"), b.lit ? 1 : 0);
+            glUniform1i(U(program, "uTextured"), b.texture ? 1 : 0);
         }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.sub.indexCount), GL_UNSIGNED_INT,
                                 (const void*)(uintptr_t(b.sub.firstIndex) * 4), GLsizei(b.instances.size()));
@@ -257,40 +255,142 @@ const Material* SlotMaterial(const Renderer& r, int slot) {
 
 }  // namespace
 
-void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus) {
+int GlRenderer::ShadowMapSizeFor(int width, int height) {
+    // About one shadow texel per window pixel over the view: a bigger map costs fill and memory and
+    // looks no sharper once each texel is smaller than a pixel.
+    const int longest = std::max(width, height);
+    return std::clamp((longest + 63) / 64 * 64, 256, 2048);
+}
+
+GlRenderer::ShadowFit GlRenderer::FitShadow(const Camera& camera, float distance) {
+    // The sphere around the part of the view frustum within distance of the camera: what the
+    // camera can see shadows on. A sphere keeps its size however the camera turns.
+    const Transform& t = camera.transform();
+    const float nearZ = camera.nearClipPlane, farZ = std::max(nearZ + 0.01f, std::min(camera.farClipPlane, distance));
+    const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * camera.aspect();
+    const Vec3 pos = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
+    Vec3 corners[8];
+    int n = 0;
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                corners[n++] = pos + fwd * z + right * (sx * tanX * z) + up * (sy * tanY * z);
+    // Centre on the view axis where the near and far corners are equally far (the slice's own sphere).
+    const float farHalf2 = farZ * farZ * (tanX * tanX + tanY * tanY),
+                nearHalf2 = nearZ * nearZ * (tanX * tanX + tanY * tanY);
+    float c = 0.5f * (farZ + nearZ) + (farHalf2 - nearHalf2) / (2 * (farZ - nearZ));
+    c = std::clamp(c, nearZ, farZ);
+    ShadowFit fit;
+    fit.center = pos + fwd * c;
+    float r2 = 0;
+    for (const Vec3& p : corners) r2 = std::max(r2, (p - fit.center).SqrMagnitude());
+    // Whole units, so that a small change of lens does not change the texel size every frame.
+    fit.radius = std::ceil(std::sqrt(r2));
+    return fit;
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (layers_[0].tex && size == shadowSize_) return;
+    shadowSize_ = size;
+    for (ShadowLayer& l : layers_) {
+        if (!l.tex) glGenTextures(1, &l.tex);
+        glBindTexture(GL_TEXTURE_2D, l.tex);
+        // 16 bits span the light's depth range in steps of a few millimetres: half the memory and
+        // fill of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!l.fbo) glGenFramebuffers(1, &l.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, l.tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        l.drawn = false;
+    }
+}
+
+namespace {
+
+// The light's view and projection for a square of the given half-size around centre, its centre
+// snapped to steps of grid in light space.
+Mat4 LightViewProj(Quat lightRot, Vec3 dir, Vec3 centre, float radius, float grid, float reach) {
+    Vec3 local = Quat::Inverse(lightRot) * centre;
+    local.x = std::floor(local.x / grid) * grid;
+    local.y = std::floor(local.y / grid) * grid;
+    local.z = std::floor(local.z / grid) * grid;  // along the light too, or the depths shift every frame
+    const Vec3 snapped = lightRot * local;
+    // Casters up to reach towards the sun from the view still throw their shadow into it.
+    const float back = radius + reach;
+    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * back, lightRot);
+    return Mat4::Orthographic(-radius, radius, -radius, radius, 0.1f, back + radius) * view;
+}
+
+uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width, int height) {
     shadowsOn_ = false;
     Light* sun = world.sun();
     if (!sun || sun->shadows == LightShadows::None || !focus) return;
+    EnsureShadowMap(ShadowMapSizeFor(width, height));
     const Vec3 dir = sun->transform().forward();
-    const float d = sun->shadowDistance;
-    const Vec3 center = focus->transform().position() + focus->transform().forward() * (d * 0.5f);
-    const float depthRange = d * 4;
-    // Snap the centre to shadow texels in light space so shadows do not swim as the camera moves.
     const Quat lightRot = sun->transform().rotation();
-    Vec3 local = Quat::Inverse(lightRot) * center;
-    const float texel = 2 * d / shadowSize_;
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    const Vec3 snapped = lightRot * local;
-    const Mat4 view = Mat4::ViewFromTRS(snapped - dir * (depthRange * 0.5f), lightRot);
-    const Mat4 proj = Mat4::Orthographic(-d, d, -d, d, 0.1f, depthRange);
-    const Mat4 vp = proj * view;
-    std::memcpy(shadowMatrix_, vp.m, sizeof shadowMatrix_);
+    const ShadowFit fit = FitShadow(*focus, sun->shadowDistance);
+    // Two maps from the sun. What moves is drawn every frame into a map over the view, its centre
+    // snapped to texels so that shadows do not swim as the camera moves (the radius depends only
+    // on the lens, so the texel size holds still too). What stands still is drawn into a map a
+    // margin wider, snapped to a coarse grid, and drawn again only when its square moves or what
+    // stands in it changes: most frames draw only the movers.
+    const float texel = 2 * fit.radius / float(shadowSize_);
+    const Mat4 movingVp = LightViewProj(lightRot, dir, fit.center, fit.radius, texel, kCasterReach);
+    const float stillRadius = fit.radius + kStillMargin;
+    const Mat4 stillVp = LightViewProj(lightRot, dir, fit.center, stillRadius, kStillMargin * 0.5f, kCasterReach);
 
-    std::map<std::tuple<const Mesh*, int>, size_t> index;
-    std::vector<Batch> batches;
-    const Frustum frustum(vp);
+    std::map<std::tuple<const Mesh*, int>, size_t> stillIndex, movingIndex;
+    std::vector<Batch> still, moving;
+    uint64_t stillSignature = 0;
+    const Frustum stillBox(stillVp), movingBox(movingVp), seen(focus->viewProjection());
     for (Renderer* r : world.renderers) {
         if (!r->castShadows) continue;
         auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
         const MeshFilter* f = mr ? mr->filter() : nullptr;
         const Mesh* mesh = f ? f->sharedMesh() : nullptr;
         if (!mesh) continue;
-        if (!frustum.Visible(r->bounds())) continue;
+        const Bounds b = r->bounds();
+        if (!stillBox.Visible(b)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
+        const uint64_t key = KeyOf(*r);
+        CasterTrack& track = casters_[key];
+        if (track.seen == 0 || !(track.model == model)) {
+            track.model = model;
+            track.changed = frame_;
+        }
+        track.seen = frame_;
+        // New, or moved within the last frames: a mover. Settled: stands still.
+        const bool isMoving = frame_ - track.changed < kSettleFrames;
+        // Movers only where their shadow can fall into the camera's view: in the box of their map,
+        // and their bounds swept away from the sun against the camera's frustum. The still map
+        // takes all of its square, so that what it holds changes only when the square moves.
+        if (isMoving && (!movingBox.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach))) continue;
+        auto& index = isMoving ? movingIndex : stillIndex;
+        auto& batches = isMoving ? moving : still;
+        uint64_t drawnSlots = 0;  // a still caster turning transparent changes the still map too
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
             if (m && m->transparent()) continue;
+            drawnSlots |= 1ull << (s & 63);
             auto [it, added] = index.try_emplace({mesh, s}, batches.size());
             if (added) {
                 batches.emplace_back();
@@ -301,16 +401,36 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus) {
             FillInstance(&inst, model, m);
             batches[it->second].instances.push_back(inst);
         }
+        if (!isMoving) stillSignature += Mix(key ^ Mix(mesh->version() ^ Mix(drawnSlots)));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (frame_ % 120 == 0)
+        for (auto it = casters_.begin(); it != casters_.end();)
+            it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glUseProgram(depth_);
-    glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-    DrawBatches(batches, depth_, true);
+    const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches) {
+        std::memcpy(l.matrix, vp.m, sizeof l.matrix);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
+        DrawBatches(batches, depth_, true);
+        l.drawn = true;
+        ++stats_.shadowMapsDrawn;
+    };
+    ShadowLayer& stillLayer = layers_[0];
+    if (!stillLayer.drawn || stillSignature != stillSignature_ || !(stillVp == stillVp_)) {
+        drawLayer(stillLayer, stillVp, still);
+        stillSignature_ = stillSignature;
+        stillVp_ = stillVp;
+    }
+    // An empty map stays empty: cleared once, not every frame.
+    ShadowLayer& movingLayer = layers_[1];
+    if (!moving.empty() || movingHadCasters_ || !movingLayer.drawn) drawLayer(movingLayer, movingVp, moving);
+    movingHadCasters_ = !moving.empty();
     shadowsOn_ = true;
     shadowMode_ = sun->shadows == LightShadows::Soft ? 2 : 1;
     shadowStrength_ = sun->shadowStrength;
@@ -337,19 +457,6 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
     if (clear) glClear(clear);
-    if (camera.clearFlags == CameraClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(sky_);
-        glUniformMatrix4fv(U(sky_, "uInvViewProj"), 1, GL_FALSE, vp.Inverse().m);
-        glUniform3f(U(sky_, "uTop"), env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
-        glUniform3f(U(sky_, "uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
-        glUniform3f(U(sky_, "uBottom"), env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    }
-
     // Gather visible renderers into instanced batches; transparent ones one by one, sorted.
     const Frustum frustum(vp);
     const Vec3 camPos = camera.transform().position();
@@ -393,12 +500,14 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                 nb.lit = lit;
             }
             opaque[it->second].instances.push_back(inst);
+            opaque[it->second].largest = std::max(opaque[it->second].largest, b.extents.SqrMagnitude());
         }
     }
 
     glUseProgram(lit_);
     glUniformMatrix4fv(U(lit_, "uViewProj"), 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_);
+    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, layers_[0].matrix);
+    glUniformMatrix4fv(U(lit_, "uMoverShadowMatrix"), 1, GL_FALSE, layers_[1].matrix);
     Light* sun = world.sun();
     const Vec3 ldir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
     const Color lc = sun ? sun->color * sun->intensity : Color::black();
@@ -413,8 +522,11 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glUniform3f(U(lit_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
     glUniform1i(U(lit_, "uMainTex"), 0);
     glUniform1i(U(lit_, "uShadowMap"), 1);
+    glUniform1i(U(lit_, "uMoverShadowMap"), 2);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, layers_[0].tex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, layers_[1].tex);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -424,7 +536,26 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     // Front faces wind clockwise on screen (left-handed world, as content is authored).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    // Small things first, the ground and the road last: what they hide of the ground then fails
+    // the depth test before it is shaded, instead of being shaded and painted over.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
     DrawBatches(opaque, lit_, false);
+
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        // After the opaque scene, on the far plane: only the pixels nothing covers are shaded.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_);
+        glUniformMatrix4fv(U(sky_, "uInvViewProj"), 1, GL_FALSE, vp.Inverse().m);
+        glUniform3f(U(sky_, "uTop"), env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+        glUniform3f(U(sky_, "uHorizon"), env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b);
+        glUniform3f(U(sky_, "uBottom"), env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
 
     DrawOutlines(world, camera, vp, width, height);
     DrawParticles(world, camera, vp);
@@ -449,6 +580,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glDepthMask(GL_TRUE);
 
     // World canvases with this camera (or any camera).
+    SetSpriteFog(&camera);
     for (const CanvasDrawList& list : world.canvasLists)
         if (list.worldSpace && (!list.camera || list.camera.get() == &camera) && camera.DrawsLayer(list.layer)) {
             glEnable(GL_DEPTH_TEST);
@@ -502,7 +634,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
 
 void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& vp) {
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
-    glUseProgram(sprite_);
+    SetSpriteFog(&camera);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, vp.m);
     glUniform1i(U(sprite_, "uTex"), 0);
     glEnable(GL_BLEND);
@@ -529,12 +661,8 @@ void GlRenderer::DrawParticles(RenderWorld& world, Camera& camera, const Mat4& v
             const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             list.AddQuad(tex, corners, uvs, c.ToRGBA8());
         }
-        if (m && m->blendMode == BlendMode::Additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(U(sprite_, "uRound"), tex ? 0 : 1);
-        DrawCanvas(list, vp);
+        DrawCanvas(list, vp, nullptr, m ? m->blendMode : BlendMode::Transparent);
     }
     glUniform1i(U(sprite_, "uRound"), 0);
     glDepthMask(GL_TRUE);
@@ -565,12 +693,28 @@ GlRenderer::GpuCanvas* GlRenderer::CanvasSlot(const RenderWorld& world, const Ca
     return i < canvasSlots_.size() ? &canvasSlots_[i] : nullptr;
 }
 
-void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot) {
+void GlRenderer::SetSpriteFog(const Camera* camera) {
+    // World sprites (labels, particles) take the scene's fog; screen canvases none.
+    const LightingValues& env = RenderSettings::Current();
+    const bool on = camera && env.fog;
+    const Vec3 p = camera ? camera->transform().position() : Vec3{};
+    glUseProgram(sprite_);
+    glUniform4f(U(sprite_, "uFog"), on ? 1.0f : 0.0f, env.fogStartDistance, env.fogEndDistance, 0);
+    glUniform3f(U(sprite_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform3f(U(sprite_, "uCameraPos"), p.x, p.y, p.z);
+}
+
+void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot, BlendMode blend) {
     if (list.indices.empty()) return;
     glUseProgram(sprite_);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform1i(U(sprite_, "uTex"), 0);
     glEnable(GL_BLEND);
+    // Set here, never inherited: an additive particle system drawn before a label would wash it out.
+    if (blend == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const bool upload = !slot || list.revision == 0 || slot->revision != list.revision;
     glBindVertexArray(slot ? slot->vao : spriteVao_);
     if (upload) {
@@ -602,7 +746,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const std::vector<Camera*> cams = world.SortedCameras();
     Camera* focus = Camera::main();
-    DrawShadows(world, focus ? focus : (cams.empty() ? nullptr : cams.front()));
+    DrawShadows(world, focus ? focus : (cams.empty() ? nullptr : cams.front()), width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, width, height);
     if (cams.empty()) {
@@ -617,6 +761,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 ortho = Mat4::Orthographic(0, float(width), 0, float(height), -1000, 1000);
+    SetSpriteFog(nullptr);
     for (const CanvasDrawList& list : world.canvasLists)
         if (!list.worldSpace) DrawCanvas(list, ortho, CanvasSlot(world, list));
     glEnable(GL_DEPTH_TEST);

@@ -1,14 +1,17 @@
 #pragma once
-// Draws a frame of the render world with OpenGL 3.3: shadow map of the sun, then per camera (by
-// depth) the sky or clear, opaque renderers instanced by (mesh, texture, blend), outlines of
-// highlighted renderers, particles, transparent renderers back to front and world canvases;
-// screen canvases last. Needs a current GL context.
+// Draws a frame of the render world with OpenGL 3.3: the sun's shadow maps (sized to the window,
+// fitted to the main camera's view; one for still casters, kept between frames, one for movers),
+// then per camera (by depth) the clear, opaque renderers
+// instanced by (mesh, texture, blend) small ones first, the sky where nothing covers it, outlines
+// of highlighted renderers, particles, transparent renderers back to front and world canvases
+// (fogged like the scene); screen canvases last, over everything. Needs a current GL context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/Gl.h"
 
@@ -49,7 +52,28 @@ private:
 
     GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
-    void DrawShadows(RenderWorld& world, const Camera* focus);
+    // The shadow map: about as many texels across as the window has pixels along its longer side,
+    // over a square fitted to what the camera sees (see FitShadow).
+    struct ShadowFit {
+        Vec3 center;
+        float radius = 1;
+    };
+    static int ShadowMapSizeFor(int width, int height);
+    static ShadowFit FitShadow(const Camera& camera, float distance);
+    static constexpr float kCasterReach = 60;
+    static constexpr float kStillMargin = 8;   // how far the view may move before the still map is drawn again
+    static constexpr long kSettleFrames = 30;  // frames without moving before a caster counts as still
+    struct ShadowLayer {
+        GLuint tex = 0, fbo = 0;
+        float matrix[16];
+        bool drawn = false;
+    };
+    struct CasterTrack {
+        Mat4 model;
+        long changed = 0, seen = 0;
+    };
+    void EnsureShadowMap(int size);
+    void DrawShadows(RenderWorld& world, const Camera* focus, int width, int height);
     void DrawCamera(RenderWorld& world, Camera& camera, int width, int height);
     void DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly);
     void DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& viewProj, int width, int height);
@@ -61,15 +85,20 @@ private:
     };
     GpuCanvas MakeCanvasBuffers();
     // Draws a list; with a slot, through that slot's kept buffers, else through the stream buffers.
-    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot = nullptr);
+    void DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot = nullptr,
+                    BlendMode blend = BlendMode::Transparent);
+    void SetSpriteFog(const Camera* camera);
     GpuCanvas* CanvasSlot(const RenderWorld& world, const CanvasDrawList& list);
     void Evict();
 
     GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
-    float shadowMatrix_[16];
+    ShadowLayer layers_[2];  // what stands still, what moves
+    std::unordered_map<uint64_t, CasterTrack> casters_;
+    uint64_t stillSignature_ = 0;
+    Mat4 stillVp_;
+    bool movingHadCasters_ = false;
+    int shadowSize_ = 0;
     bool shadowsOn_ = false;
     int shadowMode_ = 0;
     float shadowStrength_ = 0;

@@ -17,12 +17,14 @@ in vec4 aInstUV;
 in vec4 aInstEmission;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform mat4 uMoverShadowMatrix;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEmission;
 out vec3 vWorld;
 out vec4 vShadow;
+out vec4 vMoverShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,6 +34,7 @@ void main() {
     vColor = aInstColor;
     vEmission = aInstEmission.rgb;
     vShadow = uShadowMatrix * world;
+    vMoverShadow = uMoverShadowMatrix * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -45,8 +48,10 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec3 vWorld;
 in vec4 vShadow;
+in vec4 vMoverShadow;
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;       // what stands still
+uniform sampler2DShadow uMoverShadowMap;  // what moves
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -54,30 +59,33 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uShadowMode;     // 0 none, 1 hard, 2 soft
 uniform int uLit;
+uniform int uTextured;       // 0: no texture, the colour alone (saves a fetch a pixel)
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // enabled, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
-float ShadowAt(vec3 p) {
+float ShadowAt(sampler2DShadow map, vec3 p) {
     if (uShadowMode == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
-    // Soft: a 4x4 percentage-closer filter over the hardware-filtered 2x2 taps.
-    float sum = 0.0;
-    for (int y = -1; y <= 2; ++y)
-        for (int x = -1; x <= 2; ++x)
-            sum += texture(uShadowMap, p + vec3((float(x) - 0.5) * uShadowTexel, (float(y) - 0.5) * uShadowTexel, 0.0));
-    return sum / 16.0;
+    if (uShadowMode == 1) return texture(map, p);
+    // Soft: four hardware-filtered taps a texel apart, a 4x4-texel percentage-closer footprint.
+    float o = uShadowTexel;
+    return 0.25 * (texture(map, p + vec3(-o, -o, 0.0)) + texture(map, p + vec3(o, -o, 0.0)) +
+                   texture(map, p + vec3(-o, o, 0.0)) + texture(map, p + vec3(o, o, 0.0)));
 }
+
 void main() {
-    vec4 albedo = texture(uMainTex, vUV) * vColor;
+    vec4 albedo = uTextured == 1 ? texture(uMainTex, vUV) * vColor : vColor;
     vec3 color = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
-        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
         // Slope-scaled bias keeps lit faces free of acne.
-        sp.z -= 0.0015 + 0.004 * (1.0 - ndl);
-        float lit = mix(1.0, ShadowAt(sp), uShadowStrength);
+        float bias = 0.0015 + 0.004 * (1.0 - ndl);
+        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
+        sp.z -= bias;
+        mp.z -= bias;
+        float lit = mix(1.0, min(ShadowAt(uShadowMap, sp), ShadowAt(uMoverShadowMap, mp)), uShadowStrength);
         color = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
     }
     color += vEmission;
@@ -146,7 +154,7 @@ void main() {
     vec4 far = uInvViewProj * vec4(aPosition.xy, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(aPosition.xy, -1.0, 1.0);
     vDir = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
@@ -171,9 +179,11 @@ in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -182,14 +192,23 @@ const char* const kSpriteFS = R"(
 precision highp float;
 in vec2 vUV;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform int uRound;   // particles without a texture: a soft round dot
+uniform vec4 uFog;    // world sprites: enabled, start, end, unused (off for screen canvases)
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUV) * vColor;
     if (uRound == 1) {
         float d = length(vUV - vec2(0.5)) * 2.0;
         c.a *= clamp((1.0 - d) * 3.0, 0.0, 1.0);
+    }
+    // Labels and particles in the world fade into the fog like the meshes around them.
+    if (uFog.x > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
     }
     fragColor = c;
 }

@@ -1,6 +1,6 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context. Frames are drawn into an offscreen
-// framebuffer and copied to the window, so the last frame can always be read back for a
-// screenshot. Registered as the engine's window factory when the library loads.
+// The desktop window: SDL2 with an OpenGL 3.3 core context, drawing straight into the window's
+// back buffer; a screenshot draws the last presented state once more and reads it back.
+// Registered as the engine's window factory when the library loads.
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -127,7 +127,6 @@ public:
 
     ~GlWindow() override {
         renderer_.reset();
-        DeleteTarget();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -189,29 +188,32 @@ public:
     void Present(Engine& engine) override {
         engine.screenWidth = width_;
         engine.screenHeight = height_;
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        renderer_->Draw(engine, width_, height_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Straight into the window's back buffer: an offscreen copy would cost a full-screen blit
+        // a frame and a second colour and depth buffer.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        renderer_->Draw(engine, width_, height_);
         SDL_GL_SwapWindow(window_);
-        presented_ = true;
+        presented_ = &engine;
     }
 
     int width() const override { return width_; }
     int height() const override { return height_; }
 
     bool Screenshot(const std::filesystem::path& file) override {
-        if (!presented_) {
+        if (!presented_ || !Engine::HasCurrent() || &Engine::Current() != presented_) {
             Log::Error("screenshot: no frame has been drawn");
             return false;
         }
+        // The presented frame's back buffer is gone after the swap: draw the same state again
+        // (nothing has stepped since) and read it before it is shown.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        renderer_->Draw(*presented_, width_, height_);
         std::vector<uint8_t> pixels(size_t(width_) * height_ * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
         std::string error;
         if (!gl::WritePng(file, width_, height_, pixels, error)) {
@@ -233,41 +235,16 @@ private:
     void Resize() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        w = std::max(w, 1);
-        h = std::max(h, 1);
-        if (fbo_ && w == width_ && h == height_) return;
-        width_ = w;
-        height_ = h;
-        DeleteTarget();
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(1, &color_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("offscreen framebuffer incomplete");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    void DeleteTarget() {
-        if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        if (color_) glDeleteRenderbuffers(1, &color_);
-        if (depth_) glDeleteRenderbuffers(1, &depth_);
-        fbo_ = color_ = depth_ = 0;
+        width_ = std::max(w, 1);
+        height_ = std::max(h, 1);
     }
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     SDL_FingerID finger_ = -1;
-    bool presented_ = false;
+    Engine* presented_ = nullptr;  // the engine of the last presented frame
 };
 
 std::unique_ptr<WindowBackend> OpenWindow(const WindowOptions& o) {
