@@ -388,6 +388,12 @@ stats = next(c for c in canvas["children"] if c["name"] == "Stats")
 for c in stats["children"]:
     if c["name"] in COUNTER_IDS:
         c["id"] = COUNTER_IDS[c["name"]]
+# The counters' pills are nearly opaque: a gate's label or the block field far down the road must
+# not read through them as part of a number.
+for c in stats["children"]:
+    for comp in c.get("components", []):
+        if comp["type"] == "Image" and len(comp.get("fields", {}).get("color", [])) == 4:
+            comp["fields"]["color"][3] = max(comp["fields"]["color"][3], 0.88)
 # The shown counters fill the stats panel's slots under the money counter, three to a row, in a
 # fixed order (the handler's), and close up over the hidden ones.
 fields = {name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}
