@@ -38,6 +38,7 @@ def summary(d):
                         for o in d["objects"] if o["activeInHierarchy"] for c in o["components"]),
         "field": bool(comps("Block")) and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
         and not any(h["placedCount"] for h in houses if h.get("buildingStarted")),
+        "panel": any(p.get("panelType") in ("win", "lose") for p in comps("PanelTypeHolder")),
         "house": any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
         and any(0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"] for h in houses),
     }
@@ -82,7 +83,7 @@ def main():
                     states.append(summary(json.load(f)))
                 os.remove(p)
         # Each moment: the first probed frame of each level that meets it (the run: 40 frames after a
-        # gate was taken; the end panel: 40 frames after the status turned).
+        # gate was taken; the end panel: 20 frames after it opened).
         moments = {}
         playing = 1  # the level being played, as the last probe during its run saw it
         for s in states:
@@ -96,10 +97,10 @@ def main():
                     moments.setdefault((playing, "field"), s["frame"])
                 if s["house"]:
                     moments.setdefault((playing, "house"), s["frame"])
-            elif s["status"] in ("Win", "Lose"):
+            if s["panel"]:
                 # The level counter moves on as the level ends; the panel belongs to the level played.
                 # Its fade-in is over a few frames later, well before the autoplay taps it.
-                moments.setdefault((playing, "panel"), s["frame"] + 40)
+                moments.setdefault((playing, "panel"), s["frame"] + 20)
         w, h = args.size.split("x")
         shots = [(frame, os.path.join(args.out, "level%d-%s.png" % (lvl, name)))
                  for (lvl, name), frame in sorted(moments.items()) if lvl <= args.levels]

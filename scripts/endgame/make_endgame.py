@@ -339,7 +339,8 @@ def house_ui():
         x = (i - 2) * 132
         cells.append({"name": kind + " Need", "layer": 5, "components": [
             rect((0.5, 0), (x, 96), (120, 150)),
-            {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.6], "cornerRadius": 22, "raycastTarget": False}},
+            # Nearly opaque, so the block field's labels behind the camera never read through a card.
+            {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.88], "cornerRadius": 22, "raycastTarget": False}},
             {"type": "HouseNeedUIValues", "fields": {"needType": kind, "textMesh": {"ref": count_id},
                                                      "fill": {"ref": fill_id}}}],
             "children": [
