@@ -9,8 +9,10 @@ namespace eng {
 struct ClassedBroadphase::Proxy : btBroadphaseProxy {
     Proxy(const btVector3& mn, const btVector3& mx, void* user, int group, int mask)
         : btBroadphaseProxy(mn, mx, user, group, mask) {}
-    btDbvtNode* leaf = nullptr;
+    btDbvtNode* leaf = nullptr;  // null while the proxy waits to enter its tree
+    btDbvtVolume volume;         // the widened box it enters with
     int cls = 0;
+    int pending = -1;  // its place among the waiting proxies, -1 once in its tree
 };
 
 struct ClassedBroadphase::Class {
@@ -55,6 +57,10 @@ struct PairOffer : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btBroadphaseProxy*>(static_cast<ClassedBroadphase::Proxy*>(leaf->data));
         if (other == proxy) return;
+        // Proxies entering together: of two that meet, the later one offers the pair.
+        if (static_cast<ClassedBroadphase::Proxy*>(other)->pending >
+            static_cast<ClassedBroadphase::Proxy*>(proxy)->pending)
+            return;
         pairs.addOverlappingPair(proxy, other);
         ++offered;
         ++newPairs;
@@ -123,14 +129,50 @@ btBroadphaseProxy* ClassedBroadphase::createProxy(const btVector3& aabbMin, cons
     // is fixed for the proxy's life: the engine re-adds an object whenever its filter changes.
     const int flags = userPtr ? static_cast<const btCollisionObject*>(userPtr)->getUserIndex2() : -1;
     proxy->cls = ClassFor(group, mask, flags);
-    proxy->leaf = classes_[size_t(proxy->cls)]->tree.insert(Widened(aabbMin, aabbMax, proxy->m_uniqueId), proxy);
-    Search(*proxy);
+    proxy->volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
+    proxy->pending = int(pending_.size());
+    pending_.push_back(proxy);
     return proxy;
+}
+
+void ClassedBroadphase::Settle() {
+    if (pending_.empty()) return;
+    std::erase(pending_, nullptr);
+    for (size_t i = 0; i < pending_.size(); ++i) pending_[i]->pending = int(i);
+    // By class, in a shuffled order: Bullet's tree sends a new leaf towards the nearer child and
+    // never rebalances, so colliders made in a row along a road, entered in that order, would
+    // chain the tree into a list that every later insert walks to its end.
+    std::vector<std::vector<Proxy*>> entering(classes_.size());
+    for (Proxy* p : pending_) entering[size_t(p->cls)].push_back(p);
+    uint32_t seed = 0x9e3779b9u;
+    for (size_t k = 0; k < entering.size(); ++k) {
+        std::vector<Proxy*>& list = entering[k];
+        if (list.empty()) continue;
+        btDbvt& tree = classes_[k]->tree;
+        // As many entering as there already are: a fresh top-down build of what is there first
+        // costs no more than the inserts, and a tree grown badly over many frames starts even.
+        if (int(list.size()) >= tree.m_leaves && tree.m_leaves > 128) tree.optimizeTopDown();
+        for (size_t i = list.size(); i > 1; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(list[i - 1], list[size_t((uint64_t(seed >> 8) * i) >> 24)]);
+        }
+        for (Proxy* p : list) {
+            p->leaf = tree.insert(p->volume, p);
+            for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent) ++insertDepth_;
+        }
+    }
+    // Their pairs in the order they were made, each with the proxies before it and those already in.
+    for (Proxy* p : pending_) Search(*p);
+    for (Proxy* p : pending_) p->pending = -1;
+    pending_.clear();
 }
 
 void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(base);
-    classes_[size_t(proxy->cls)]->tree.remove(proxy->leaf);
+    if (proxy->pending >= 0)
+        pending_[size_t(proxy->pending)] = nullptr;
+    else
+        classes_[size_t(proxy->cls)]->tree.remove(proxy->leaf);
     pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     proxy->~Proxy();
     btAlignedFree(proxy);
@@ -142,6 +184,13 @@ void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
     auto* proxy = static_cast<Proxy*>(base);
     btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
     btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    if (proxy->pending >= 0) {
+        // Not in its tree yet: it enters with the new box, and searches then.
+        proxy->volume = volume;
+        return;
+    }
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
         // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
@@ -149,8 +198,6 @@ void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
         moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0), gDbvtMargin);
     else
         tree.update(proxy->leaf, volume);  // a jump: the leaf takes the new box as it is
-    proxy->m_aabbMin = aabbMin;
-    proxy->m_aabbMax = aabbMax;
     if (!moved) return;
     needCleanup_ = true;
     Search(*proxy);
@@ -163,6 +210,7 @@ void ClassedBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, bt
 
 void ClassedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                                 const btVector3& aabbMin, const btVector3& aabbMax) {
+    Settle();
     RayVisit visit(callback);
     for (const auto& c : classes_)
         if (c->tree.m_root)
@@ -172,6 +220,7 @@ void ClassedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
 
 void ClassedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                  btBroadphaseAabbCallback& callback) {
+    Settle();
     AabbVisit visit(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     for (const auto& c : classes_)
@@ -179,6 +228,7 @@ void ClassedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 }
 
 void ClassedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    Settle();
     for (const auto& c : classes_)
         if (c->tree.m_root) c->tree.optimizeIncremental(1);
     // Pairs are found when a proxy moves; those whose boxes have parted are dropped a share at a
@@ -215,6 +265,16 @@ void ClassedBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
             Merge(sofar, c->tree.m_root->volume, bounds);
         } else {
             bounds = c->tree.m_root->volume;
+        }
+        any = true;
+    }
+    for (const Proxy* p : pending_) {
+        if (!p) continue;
+        if (any) {
+            const btDbvtVolume sofar = bounds;
+            Merge(sofar, p->volume, bounds);
+        } else {
+            bounds = p->volume;
         }
         any = true;
     }

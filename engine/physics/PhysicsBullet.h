@@ -61,6 +61,9 @@ public:
     // searches have reported since the start (each one a pair offered to the pair cache).
     int classCount() const { return int(classes_.size()); }
     uint64_t pairsOffered() const { return offered_; }
+    // How many tree levels the leaves entering the trees have been put below, summed: the walk of
+    // their inserts.
+    uint64_t insertDepth() const { return insertDepth_; }
 
     struct Proxy;
 
@@ -69,15 +72,20 @@ private:
     int ClassFor(int group, int mask, int flags);
     // Offers the pairs of a proxy with every proxy of the classes its class meets.
     void Search(Proxy& proxy);
+    // New proxies wait, with the box of their latest update, until the pairs are wanted or a query
+    // looks into the trees; then they go in together and search.
+    void Settle();
 
     btOverlappingPairCache* pairs_;
     std::vector<std::unique_ptr<Class>> classes_;
+    std::vector<Proxy*> pending_;  // in the order made; null where one went again before entering
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     int nextId_ = 0;
     int cleanupCursor_ = 0;
     int newPairs_ = 1;
     bool needCleanup_ = true;
     uint64_t offered_ = 0;
+    uint64_t insertDepth_ = 0;
 };
 
 // A collider's Bullet side: its shape, and the collision object of its own when it is static or a

@@ -111,6 +111,8 @@ int PhysicsWorld::manifoldCount() const { return bt_->parts.dispatcher.getNumMan
 
 uint64_t PhysicsWorld::broadphasePairsOffered() const { return bt_->parts.broadphase.pairsOffered(); }
 
+uint64_t PhysicsWorld::broadphaseInsertDepth() const { return bt_->parts.broadphase.insertDepth(); }
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;
     c.world_ = this;

@@ -59,6 +59,8 @@ public:
     // Candidate pairs the broadphase has offered since the world began: pairs of colliders whose
     // boxes overlap and that the layer table and contact rules may let meet.
     uint64_t broadphasePairsOffered() const;
+    // The tree levels the broadphase's inserts have walked since the world began.
+    uint64_t broadphaseInsertDepth() const;
     // Contact points gathered in the last step (only solid pairs that a handler hears get any).
     int gatheredPointCount() const { return int(points_.size()); }
 

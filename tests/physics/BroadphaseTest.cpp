@@ -157,5 +157,56 @@ TEST_F(Broadphase, StackedStaticAndKinematicSolidsOfferNoPairs) {
     EXPECT_EQ(log->Count("CollisionEnter Kinematic"), 200);
 }
 
+// Road sections made in a row in one frame, each sized after it has entered the world, as the road
+// generator makes them: what the broadphase's inserts walk grows with the number of sections, not
+// with its square (a tree chained into a list walks every earlier section for each new one).
+uint64_t InsertWalkOfRoad(int sections) {
+    eng::Engine e;
+    eng::PhysicsWorld& w = eng::PhysicsWorld::Instance();
+    std::vector<eng::BoxCollider*> boxes;
+    for (int i = 0; i < sections; ++i) {
+        eng::Object* o = e.CreateObject("Section");
+        o->layer = 8;
+        o->transform().SetPosition({0, 0, 20.0f * float(i)});
+        boxes.push_back(o->AddComponent<eng::BoxCollider>());
+    }
+    e.Step(0.02f);
+    for (eng::BoxCollider* b : boxes) {
+        b->size = {10, 1, 20};
+        b->center = {0, -0.5f, 10};
+    }
+    e.Step(0.02f);
+    EXPECT_EQ(w.colliderCount(), sections);
+    EXPECT_EQ(w.broadphasePairsOffered(), 0u);
+    return w.broadphaseInsertDepth();
+}
+
+TEST_F(Broadphase, SectionsInARowCostInsertsLinearInTheirNumber) {
+    const uint64_t small = InsertWalkOfRoad(1000);
+    const uint64_t large = InsertWalkOfRoad(4000);
+    ASSERT_GT(small, 0u);
+    // Four times the sections: four times the inserts, each a few levels deeper (a tree of four
+    // times the leaves is two levels deeper when balanced). Chained, it would be sixteen times.
+    EXPECT_LT(double(large) / double(small), 6.0) << small << " then " << large;
+    // Each insert walks about as many levels as a balanced tree has, not a share of the sections.
+    EXPECT_LT(double(large) / (2.0 * 4000), 40.0);
+
+    // A dynamic box dropped onto the road still lands on it.
+    eng::Engine e;
+    for (int i = 0; i < 200; ++i) {
+        eng::Object* o = e.CreateObject("Section");
+        o->transform().SetPosition({0, 0, 20.0f * float(i)});
+        auto* b = o->AddComponent<eng::BoxCollider>();
+        b->size = {10, 1, 20};
+        b->center = {0, -0.5f, 10};
+    }
+    eng::Object* d = e.CreateObject("Dynamic");
+    d->transform().SetPosition({0, 2, 1010});
+    d->AddComponent<eng::BoxCollider>();
+    d->AddComponent<eng::Rigidbody>();
+    for (int i = 0; i < 90; ++i) e.Step(0.02f);
+    EXPECT_NEAR(d->transform().position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test
