@@ -3,11 +3,11 @@
 year gate (where the level has one), its block field, its house being built and its end panel.
 
 The autoplay's play repeats exactly with a fixed time step and seed, so each moment's frame is found
-first in one fast headless run of the same play (dumped every few frames), and one windowed run under
-Xvfb then keeps the picture of every moment's frame.
+first in one windowed run under Xvfb (dumped every few frames), and a second windowed run of the
+same play keeps the picture of every moment's frame.
 
     python3 scripts/level_shots.py [--build build] [--out docs/screenshots/levels] [--levels 5]
-        [--size 720x1280] [--step 30]
+        [--size 720x1280] [--step 10]
 """
 import argparse
 import json
@@ -37,10 +37,10 @@ def summary(d):
                         and 1 < o["position"][2] - player_z(d) < 12
                         for o in d["objects"] if o["activeInHierarchy"] for c in o["components"]),
         "field": bool(comps("Block")) and any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
-        and not any(h["placedCount"] for h in houses if h.get("buildingStarted")),
+        and not any(h.get("buildingStarted") for h in houses),
         "panel": any(p.get("panelType") in ("win", "lose") for p in comps("PanelTypeHolder")),
-        "house": any(r.get("currentRoad") == "EndGame" for r in comps("RoadChecker"))
-        and any(0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"] for h in houses),
+        "house": any(h.get("buildingStarted") and 0.4 * h["totalPieceCount"] <= h["placedCount"] < h["totalPieceCount"]
+                     for h in houses),
     }
 
 
@@ -57,7 +57,7 @@ def main():
     ap.add_argument("--out", default="docs/screenshots/levels")
     ap.add_argument("--levels", type=int, default=5)
     ap.add_argument("--size", default="720x1280")
-    ap.add_argument("--step", type=int, default=30)
+    ap.add_argument("--step", type=int, default=10)
     args = ap.parse_args()
     exe = os.path.join(args.build, "bin", "lumberlane")
     if not os.access(exe, os.X_OK):
@@ -67,15 +67,18 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lumberlane-levelshots.")
     try:
-        # One headless run of the whole play, dumped every `step` frames.
+        # One windowed run of the whole play, dumped every `step` frames. A headless run of the same
+        # play drifts from the windowed one after a few levels, so both runs are windowed.
+        w, h = args.size.split("x")
         frames = list(range(args.step * 4, 1600 * (args.levels + 1), args.step))
         dumps = [os.path.join(work, "at%d.json" % f) for f in frames]
-        run = subprocess.run([exe, "--headless", *PLAY, "--levels", str(args.levels + 1), "--data-dir",
+        run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %sx%sx24" % (w, h), exe, *PLAY,
+                              "--levels", str(args.levels + 1), "--window", args.size, "--data-dir",
                               os.path.join(work, "probe"), "--frames", str(frames[-1]),
                               *[a for f, p in zip(frames, dumps) for a in ("--dump-at", "%d:%s" % (f, p))]],
                              capture_output=True, text=True)
         if run.returncode != 0:
-            sys.exit("level_shots: the headless play failed: %s" % run.stderr.strip()[-300:])
+            sys.exit("level_shots: the first windowed play failed: %s" % run.stderr.strip()[-300:])
         states = []
         for p in dumps:
             if os.path.exists(p):
@@ -83,7 +86,7 @@ def main():
                     states.append(summary(json.load(f)))
                 os.remove(p)
         # Each moment: the first probed frame of each level that meets it (the run: 40 frames after a
-        # gate was taken; the end panel: 20 frames after it opened).
+        # gate was taken; the end panel: 5 frames after it opened, for the autoplay taps it within about 30).
         moments = {}
         playing = 1  # the level being played, as the last probe during its run saw it
         for s in states:
@@ -100,12 +103,11 @@ def main():
             if s["panel"]:
                 # The level counter moves on as the level ends; the panel belongs to the level played.
                 # Its fade-in is over a few frames later, well before the autoplay taps it.
-                moments.setdefault((playing, "panel"), s["frame"] + 20)
-        w, h = args.size.split("x")
+                moments.setdefault((playing, "panel"), s["frame"] + 5)
         shots = [(frame, os.path.join(args.out, "level%d-%s.png" % (lvl, name)))
                  for (lvl, name), frame in sorted(moments.items()) if lvl <= args.levels]
         shots.sort()
-        # One windowed run of the same play keeps every moment's picture.
+        # The same play again keeps every moment's picture.
         run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %sx%sx24" % (w, h), exe, *PLAY,
                               "--levels", str(args.levels + 1), "--window", args.size, "--data-dir",
                               os.path.join(work, "shot"), "--frames", str(shots[-1][0]),
