@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualDisplay.h"
+#include "tests/render/RenderTestUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,17 +26,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kW = 360, kH = 640;
-
-Object* Shape(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, Vec3 pos, Color color) {
-    Object* o = e.CreateObject(name);
-    o->transform().SetPosition(pos);
-    o->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    auto m = std::make_shared<Material>();
-    m->color = color;
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
-    return o;
-}
+using namespace eng::rendertest;
 
 RectTransform* Ui(Engine& e, const char* name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     Object* o = e.CreateObject(name, &parent->transform());
@@ -46,36 +37,9 @@ RectTransform* Ui(Engine& e, const char* name, Object* parent, Vec2 anchor, Vec2
     return rt;
 }
 
-class Draw : public ::testing::Test {
+class Draw : public WindowTest {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        ASSERT_TRUE(display.ok()) << display.error();
-        ASSERT_TRUE(Platform::windowFactory());
-        window = Platform::windowFactory()(WindowOptions{kW, kH, "render test"});
-        ASSERT_TRUE(window) << "no OpenGL 3.3 window";
-    }
-
     Color32 Pixel(const Texture& t, Vec3 screen) { return t.GetPixel(int(screen.x), int(screen.y)); }
-
-    // Steps and presents frames, then reads the window back.
-    std::shared_ptr<Texture> Frames(Engine& engine, int count) {
-        for (int i = 0; i < count; ++i) {
-            if (!window->PumpEvents(engine.input())) return nullptr;
-            engine.Step(1.0f / 60);
-            window->Present(engine);
-        }
-        const auto file =
-            std::filesystem::temp_directory_path() / ("ll_render_test_" + std::to_string(::getpid()) + ".png");
-        if (!window->Screenshot(file)) return nullptr;
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(file);
-        return Texture::Decode(bytes.data(), bytes.size());
-    }
-
-    VirtualDisplay display{kW, kH};
-    std::unique_ptr<WindowBackend> window;
 };
 
 TEST_F(Draw, LitSceneWithShadowImageAndLabel) {

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualDisplay.h"
+#include "tests/render/RenderTestUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,18 +29,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kW = 360, kH = 640;
-
-Object* Shape(Engine& e, const char* name, std::shared_ptr<Mesh> mesh, Vec3 pos, Color color, bool lit = true) {
-    Object* o = e.CreateObject(name);
-    o->transform().SetPosition(pos);
-    o->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
-    auto m = std::make_shared<Material>();
-    m->color = color;
-    m->lit = lit;
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
-    return o;
-}
+using namespace eng::rendertest;
 
 // A label standing in the world at pos, facing a camera that looks along +z: 2 x 1 units times size.
 Text* WorldLabel(Engine& e, const char* name, Vec3 pos, const std::string& text, Color color, float size = 1) {
@@ -85,31 +75,8 @@ ScreenBox BoxOf(const Camera& cam, Vec3 centre, float hx, float hy) {
             int(std::max(a.y, b.y)) - 2};
 }
 
-class WorldDraw : public ::testing::Test {
+class WorldDraw : public WindowTest {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        ASSERT_TRUE(display.ok()) << display.error();
-        ASSERT_TRUE(Platform::windowFactory());
-        window = Platform::windowFactory()(WindowOptions{kW, kH, "render test"});
-        ASSERT_TRUE(window) << "no OpenGL 3.3 window";
-    }
-
-    std::shared_ptr<Texture> Frames(Engine& engine, int count) {
-        for (int i = 0; i < count; ++i) {
-            if (!window->PumpEvents(engine.input())) return nullptr;
-            engine.Step(1.0f / 60);
-            window->Present(engine);
-        }
-        const auto file =
-            std::filesystem::temp_directory_path() / ("ll_world_draw_test_" + std::to_string(::getpid()) + ".png");
-        if (!window->Screenshot(file)) return nullptr;
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::filesystem::remove(file);
-        return Texture::Decode(bytes.data(), bytes.size());
-    }
-
     // Darkest pixel (r + g + b) in the box.
     static int Darkest(const Texture& t, ScreenBox b) {
         int best = 3 * 255;
@@ -120,9 +87,6 @@ protected:
             }
         return best;
     }
-
-    VirtualDisplay display{kW, kH};
-    std::unique_ptr<WindowBackend> window;
 };
 
 // A dark label on a yellow block stays dark whatever was drawn before it: an additive particle
