@@ -212,8 +212,7 @@ class TowerBlocksTest(unittest.TestCase):
         self.assertTrue(towers)
         for name in towers:
             with self.subTest(template=name):
-                with open(os.path.join(ROOT, "assets", "Templates", "Sources", name)) as f:
-                    root = json.load(f)["template"]
+                root = resolve(load_asset("Templates/Sources/" + name[:-len(".json")])["template"])
                 block = next(o for o in walk(root) if any(c["type"] == "TowerObject" for c in o.get("components", [])))
                 comps = {c["type"]: c.get("fields", {}) for c in block["components"]}
                 self.assertFalse(comps["Rigidbody"].get("isKinematic", False), "a block falls as the ones below break")
