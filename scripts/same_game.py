@@ -186,6 +186,13 @@ def main():
                     os.makedirs(args.keep, exist_ok=True)
                 play(exe, assets, args, extra, work, windowed=True)
             for n in shots:
+                there = [os.path.exists(pictures[side, n]) for side in ("old", "new")]
+                if not all(there):
+                    # A windowed play may end sooner than the headless one it was timed by.
+                    print("picture of frame %d: %s" % (n, "not reached by either play" if not any(there) else
+                                                       "taken by one play only"))
+                    failed |= any(there)
+                    continue
                 d = pixel_differences(pictures["old", n], pictures["new", n])
                 print("picture of frame %d: %s" % (n, "same pixels" if d == 0 else "%s pixels differ" % (
                     "all" if d < 0 else d)))
