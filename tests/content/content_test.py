@@ -148,6 +148,14 @@ class DescriptionTest(unittest.TestCase):
                     self.load(descriptions, build)
                 self.assertIn(wanted, str(caught.exception))
 
+    def test_a_source_that_is_no_template_is_refused(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        with self.assertRaises(SystemExit) as caught:
+            build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower6", "x": 0, "z": 5}]})])
+        self.assertIn("levels/A.json: sources[0] is a 'BrickTower6', which is not a source template", str(caught.exception))
+        build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower5", "x": 0, "z": 5}]})])
+
     def test_a_house_lists_its_levels_by_their_places(self):
         second = dict(self.GOOD, houses={"Cabin": 2, "Villa": 1})
         self.assertEqual(self.load({"A": second, "B": self.GOOD}, "A\nB\n"), {"Cabin": [2, 1], "Villa": [1]})
