@@ -118,6 +118,9 @@ def read_png(path):
 
 
 def pixel_differences(p, q):
+    with open(p, "rb") as f, open(q, "rb") as g:
+        if f.read() == g.read():
+            return 0
     a, b = read_png(p), read_png(q)
     if a[:3] != b[:3]:
         return -1
