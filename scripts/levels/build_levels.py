@@ -306,6 +306,8 @@ def level_template(n, d):
     total = road_length(d)
     run = {"template": T["Run"], "overrides": [
         {"path": "Director", "type": "RoadChecker", "fields": {"roadGenerator": ref(201)}}]}
+    if d.get("director"):
+        run["overrides"].append({"path": "Director", "type": "GameManager", "fields": d["director"]})
     end_field = {"name": "EndField", "children": [
         {"template": "Templates/EndGame/EndGame", "name": "EndGame", "position": [0, 0, total]}]}
     return template({"name": "Level %d" % n, "children": [

@@ -156,6 +156,15 @@ class DescriptionTest(unittest.TestCase):
         self.assertIn("levels/A.json: sources[0] is a 'BrickTower6', which is not a source template", str(caught.exception))
         build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower5", "x": 0, "z": 5}]})])
 
+    def test_the_director_fields_reach_the_levels_game_manager(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        for director, wanted in (({"treeAmount": 25}, 25), ({}, None)):
+            with self.subTest(director=director):
+                level = resolve(build_levels.level_template(1, dict(self.GOOD, director=director))["template"])
+                manager = next(c for o in walk(level) for c in o.get("components", []) if c["type"] == "GameManager")
+                self.assertEqual(manager.get("fields", {}).get("treeAmount"), wanted)
+
     def test_a_house_lists_its_levels_by_their_places(self):
         second = dict(self.GOOD, houses={"Cabin": 2, "Villa": 1})
         self.assertEqual(self.load({"A": second, "B": self.GOOD}, "A\nB\n"), {"Cabin": [2, 1], "Villa": [1]})
