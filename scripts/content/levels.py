@@ -47,7 +47,7 @@ ENTRY_KEYS = {
     "bumpers": ("z", "x"),
     "spikes": ("z", "x", "damage"),
     "gates": ("name", "z", "x", "kind", "value"),
-    "sources": ("kind", "z", "x"),
+    "sources": ("kind", "x", "z"),
 }
 
 
