@@ -17,6 +17,9 @@ struct ClassedBroadphase::Proxy : btBroadphaseProxy {
 
 struct ClassedBroadphase::Class {
     int group, mask, flags;
+    // No filter bit (a body with no solid collider of its own): nothing can meet or find it, so its
+    // proxies stay out of every tree.
+    bool inert = false;
     btDbvt tree;
     std::vector<int> meets;  // the classes (this one too, when it meets itself) its proxies may pair with
 };
@@ -102,6 +105,7 @@ int ClassedBroadphase::ClassFor(int group, int mask, int flags) {
     c->group = group;
     c->mask = mask;
     c->flags = flags;
+    c->inert = group == 0;
     for (size_t i = 0; i < classes_.size(); ++i) {
         Class& other = *classes_[i];
         if (!ClassesMeet(group, mask, flags, other.group, other.mask, other.flags)) continue;
@@ -147,7 +151,7 @@ void ClassedBroadphase::Settle() {
     uint32_t seed = 0x9e3779b9u;
     for (size_t k = 0; k < entering.size(); ++k) {
         std::vector<Proxy*>& list = entering[k];
-        if (list.empty()) continue;
+        if (list.empty() || classes_[k]->inert) continue;
         btDbvt& tree = classes_[k]->tree;
         // As many entering as there already are: a fresh top-down build of what is there first
         // costs no more than the inserts, and a tree grown badly over many frames starts even.
@@ -162,7 +166,8 @@ void ClassedBroadphase::Settle() {
         }
     }
     // Their pairs in the order they were made, each with the proxies before it and those already in.
-    for (Proxy* p : pending_) Search(*p);
+    for (Proxy* p : pending_)
+        if (p->leaf) Search(*p);
     for (Proxy* p : pending_) p->pending = -1;
     pending_.clear();
 }
@@ -171,7 +176,7 @@ void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
     auto* proxy = static_cast<Proxy*>(base);
     if (proxy->pending >= 0)
         pending_[size_t(proxy->pending)] = nullptr;
-    else
+    else if (proxy->leaf)
         classes_[size_t(proxy->cls)]->tree.remove(proxy->leaf);
     pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     proxy->~Proxy();
@@ -182,15 +187,18 @@ void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
 void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
     auto* proxy = static_cast<Proxy*>(base);
-    btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
-    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
+    // The world hands every active object's box in again at each step, moved or not.
+    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    if (classes_[size_t(proxy->cls)]->inert) return;
+    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
     if (proxy->pending >= 0) {
         // Not in its tree yet: it enters with the new box, and searches then.
         proxy->volume = volume;
         return;
     }
+    btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
         // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
@@ -269,7 +277,7 @@ void ClassedBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
         any = true;
     }
     for (const Proxy* p : pending_) {
-        if (!p) continue;
+        if (!p || classes_[size_t(p->cls)]->inert) continue;
         if (any) {
             const btDbvtVolume sofar = bounds;
             Merge(sofar, p->volume, bounds);
