@@ -20,15 +20,11 @@ struct ClassedBroadphase::Class {
     // No filter bit (a body with no solid collider of its own): nothing can meet or find it, so its
     // proxies stay out of every tree.
     bool inert = false;
-    bool ridesAhead = false;  // triggers of a body: see setAabb
     btDbvt tree;
     std::vector<int> meets;  // the classes (this one too, when it meets itself) its proxies may pair with
 };
 
 namespace {
-
-// How many steps of its last travel a moving trigger's leaf reaches ahead (see setAabb).
-constexpr btScalar kStepsAhead = 4;
 
 // Bullet's tree sends a new leaf down towards the child whose centre is nearer; leaves with exactly
 // the same box (colliders stacked at one point) always take the same branch, and the tree becomes a
@@ -110,7 +106,6 @@ int ClassedBroadphase::ClassFor(int group, int mask, int flags) {
     c->mask = mask;
     c->flags = flags;
     c->inert = group == 0;
-    c->ridesAhead = flags > 0 && (flags & kFlagTrigger) && (flags & kFlagHasBody);
     for (size_t i = 0; i < classes_.size(); ++i) {
         Class& other = *classes_[i];
         if (!ClassesMeet(group, mask, flags, other.group, other.mask, other.flags)) continue;
@@ -156,7 +151,7 @@ void ClassedBroadphase::Settle() {
     uint32_t seed = 0x9e3779b9u;
     for (size_t k = 0; k < entering.size(); ++k) {
         std::vector<Proxy*>& list = entering[k];
-        if (list.empty() || classes_[k]->inert) continue;
+        if (list.empty()) continue;
         btDbvt& tree = classes_[k]->tree;
         // As many entering as there already are: a fresh top-down build of what is there first
         // costs no more than the inserts, and a tree grown badly over many frames starts even.
@@ -165,6 +160,7 @@ void ClassedBroadphase::Settle() {
             seed = seed * 1664525u + 1013904223u;
             std::swap(list[i - 1], list[size_t((uint64_t(seed >> 8) * i) >> 24)]);
         }
+        if (classes_[k]->inert) continue;  // shuffled all the same, so that the other classes' orders stay
         for (Proxy* p : list) {
             p->leaf = tree.insert(p->volume, p);
             for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent) ++insertDepth_;
@@ -194,27 +190,32 @@ void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
     auto* proxy = static_cast<Proxy*>(base);
     // The world hands every active object's box in again at each step, moved or not.
     if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
-    const btVector3 step = aabbMin - proxy->m_aabbMin;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     const Class& cls = *classes_[size_t(proxy->cls)];
-    if (cls.inert) return;
     btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
     if (proxy->pending >= 0) {
         // Not in its tree yet: it enters with the new box, and searches then.
         proxy->volume = volume;
         return;
     }
+    if (cls.inert) {
+        // No tree, but the box it would have there is kept as a leaf would keep it, so that the
+        // sweep of parted pairs below runs on the same steps as if it were in one.
+        if (Intersect(proxy->volume, volume)) {
+            if (proxy->volume.Contain(volume)) return;
+            volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        }
+        proxy->volume = volume;
+        needCleanup_ = true;
+        return;
+    }
     btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
         // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
-        // around, so that a body creeping along is searched again only once it has left that. A
-        // trigger riding along (a piece on the band) also gets its next few steps' travel ahead of
-        // it: it is put back into its tree and searched every few steps instead of at every one.
-        // Its pairs may then be found a little sooner; whether it touches is the narrow phase's call.
-        moved = tree.update(proxy->leaf, volume, cls.ridesAhead ? step * kStepsAhead : btVector3(0, 0, 0),
-                            gDbvtMargin);
+        // around, so that a body creeping along is searched again only once it has left that.
+        moved = tree.update(proxy->leaf, volume, btVector3(0, 0, 0), gDbvtMargin);
     else
         tree.update(proxy->leaf, volume);  // a jump: the leaf takes the new box as it is
     if (!moved) return;
