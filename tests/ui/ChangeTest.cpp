@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                    t.bar->rectTransform()->sizeDelta = {20, 20};
                },
                1, 1, true},
-        Change{"ParentMoves", [](UiChanges& t) { t.panel->GetComponent<RectTransform>()->anchoredPosition.edit().x += 300; },
-               1, 2, true},
+        Change{"ParentMoves",
+               [](UiChanges& t) { t.panel->GetComponent<RectTransform>()->anchoredPosition.edit().x += 300; }, 1, 2,
+               true},
         Change{"ParentResizesAStretchedChild",
                [](UiChanges& t) {
                    t.bar->rectTransform()->StretchToParent();
