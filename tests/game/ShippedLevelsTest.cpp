@@ -178,7 +178,9 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
     engine.SetBuildList(BuildList());
     engine.LoadScene(0);
     engine.FlushLoads();
-    AutoPlayer player(eng::DriverOptions{1});
+    eng::DriverOptions oneLevel;
+    oneLevel.levels = 1;
+    AutoPlayer player(oneLevel);
     Watch watch;
     long frame = 1;
     for (; frame < kFrameLimit && !player.Finished(); ++frame) {
