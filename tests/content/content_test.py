@@ -386,6 +386,25 @@ def house_shortfalls(levels, lists, houses, margin=MARGIN, names=None):
     return problems
 
 
+def own_level_shortfalls(levels, lists, houses, margin=MARGIN, names=None):
+    """Where a first-pass house cannot be paid by the sources of its own first level alone (nothing
+    carried over from the levels before), so a player who spent or lost everything still builds it."""
+    names = names or {}
+    problems = []
+    for house in lists[0]:
+        array, needs = houses[house]
+        if not array or array[0] not in levels:
+            continue
+        gives = levels[array[0]]
+        for m in MATERIALS:
+            if needs[m] > margin * gives[m] + 1e-6:
+                problems.append("%s (house %s, its own level alone): short of %g %s: the house needs %d, %g of "
+                                "what its sources hold is %g" % (names.get(array[0], "scene %d" % array[0]), house,
+                                                                 needs[m] - margin * gives[m], m, needs[m], margin,
+                                                                 margin * gives[m]))
+    return problems
+
+
 def shipped_game():
     scenes = load_asset("build")["scenes"]
     levels, lists = {}, None
@@ -407,6 +426,16 @@ class HouseMaterialsTest(unittest.TestCase):
         levels, lists, houses, names = shipped_game()
         self.assertGreater(len(levels), 0)
         self.assertEqual(house_shortfalls(levels, lists, houses, names=names), [])
+
+    def test_every_first_pass_house_is_paid_by_its_own_level_alone(self):
+        levels, lists, houses, names = shipped_game()
+        self.assertEqual(own_level_shortfalls(levels, lists, houses, names=names), [])
+        # The check itself: a level without the glass its house's windows need.
+        none = dict.fromkeys(MATERIALS, 0)
+        problems = own_level_shortfalls({1: dict(none, Tree=100), 2: dict(none, Glass=100)}, (["A"], []),
+                                        {"A": ([1, 2], dict(none, Tree=20, Glass=6))}, names={1: "Level 1"})
+        self.assertEqual(len(problems), 1, problems)
+        self.assertTrue(problems[0].startswith("Level 1 (house A, its own level alone): short of 6 Glass"), problems)
 
     def test_a_broken_house_is_named_with_its_level_material_and_shortfall(self):
         # The shipped content with the first house changed: three of its pieces made of a material
