@@ -5,8 +5,9 @@
   each line's counters add up (what the run started with, plus what it earned, less what the house
   spent, is what the end panel showed), the upgrades it says were bought are the levels save.data
   holds, and a won level has its house complete.
-- A level whose house needs a material the road does not hold (the third house on the first level
-  scene, from a written save record) is lost, and its line names what the house lacked.
+- A level whose house needs a material the road does not hold (the villa, of all five, on the
+  first level scene, of wood alone, from a written save record) is lost, and its line names what
+  the house lacked.
 - Without --buy-upgrades the autoplay buys nothing.
 
 usage: autoplay_report_test.py GAME SAVE-TOOL WORK
@@ -19,6 +20,7 @@ import sys
 import unittest
 
 GAME, SAVE_TOOL, WORK = sys.argv[1:4]
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 MATERIALS = ["Tree", "Stone", "Glass", "Metal", "Brick"]
 
 
@@ -70,7 +72,9 @@ class AutoplayReportTest(unittest.TestCase):
         self.assertAlmostEqual(lines[-1]["end"]["Money"], save["gameValues"]["Money"]["current"], delta=0.01)
 
     def test_a_lost_house_names_what_it_lacked(self):
-        record = {"level": 0, "houseIndex": 2, "houseSceneIndex": 1}
+        with open(os.path.join(ASSETS, "Templates", "EndGame", "EndGame.json")) as f:
+            houses = next(c["fields"]["houses"] for c in json.load(f)["template"]["components"] if c["type"] == "EndGame")
+        record = {"level": 0, "houseIndex": houses.index("Templates/Houses/Villa"), "houseSceneIndex": 1}
         lines, _ = play("lose", 1, record=record)
         self.assertEqual(len(lines), 1)
         l = lines[0]
