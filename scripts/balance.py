@@ -137,25 +137,30 @@ def plots(plt, rows, scenes, out):
     fig.savefig(os.path.join(out, "win_rate.png"), dpi=100)
     plt.close(fig)
 
-    # Earned against what the house and the upgrades cost.
+    # Earned against what the house and the upgrades cost, on the first pass (in the loop the
+    # house is always the same one, on any scene).
+    first = collections.defaultdict(list)
+    for r in rows:
+        if not r["loop"]:
+            first[r["scene"]].append(r)
     fig, axes = plt.subplots(3, 2, figsize=(12, 9), sharex=True)
     for ax, v in zip(axes.flat, VALUES):
-        earned = [mean([r["earned_" + v] for r in by_scene[x]]) for x in xs]
+        earned = [mean([r["earned_" + v] for r in first[x]]) for x in xs]
         ax.bar(xs, earned, color=COLOURS[v], label="earned (mean)")
         if v == "Money":
-            cost = [mean([sum(r["cost_" + u] for u in UPGRADES) for r in by_scene[x]]) for x in xs]
-            cheapest = [mean([min(r["cost_" + u] for u in UPGRADES) for r in by_scene[x]]) for x in xs]
+            cost = [mean([sum(r["cost_" + u] for u in UPGRADES) for r in first[x]]) for x in xs]
+            cheapest = [mean([min(r["cost_" + u] for u in UPGRADES) for r in first[x]]) for x in xs]
             ax.plot(xs, cost, "k_", markersize=14, mew=2, label="next level of all four upgrades")
             ax.plot(xs, cheapest, "kx", label="cheapest next upgrade")
         else:
-            needs = [mean([r["needs_" + v] for r in by_scene[x]]) for x in xs]
+            needs = [mean([r["needs_" + v] for r in first[x]]) for x in xs]
             ax.plot(xs, needs, "k_", markersize=14, mew=2, label="house still needed at the start")
         ax.set_title(v if v != "Tree" else "Wood")
         ax.legend(fontsize=7, loc="upper left")
     for ax in axes[-1]:
         ax.set_xticks(xs, names)
         ax.set_xlabel("level scene")
-    fig.suptitle("Earned per level against what the house and the upgrades cost")
+    fig.suptitle("Earned per level against what the house and the upgrades cost (first pass of the houses)")
     fig.tight_layout()
     fig.savefig(os.path.join(out, "economy.png"), dpi=100)
     plt.close(fig)
