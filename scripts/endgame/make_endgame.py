@@ -303,9 +303,11 @@ def shape(name, width, depth, rows, floor, walls, roof, extra):
 
 HOUSES = [shape(*s) for s in SHAPES]
 LOOP_HOUSES = [
-    ("Manor", lambda: build_house("Manor", levels_of("Manor"), 7.2, 5.8, 7, "Stone", "Brick", "Brick",
+    # Built on any level scene once the first pass is done, wood-only ones too: log walls under a
+    # brick roof, a mix an average level's sources cover.
+    ("Manor", lambda: build_house("Manor", levels_of("Manor"), 7.2, 5.8, 7, "Stone", "Tree", "Brick",
                                   roof_material="Materials/Houses/RoofTile", windows="Glass", door="Metal",
-                                  chimney="Stone", porch="Tree")),
+                                  chimney="Stone", porch="Tree", logs=True)),
 ]
 
 
