@@ -68,7 +68,13 @@ std::map<std::string, int> UpgradeLevels() {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(const eng::DriverOptions& options) : options_(options) {}
+AutoPlayer::AutoPlayer(const eng::DriverOptions& options) : options_(options) {
+    // A report that cannot be written stops the game before it plays a level for nothing.
+    if (!options_.report.empty()) {
+        report_.open(options_.report, std::ios::binary | std::ios::trunc);
+        if (!report_) Fail("cannot write the report " + options_.report + "; give a file in a folder that exists");
+    }
+}
 
 std::string AutoPlayer::Summary() const {
     std::string s = "autoplay: " + std::to_string(levelsFinished_) + " levels finished, " + std::to_string(taps_) +
@@ -181,15 +187,7 @@ void AutoPlayer::EndRecord(bool won) {
 void AutoPlayer::WriteRecord(const std::string& result) {
     if (!record_.open) return;
     record_.open = false;
-    if (options_.report.empty()) return;
-    if (!report_.is_open()) {
-        report_.open(options_.report, std::ios::binary | std::ios::trunc);
-        if (!report_) {
-            Fail("cannot write the report " + options_.report);
-            eng::Log::Error("Autoplay: " + failure_);
-            return;
-        }
-    }
+    if (options_.report.empty() || !report_) return;
     using nlohmann::json;
     json line = json::object();
     line["level"] = record_.level;

@@ -8,7 +8,8 @@
 - A level whose house needs a material the road does not hold (the villa, of all five, on the
   first level scene, of wood alone, from a written save record) is lost, and its line names what
   the house lacked.
-- Without --buy-upgrades the autoplay buys nothing.
+- Without --buy-upgrades the autoplay buys nothing; a report file that cannot be written stops the
+  game with status 1 before it plays.
 
 usage: autoplay_report_test.py GAME SAVE-TOOL WORK
 """
@@ -84,6 +85,14 @@ class AutoplayReportTest(unittest.TestCase):
         for m, amount in l["short"].items():
             self.assertGreater(amount, 0)
             self.assertGreater(l["houseNeeds"][m], l["end"][m], m)
+
+    def test_a_report_that_cannot_be_written_stops_the_game_at_once(self):
+        run = subprocess.run([GAME, "--headless", "--autoplay", "--levels", "1", "--data-dir",
+                              os.path.join(WORK, "nowhere-data"), "--report", os.path.join(WORK, "no", "such", "r.jsonl")],
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 1, run.stderr[-400:])
+        self.assertIn("cannot write the report", run.stderr)
+        self.assertNotIn("level 1 finished", run.stderr)
 
     def test_without_the_switch_nothing_is_bought(self):
         lines, save = play("nobuy", 2)
