@@ -118,6 +118,9 @@ def read_png(path):
 
 
 def pixel_differences(p, q):
+    with open(p, "rb") as f, open(q, "rb") as g:
+        if f.read() == g.read():
+            return 0
     a, b = read_png(p), read_png(q)
     if a[:3] != b[:3]:
         return -1
@@ -186,6 +189,13 @@ def main():
                     os.makedirs(args.keep, exist_ok=True)
                 play(exe, assets, args, extra, work, windowed=True)
             for n in shots:
+                there = [os.path.exists(pictures[side, n]) for side in ("old", "new")]
+                if not all(there):
+                    # A windowed play may end sooner than the headless one it was timed by.
+                    print("picture of frame %d: %s" % (n, "not reached by either play" if not any(there) else
+                                                       "taken by one play only"))
+                    failed |= any(there)
+                    continue
                 d = pixel_differences(pictures["old", n], pictures["new", n])
                 print("picture of frame %d: %s" % (n, "same pixels" if d == 0 else "%s pixels differ" % (
                     "all" if d < 0 else d)))

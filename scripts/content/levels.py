@@ -40,7 +40,7 @@ KEYS = {
     "about": (str, False), "tutorial": (bool, False), "road": (list, True), "houses": (dict, True),
     "orderedBuild": (bool, False), "decoration": (dict, True), "speedZones": (list, False),
     "bumpers": (list, False), "spikes": (list, False), "gates": (list, False), "yearGate": (dict, False),
-    "sources": (list, False),
+    "sources": (list, False), "director": (dict, False),
 }
 ENTRY_KEYS = {
     "speedZones": ("z", "length", "x", "width", "speed"),

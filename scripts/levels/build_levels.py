@@ -20,7 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, ".."), HERE]
-from content.builders import obj, r4, ref, shape  # noqa: E402
+from content.builders import ASSETS, obj, r4, ref, shape  # noqa: E402
 from content.levels import load_all, road_length  # noqa: E402
 from content.output import Output  # noqa: E402
 
@@ -306,6 +306,8 @@ def level_template(n, d):
     total = road_length(d)
     run = {"template": T["Run"], "overrides": [
         {"path": "Director", "type": "RoadChecker", "fields": {"roadGenerator": ref(201)}}]}
+    if d.get("director"):
+        run["overrides"].append({"path": "Director", "type": "GameManager", "fields": d["director"]})
     end_field = {"name": "EndField", "children": [
         {"template": "Templates/EndGame/EndGame", "name": "EndGame", "position": [0, 0, total]}]}
     return template({"name": "Level %d" % n, "children": [
@@ -380,8 +382,19 @@ def level_scene(n, d):
     return {"name": "Level %d" % n, "objects": before + after + [canvas(True), level]}
 
 
+def check_sources(levels):
+    for name, d in levels:
+        for i, s in enumerate(d.get("sources", [])):
+            if not os.path.exists(os.path.join(ASSETS, "Templates", "Sources", s["kind"] + ".json")):
+                known = sorted(f[:-5] for f in os.listdir(os.path.join(ASSETS, "Templates", "Sources"))
+                               if f.endswith(".json") and (f.startswith("Tree.") or "Tower" in f))
+                raise SystemExit("levels/%s.json: sources[%d] is a %r, which is not a source template; the sources "
+                                 "are %s" % (name, i, s["kind"], ", ".join(known)))
+
+
 def main():
     levels = load_all()
+    check_sources(levels)
     out = Output()
     for path, t in templates().items():
         out.add(path + ".json", t)

@@ -300,9 +300,21 @@ def tower(kind, height):
         "children": [block]}}
 
 
+def taller(kind, height, base):
+    """A tower of another height: the base tower's template with the height's fields changed."""
+    root = tower(kind, height)["template"]
+    comps = {c["type"]: c for c in root["components"]}
+    k = KINDS[kind]
+    return {"template": {"template": f"Templates/Sources/{kind}Tower{base}", "overrides": [
+        {"type": k["source"], "fields": {"multiplier": comps[k["source"]]["fields"]["multiplier"]}},
+        {"type": "SourceTower", "fields": {"towerHeight": height}},
+        {"type": "BoxCollider", "fields": comps["BoxCollider"]["fields"]}]}}
+
+
 for kind in KINDS:
-    for h in (3, 5, 8):
-        write(f"Templates/Sources/{kind}Tower{h}.json", tower(kind, h))
+    write(f"Templates/Sources/{kind}Tower3.json", tower(kind, 3))
+    for h in (5, 8):
+        write(f"Templates/Sources/{kind}Tower{h}.json", taller(kind, h, 3))
 
 
 sys.exit(OUT.finish())

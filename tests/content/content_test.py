@@ -148,6 +148,23 @@ class DescriptionTest(unittest.TestCase):
                     self.load(descriptions, build)
                 self.assertIn(wanted, str(caught.exception))
 
+    def test_a_source_that_is_no_template_is_refused(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        with self.assertRaises(SystemExit) as caught:
+            build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower6", "x": 0, "z": 5}]})])
+        self.assertIn("levels/A.json: sources[0] is a 'BrickTower6', which is not a source template", str(caught.exception))
+        build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower5", "x": 0, "z": 5}]})])
+
+    def test_the_director_fields_reach_the_levels_game_manager(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        for director, wanted in (({"treeAmount": 25}, 25), ({}, None)):
+            with self.subTest(director=director):
+                level = resolve(build_levels.level_template(1, dict(self.GOOD, director=director))["template"])
+                manager = next(c for o in walk(level) for c in o.get("components", []) if c["type"] == "GameManager")
+                self.assertEqual(manager.get("fields", {}).get("treeAmount"), wanted)
+
     def test_a_house_lists_its_levels_by_their_places(self):
         second = dict(self.GOOD, houses={"Cabin": 2, "Villa": 1})
         self.assertEqual(self.load({"A": second, "B": self.GOOD}, "A\nB\n"), {"Cabin": [2, 1], "Villa": [1]})
@@ -212,8 +229,7 @@ class TowerBlocksTest(unittest.TestCase):
         self.assertTrue(towers)
         for name in towers:
             with self.subTest(template=name):
-                with open(os.path.join(ROOT, "assets", "Templates", "Sources", name)) as f:
-                    root = json.load(f)["template"]
+                root = resolve(load_asset("Templates/Sources/" + name[:-len(".json")])["template"])
                 block = next(o for o in walk(root) if any(c["type"] == "TowerObject" for c in o.get("components", [])))
                 comps = {c["type"]: c.get("fields", {}) for c in block["components"]}
                 self.assertFalse(comps["Rigidbody"].get("isKinematic", False), "a block falls as the ones below break")
