@@ -75,7 +75,9 @@ LevelFrames PlayLevel(eng::WindowBackend* window) {
     engine.LoadScene(0);
     engine.FlushLoads();
 
-    AutoPlayer player(eng::DriverOptions{1});
+    eng::DriverOptions oneLevel;
+    oneLevel.levels = 1;
+    AutoPlayer player(oneLevel);
     using Clock = std::chrono::steady_clock;
     float finishedAt = -1;
     for (long frame = 1; frame < kFrameLimit && !player.Finished(); ++frame) {

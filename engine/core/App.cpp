@@ -73,6 +73,9 @@ std::string UsageText() {
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
            "  --levels N          with --autoplay: quit after N finished levels\n"
+           "  --report FILE       with --autoplay: write one JSON line per finished level (won or lost\n"
+           "                      and why, seconds, money and materials earned, house and upgrade costs)\n"
+           "  --buy-upgrades      with --autoplay: at the menu, buy the cheapest upgrade while money pays it\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -101,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--buy-upgrades")
+            o.buyUpgrades = true;
         else if (a == "--levels") {
             long n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
@@ -155,6 +160,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             auto& list = a == "--screenshot-at" ? o.screenshotsAt : o.dumpsAt;
             list.push_back({n, v.substr(c + 1)});
             std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.frame < y.frame; });
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file name");
+            o.report = v;
         } else if (a == "--input" || a == "--record" || a == "--screenshot" || a == "--dump") {
             if (!value(v) || v.empty()) return fail(a + " needs a file name");
             (a == "--input" ? o.input : a == "--record" ? o.record : a == "--screenshot" ? o.screenshot : o.dump) = v;
@@ -163,6 +171,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.levels && !o.autoplay) return fail("--levels counts the autoplay's levels; add --autoplay");
+    if (o.report && !o.autoplay) return fail("--report describes the autoplay's levels; add --autoplay");
+    if (o.buyUpgrades && !o.autoplay) return fail("--buy-upgrades tells the autoplay what to do; add --autoplay");
     return r;
 }
 
@@ -233,7 +243,11 @@ int Run(const AppOptions& o) {
             std::cerr << "lumberlane: this build has no autoplay\n";
             return 2;
         }
-        driver = Platform::driverFactory()(DriverOptions{o.levels.value_or(0)});
+        DriverOptions d;
+        d.levels = o.levels.value_or(0);
+        d.report = o.report ? o.report->string() : std::string();
+        d.buyUpgrades = o.buyUpgrades;
+        driver = Platform::driverFactory()(d);
     }
 
     std::unique_ptr<WindowBackend> window;

@@ -27,6 +27,8 @@ struct AppOptions {
     bool debug = false;          // the game's debug tools for this run
     bool autoplay = false;       // the game plays itself through the finger
     std::optional<long> levels;  // with --autoplay: quit after this many finished levels
+    std::optional<std::filesystem::path> report;  // with --autoplay: one JSON line per finished level
+    bool buyUpgrades = false;                     // with --autoplay: buy what the money pays at the menu
 };
 
 struct ParseResult {
