@@ -3,12 +3,23 @@
 // the game calls persistDataFolder, which writes the folder back (one write at a time, and one more
 // when a save came in meanwhile, so the last save always reaches the storage).
 Module.openDataFolder = function (folder) {
-  FS.mkdirTree(folder);
-  FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, function (err) {
-    if (err) console.error('lumberlane: cannot read the saved games from the browser storage: ' + err);
-    Module.dataFolder = folder;
-    Module._ll_storage_ready();
+  const open = function (held) {
+    // held false: another tab of this browser plays on the same storage; this one must not write
+    // its copy over that one's saves (the game says so and stops, as a second game on a folder does).
+    Module.dataFolderHeld = held;
+    FS.mkdirTree(folder);
+    FS.mount(IDBFS, {}, folder);
+    FS.syncfs(true, function (err) {
+      if (err) console.error('lumberlane: cannot read the saved games from the browser storage: ' + err);
+      Module.dataFolder = folder;
+      Module._ll_storage_ready();
+    });
+  };
+  if (!navigator.locks) return open(true);
+  navigator.locks.request('lumberlane:' + folder, {ifAvailable: true}, function (lock) {
+    open(lock !== null);
+    // Held for as long as the page lives.
+    if (lock) return new Promise(function () {});
   });
 };
 
@@ -25,6 +36,7 @@ Module.openDataFolder = function (folder) {
     });
   }
   Module.persistDataFolder = function () {
+    if (Module.dataFolderHeld === false) return;
     if (writing) again = true;
     else write();
   };
