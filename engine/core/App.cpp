@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -35,7 +36,8 @@ DriverFactory& DriverSlot() {
     return f;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+// 64 bits on every platform: long has only 32 on wasm32, too few for a seed up to 4294967295.
+bool ParseInt(const std::string& s, std::int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
@@ -107,9 +109,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--buy-upgrades")
             o.buyUpgrades = true;
         else if (a == "--levels") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
-            if (!ParseLong(v, n) || n < 1)
+            if (!ParseInt(v, n) || n < 1)
                 return fail("--levels takes a whole number of levels, 1 or more, not \"" + v + "\"");
             o.levels = n;
         } else if (a == "--version")
@@ -117,9 +119,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--frames") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseLong(v, n) || n < 1)
+            if (!ParseInt(v, n) || n < 1)
                 return fail("--frames takes a whole number of frames, 1 or more, not \"" + v + "\"");
             o.frames = n;
         } else if (a == "--fixed-dt") {
@@ -129,9 +131,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--fixed-dt takes seconds between 0 and 1, such as 0.0166667, not \"" + v + "\"");
             o.fixedDt = s;
         } else if (a == "--seed") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--seed needs a number");
-            if (!ParseLong(v, n) || n < 0 || n > 4294967295L)
+            if (!ParseInt(v, n) || n < 0 || n > 4294967295)
                 return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
             o.seed = unsigned(n);
             o.seedGiven = true;
@@ -144,18 +146,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs a size such as 720x1280");
             const auto x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 16 ||
+            std::int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 16384 || h > 16384)
                 return fail("--window takes WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 720x1280, not \"" +
                             v + "\"");
             o.windowWidth = int(w);
             o.windowHeight = int(h);
         } else if (a == "--screenshot-at" || a == "--dump-at") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail(a + " needs FRAME:FILE, such as 300:shot.png");
             const auto c = v.find(':');
-            if (c == std::string::npos || !ParseLong(v.substr(0, c), n) || n < 1 || c + 1 >= v.size())
+            if (c == std::string::npos || !ParseInt(v.substr(0, c), n) || n < 1 || c + 1 >= v.size())
                 return fail(a + " takes FRAME:FILE with a frame of 1 or more, such as 300:out.png, not \"" + v + "\"");
             auto& list = a == "--screenshot-at" ? o.screenshotsAt : o.dumpsAt;
             list.push_back({n, v.substr(c + 1)});
@@ -199,13 +201,33 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return bool(out);
 }
 
-int Run(const AppOptions& o) {
+}  // namespace
+
+struct AppSession::State {
+    AppOptions o;
+    std::vector<ScriptEvent> script;
+    std::ofstream record;
+    std::unique_ptr<FrameDriver> driver;
+    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<Engine> engine;
+    float fixedDt = 0;
+    std::chrono::steady_clock::time_point last;
+    size_t next = 0, nextShot = 0, nextDump = 0;
+    bool atFailed = false;
+    std::optional<int> status;  // set once the run is over
+};
+
+AppSession::AppSession(const AppOptions& options) : s_(std::make_unique<State>()) { s_->o = options; }
+AppSession::~AppSession() = default;
+
+std::optional<int> AppSession::Start() {
+    const AppOptions& o = s_->o;
     if (o.dataDir) DataFolder::Set(*o.dataDir);
     Random::Global().Seed(o.seed);
     // Only the dump reads the kept messages; a long session without one keeps none.
     Log::SetKeep(bool(o.dump));
 
-    std::vector<ScriptEvent> script;
+    std::vector<ScriptEvent>& script = s_->script;
     if (o.input) {
         std::error_code ec;
         if (std::filesystem::is_directory(*o.input, ec)) {
@@ -227,7 +249,7 @@ int Run(const AppOptions& o) {
             return 2;
         }
     }
-    std::ofstream record;
+    std::ofstream& record = s_->record;
     if (o.record) {
         record.open(*o.record, std::ios::binary | std::ios::trunc);
         if (!record) {
@@ -237,7 +259,6 @@ int Run(const AppOptions& o) {
         record << "# recorded input: frame event [x y]\n";
     }
 
-    std::unique_ptr<FrameDriver> driver;
     if (o.autoplay) {
         if (!Platform::driverFactory()) {
             std::cerr << "lumberlane: this build has no autoplay\n";
@@ -247,10 +268,10 @@ int Run(const AppOptions& o) {
         d.levels = o.levels.value_or(0);
         d.report = o.report ? o.report->string() : std::string();
         d.buyUpgrades = o.buyUpgrades;
-        driver = Platform::driverFactory()(d);
+        s_->driver = Platform::driverFactory()(d);
     }
 
-    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<WindowBackend>& window = s_->window;
     if (!o.headless) {
         if (!Platform::windowFactory()) {
             std::cerr << "lumberlane: this build has no window backend; run with --headless\n";
@@ -267,15 +288,16 @@ int Run(const AppOptions& o) {
         return 2;
     }
 
-    Engine engine;
+    s_->engine = std::make_unique<Engine>();
+    Engine& engine = *s_->engine;
     engine.screenWidth = window ? window->width() : o.windowWidth;
     engine.screenHeight = window ? window->height() : o.windowHeight;
     engine.debugRequested = o.debug;
     engine.SetBuildList(ReadBuildList());
 
-    long index = 0;
-    if (o.scene.empty() || ParseLong(o.scene, index)) {
-        if (index < 0 || index >= long(engine.buildList().size())) {
+    std::int64_t index = 0;
+    if (o.scene.empty() || ParseInt(o.scene, index)) {
+        if (index < 0 || index >= std::int64_t(engine.buildList().size())) {
             std::cerr << "lumberlane: --scene " << o.scene << " is not a build index (the build list has "
                       << engine.buildList().size() << " scenes, 0 to " << engine.buildList().size() - 1 << ")\n";
             return 2;
@@ -298,46 +320,60 @@ int Run(const AppOptions& o) {
     }
     engine.FlushLoads();
 
-    const float fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    size_t next = 0, nextShot = 0, nextDump = 0;
-    bool atFailed = false;
-    while (true) {
-        const long frame = engine.time().frameCount + 1;
-        while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
-        if (window && !window->PumpEvents(engine.input())) break;
-        if (driver) driver->BeforeFrame(engine);
-        float dt = fixedDt;
-        if (dt <= 0) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
-        }
-        engine.Step(dt);
-        if (record)
-            for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
-        if (window) window->Present(engine);
-        for (; nextShot < o.screenshotsAt.size() && o.screenshotsAt[nextShot].frame <= frame; ++nextShot)
-            if (!window->Screenshot(o.screenshotsAt[nextShot].file)) {
-                std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[nextShot].file.string()
-                          << "\n";
-                atFailed = true;
-            }
-        for (; nextDump < o.dumpsAt.size() && o.dumpsAt[nextDump].frame <= frame; ++nextDump)
-            if (!WriteText(o.dumpsAt[nextDump].file, DumpState(engine).dump(2) + "\n")) {
-                std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[nextDump].file.string() << "\n";
-                atFailed = true;
-            }
-        if (engine.input().quitRequested()) break;
-        if (o.frames && frame >= *o.frames) break;
-        if (driver && driver->Finished()) break;
+    s_->fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
+    s_->last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+bool AppSession::Step() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& script = st.script;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
+    const long frame = engine.time().frameCount + 1;
+    while (st.next < script.size() && script[st.next].frame <= frame) engine.input().Push(script[st.next++].event);
+    if (window && !window->PumpEvents(engine.input())) return false;
+    if (driver) driver->BeforeFrame(engine);
+    float dt = st.fixedDt;
+    if (dt <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - st.last).count();
+        st.last = now;
+        if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
     }
+    engine.Step(dt);
+    if (st.record)
+        for (const auto& e : engine.input().frameEvents()) st.record << FormatScriptEvent({frame, e}) << "\n";
+    if (window) window->Present(engine);
+    for (; st.nextShot < o.screenshotsAt.size() && o.screenshotsAt[st.nextShot].frame <= frame; ++st.nextShot)
+        if (!window->Screenshot(o.screenshotsAt[st.nextShot].file)) {
+            std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[st.nextShot].file.string()
+                      << "\n";
+            st.atFailed = true;
+        }
+    for (; st.nextDump < o.dumpsAt.size() && o.dumpsAt[st.nextDump].frame <= frame; ++st.nextDump)
+        if (!WriteText(o.dumpsAt[st.nextDump].file, DumpState(engine).dump(2) + "\n")) {
+            std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[st.nextDump].file.string() << "\n";
+            st.atFailed = true;
+        }
+    if (engine.input().quitRequested()) return false;
+    if (o.frames && frame >= *o.frames) return false;
+    if (driver && driver->Finished()) return false;
+    return true;
+}
+
+int AppSession::Finish() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
 
     int status = driver ? driver->ExitStatus() : 0;
-    if (atFailed) status = 1;
+    if (st.atFailed) status = 1;
     if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
         std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
         status = 1;
@@ -347,6 +383,16 @@ int Run(const AppOptions& o) {
         status = 1;
     }
     return status;
+}
+
+namespace {
+
+int Run(const AppOptions& o) {
+    AppSession session(o);
+    if (const auto early = session.Start()) return *early;
+    while (session.Step()) {
+    }
+    return session.Finish();
 }
 
 }  // namespace
@@ -360,8 +406,12 @@ int RunApp(const AppOptions& o) {
         std::cout << VersionText() << "\n";
         return 0;
     }
+    return GuardedStatus([&] { return Run(o); });
+}
+
+int GuardedStatus(const std::function<int()>& part) {
     try {
-        return Run(o);
+        return part();
     } catch (const ContentError& e) {
         std::cerr << "lumberlane: content error: " << e.what() << "\n";
         return 1;

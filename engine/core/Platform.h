@@ -1,6 +1,7 @@
 #pragma once
 // The seam between the app loop and a window: the render module provides the real one (SDL2 and
 // OpenGL); headless runs have none. Kept narrow so the same scene runs in a test and on a desk.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ public:
 };
 
 struct DriverOptions {
-    long levels = 0;  // quit after this many finished levels; 0 = play on
+    std::int64_t levels = 0;  // quit after this many finished levels; 0 = play on
     std::string report;        // append one JSON line per finished level to this file; "" = none
     bool buyUpgrades = false;  // buy upgrades at the menu while the money pays one
 };

@@ -7,6 +7,7 @@
 // With buyUpgrades it first buys, at the menu, the cheapest upgrade the money pays, one at a time;
 // with a report file it writes one JSON line per finished level (scripts/balance.py reads them).
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <string>
@@ -32,7 +33,7 @@ public:
     int ExitStatus() const override { return failure_.empty() ? 0 : 1; }
     std::string Summary() const override;
 
-    long levelsFinished() const { return levelsFinished_; }
+    std::int64_t levelsFinished() const { return levelsFinished_; }
     // A level that takes longer than this (game seconds from its start) is reported as stuck.
     float levelTimeLimit = 600;
 
@@ -59,7 +60,7 @@ private:
     eng::Vec2 finger_{};
     bool tapping_ = false;  // a tap's press went down last frame; lift it now
     int statusSeen_ = -1;
-    long levelsFinished_ = 0;
+    std::int64_t levelsFinished_ = 0;
     float levelStart_ = 0;
     long taps_ = 0;
     float nextTap_ = 0;  // a tapped button may take a moment to act; do not tap it twice
