@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/WorkMeter.h"
 #include "engine/math/Random.h"
 
 #ifndef LL_VERSION
@@ -73,6 +74,8 @@ std::string UsageText() {
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
            "  --levels N          with --autoplay: quit after N finished levels\n"
+           "  --work-times        at exit, print the mean and slowest work per frame (engine step and\n"
+           "                      render submit, in ms, without the wait for the display)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -101,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--work-times")
+            o.workTimes = true;
         else if (a == "--levels") {
             long n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
@@ -301,10 +306,13 @@ int Run(const AppOptions& o) {
             last = now;
             if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
         }
+        const double workStart = WorkMeter::NowMs();
         engine.Step(dt);
+        const double stepEnd = WorkMeter::NowMs();
         if (record)
             for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
         if (window) window->Present(engine);
+        WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
         for (; nextShot < o.screenshotsAt.size() && o.screenshotsAt[nextShot].frame <= frame; ++nextShot)
             if (!window->Screenshot(o.screenshotsAt[nextShot].file)) {
                 std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[nextShot].file.string()
@@ -321,6 +329,16 @@ int Run(const AppOptions& o) {
         if (driver && driver->Finished()) break;
     }
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
+    if (o.workTimes) {
+        const WorkMeter& m = WorkMeter::Global();
+        const double n = double(std::max<std::size_t>(m.frames(), 1));
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(3);
+        line << "lumberlane: work per frame over " << m.frames() << " frames: mean " << m.totalMs() / n
+             << " ms (engine step " << m.totalStepMs() / n << " ms), slowest " << m.maxMs() << " ms\n";
+        std::cerr << line.str();
+    }
 
     int status = driver ? driver->ExitStatus() : 0;
     if (atFailed) status = 1;

@@ -27,6 +27,7 @@ struct AppOptions {
     bool debug = false;          // the game's debug tools for this run
     bool autoplay = false;       // the game plays itself through the finger
     std::optional<long> levels;  // with --autoplay: quit after this many finished levels
+    bool workTimes = false;      // print the frames' own work time (step and render submit) at exit
 };
 
 struct ParseResult {
