@@ -114,7 +114,9 @@ std::string StateJson(eng::Engine& engine, const std::string& button) {
     s["status"] = StatusName(BA::gameStatus);
     s["level"] = BA::Level();
     const PlayerManager* player = PlayerManager::Instance();
+    // Along the road, and across it (where the finger has steered the character).
     s["distance"] = player ? json(player->transform().position().z) : json(nullptr);
+    s["side"] = player ? json(player->transform().position().x) : json(nullptr);
     s["record"] = Record();
     s["recordSaves"] = BA::recordSaves;
     s["run"] = RunValues();

@@ -1,9 +1,9 @@
 #pragma once
 // What a test outside the program needs to see of the running game, as one JSON text: the scene,
-// the level and the run's status, the character's distance along the road, money and materials (the
-// saved record and the run's counters), the house's progress, the frame count, the frames' own work
-// time, and where a named button is on the screen. The web page exports it as `ll_state` so a
-// browser test can read the game and tap its buttons at their places.
+// the level and the run's status, the character's distance along the road and its place across
+// it, money and materials (the saved record and the run's counters), the house's progress, the
+// frame count, the frames' own work time, and where a named button is on the screen. The web page
+// exports it as `ll_state` so a browser test can read the game and tap its buttons at their places.
 #include <string>
 
 namespace eng {
