@@ -194,13 +194,33 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return bool(out);
 }
 
-int Run(const AppOptions& o) {
+}  // namespace
+
+struct AppSession::State {
+    AppOptions o;
+    std::vector<ScriptEvent> script;
+    std::ofstream record;
+    std::unique_ptr<FrameDriver> driver;
+    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<Engine> engine;
+    float fixedDt = 0;
+    std::chrono::steady_clock::time_point last;
+    size_t next = 0, nextShot = 0, nextDump = 0;
+    bool atFailed = false;
+    std::optional<int> status;  // set once the run is over
+};
+
+AppSession::AppSession(const AppOptions& options) : s_(std::make_unique<State>()) { s_->o = options; }
+AppSession::~AppSession() = default;
+
+std::optional<int> AppSession::Start() {
+    const AppOptions& o = s_->o;
     if (o.dataDir) DataFolder::Set(*o.dataDir);
     Random::Global().Seed(o.seed);
     // Only the dump reads the kept messages; a long session without one keeps none.
     Log::SetKeep(bool(o.dump));
 
-    std::vector<ScriptEvent> script;
+    std::vector<ScriptEvent>& script = s_->script;
     if (o.input) {
         std::error_code ec;
         if (std::filesystem::is_directory(*o.input, ec)) {
@@ -222,7 +242,7 @@ int Run(const AppOptions& o) {
             return 2;
         }
     }
-    std::ofstream record;
+    std::ofstream& record = s_->record;
     if (o.record) {
         record.open(*o.record, std::ios::binary | std::ios::trunc);
         if (!record) {
@@ -232,16 +252,15 @@ int Run(const AppOptions& o) {
         record << "# recorded input: frame event [x y]\n";
     }
 
-    std::unique_ptr<FrameDriver> driver;
     if (o.autoplay) {
         if (!Platform::driverFactory()) {
             std::cerr << "lumberlane: this build has no autoplay\n";
             return 2;
         }
-        driver = Platform::driverFactory()(DriverOptions{o.levels.value_or(0)});
+        s_->driver = Platform::driverFactory()(DriverOptions{o.levels.value_or(0)});
     }
 
-    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<WindowBackend>& window = s_->window;
     if (!o.headless) {
         if (!Platform::windowFactory()) {
             std::cerr << "lumberlane: this build has no window backend; run with --headless\n";
@@ -258,7 +277,8 @@ int Run(const AppOptions& o) {
         return 2;
     }
 
-    Engine engine;
+    s_->engine = std::make_unique<Engine>();
+    Engine& engine = *s_->engine;
     engine.screenWidth = window ? window->width() : o.windowWidth;
     engine.screenHeight = window ? window->height() : o.windowHeight;
     engine.debugRequested = o.debug;
@@ -289,45 +309,59 @@ int Run(const AppOptions& o) {
     }
     engine.FlushLoads();
 
-    const float fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    size_t next = 0, nextShot = 0, nextDump = 0;
-    bool atFailed = false;
-    while (true) {
-        const long frame = engine.time().frameCount + 1;
-        while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
-        if (window && !window->PumpEvents(engine.input())) break;
-        if (driver) driver->BeforeFrame(engine);
-        float dt = fixedDt;
-        if (dt <= 0) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
-        }
-        const double workStart = WorkMeter::NowMs();
-        engine.Step(dt);
-        const double stepEnd = WorkMeter::NowMs();
-        if (record)
-            for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
-        if (window) window->Present(engine);
-        WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
-        for (; nextShot < o.screenshotsAt.size() && o.screenshotsAt[nextShot].frame <= frame; ++nextShot)
-            if (!window->Screenshot(o.screenshotsAt[nextShot].file)) {
-                std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[nextShot].file.string()
-                          << "\n";
-                atFailed = true;
-            }
-        for (; nextDump < o.dumpsAt.size() && o.dumpsAt[nextDump].frame <= frame; ++nextDump)
-            if (!WriteText(o.dumpsAt[nextDump].file, DumpState(engine).dump(2) + "\n")) {
-                std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[nextDump].file.string() << "\n";
-                atFailed = true;
-            }
-        if (engine.input().quitRequested()) break;
-        if (o.frames && frame >= *o.frames) break;
-        if (driver && driver->Finished()) break;
+    s_->fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
+    s_->last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+bool AppSession::Step() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& script = st.script;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
+    const long frame = engine.time().frameCount + 1;
+    while (st.next < script.size() && script[st.next].frame <= frame) engine.input().Push(script[st.next++].event);
+    if (window && !window->PumpEvents(engine.input())) return false;
+    if (driver) driver->BeforeFrame(engine);
+    float dt = st.fixedDt;
+    if (dt <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - st.last).count();
+        st.last = now;
+        if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
     }
+    const double workStart = WorkMeter::NowMs();
+    engine.Step(dt);
+    const double stepEnd = WorkMeter::NowMs();
+    if (st.record)
+        for (const auto& e : engine.input().frameEvents()) st.record << FormatScriptEvent({frame, e}) << "\n";
+    if (window) window->Present(engine);
+    WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
+    for (; st.nextShot < o.screenshotsAt.size() && o.screenshotsAt[st.nextShot].frame <= frame; ++st.nextShot)
+        if (!window->Screenshot(o.screenshotsAt[st.nextShot].file)) {
+            std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[st.nextShot].file.string()
+                      << "\n";
+            st.atFailed = true;
+        }
+    for (; st.nextDump < o.dumpsAt.size() && o.dumpsAt[st.nextDump].frame <= frame; ++st.nextDump)
+        if (!WriteText(o.dumpsAt[st.nextDump].file, DumpState(engine).dump(2) + "\n")) {
+            std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[st.nextDump].file.string() << "\n";
+            st.atFailed = true;
+        }
+    if (engine.input().quitRequested()) return false;
+    if (o.frames && frame >= *o.frames) return false;
+    if (driver && driver->Finished()) return false;
+    return true;
+}
+
+int AppSession::Finish() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
     if (o.workTimes) {
         const WorkMeter& m = WorkMeter::Global();
@@ -341,7 +375,7 @@ int Run(const AppOptions& o) {
     }
 
     int status = driver ? driver->ExitStatus() : 0;
-    if (atFailed) status = 1;
+    if (st.atFailed) status = 1;
     if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
         std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
         status = 1;
@@ -351,6 +385,16 @@ int Run(const AppOptions& o) {
         status = 1;
     }
     return status;
+}
+
+namespace {
+
+int Run(const AppOptions& o) {
+    AppSession session(o);
+    if (const auto early = session.Start()) return *early;
+    while (session.Step()) {
+    }
+    return session.Finish();
 }
 
 }  // namespace
@@ -364,8 +408,12 @@ int RunApp(const AppOptions& o) {
         std::cout << VersionText() << "\n";
         return 0;
     }
+    return GuardedStatus([&] { return Run(o); });
+}
+
+int GuardedStatus(const std::function<int()>& part) {
     try {
-        return Run(o);
+        return part();
     } catch (const ContentError& e) {
         std::cerr << "lumberlane: content error: " << e.what() << "\n";
         return 1;

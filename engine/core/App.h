@@ -1,6 +1,8 @@
 #pragma once
 // The game executable's command line and main loop.
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,5 +44,29 @@ const char* VersionText();
 
 // Runs the game; returns the process exit status.
 int RunApp(const AppOptions& options);
+
+// The same run one frame at a time, for a host that owns the loop (the browser page calls Step from
+// its animation frames). RunApp is Start, Step until false, Finish.
+class AppSession {
+public:
+    explicit AppSession(const AppOptions& options);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+    // Opens the window and loads the first scene; the exit status when the run ends before a frame.
+    std::optional<int> Start();
+    // One frame: input, the step, the picture; false once the run is over.
+    bool Step();
+    // After the last frame: the final screenshot and dump; the exit status.
+    int Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// Runs part of the app and turns what it throws into the exit status 1 and a message (content
+// errors named as such).
+int GuardedStatus(const std::function<int()>& part);
 
 }  // namespace eng

@@ -139,8 +139,11 @@ function recorder() {
         const key = `${s.scene}/${s.status}`;
         if (key !== last) window.__ll.seen.push({scene: s.scene, status: s.status, frame: s.frame, t: performance.now()});
         last = key;
-        if (window.__ll.menuAt === null && s.status === 'Start' && s.button && s.button.onTop)
+        // Once the menu is ready the recorder stops, so it costs the run nothing.
+        if (s.status === 'Start' && s.button && s.button.onTop) {
           window.__ll.menuAt = performance.now();
+          return;
+        }
       }
     } catch (e) {
       window.__ll.error = String(e);

@@ -1,5 +1,6 @@
-// The backend's shaders. Version lines are added by BuildProgram ("330 core" on desks; a phone
-// build would prepend "300 es"); nothing here needs more than OpenGL ES 3.0.
+// The backend's shaders, one source for both targets: BuildProgram puts the version line before
+// them ("330 core" on the desktop, "300 es" with default precisions in the browser); nothing here
+// needs more than OpenGL ES 3.0.
 #include "engine/render/gl/Gl.h"
 
 namespace eng::gl {
