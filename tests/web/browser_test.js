@@ -373,8 +373,10 @@ async function main() {
     if (n.error) {
       figure('native work', n.error);
     } else {
-      figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms), native headless ` +
-             `${fmt(n.work, 3)} ms over ${n.frames} frames: ratio ${fmt(o.web.step / n.step, 2)} for the engine step`);
+      // Headless has no renderer: its work is the engine's step alone.
+      figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms, render submit ` +
+             `${fmt(o.web.work - o.web.step, 3)} ms), native headless ${fmt(n.step, 3)} ms over ${n.frames} frames; ` +
+             `web/native ${fmt(o.web.work / n.step, 2)}x with the render submit, ${fmt(o.web.step / n.step, 2)}x for the step`);
     }
   } else if (o.web) {
     figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms)`);
