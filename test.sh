@@ -14,6 +14,10 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release || exit 1
 echo "== tests (release)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 
+echo "== web build"
+# The browser page (build/web/): emscripten, and Bullet and SDL2 from Debian's sources (cached).
+bash scripts/web.sh || status=1
+
 echo "== sanitizer build (address, undefined)"
 if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
      -DLL_SANITIZE=ON -DLL_BENCH=OFF; then

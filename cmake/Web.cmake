@@ -46,12 +46,14 @@ function(ll_web_page target)
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # SDL's sound asks for these runtime helpers (a file: their names start with $).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/lumberlane/web/library-funcs.json"
     "-sEXPORTED_FUNCTIONS=['_main','_ll_storage_ready']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/build.json"
-               "${CMAKE_SOURCE_DIR}/app/lumberlane/web/storage.js")
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/lumberlane/web/storage.js")
+  # The content is packed at the link: a changed content file links the page again.
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content} "${CMAKE_SOURCE_DIR}/app/lumberlane/web/storage.js")
   configure_file("${CMAKE_SOURCE_DIR}/app/lumberlane/web/index.html" "${LL_WEB_OUTPUT}/index.html" COPYONLY)
 endfunction()

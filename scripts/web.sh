@@ -21,7 +21,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/web/deps.sh"
 jobs="${LL_JOBS:-$(nproc)}"
+# -O2 for the code and the wasm optimiser: -O3 makes a bigger page for no faster frame.
 emcmake cmake -S "$root" -B "$root/build/web-obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DLL_WEB_OUTPUT="$root/build/web" >/dev/null
 cmake --build "$root/build/web-obj" -j "$jobs" --target lumberlane

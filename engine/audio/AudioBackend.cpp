@@ -1,7 +1,9 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,9 @@ private:
 // On a machine without a sound card ALSA prints its own error lines while SDL probes it; SDL
 // reports the same failure through SDL_GetError, which the one log line of the mixer shows. The
 // handler is set on the library SDL is about to load (dlopen hands both the same copy).
+#ifdef __EMSCRIPTEN__
+void SilenceAlsaErrors() {}  // the browser's sound has no ALSA to load
+#else
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsaErrors() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -104,6 +109,7 @@ void SilenceAlsaErrors() {
     }();
     (void)done;
 }
+#endif
 
 class NullBackend : public AudioBackend {
 public:
