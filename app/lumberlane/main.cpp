@@ -45,6 +45,10 @@ struct Page {
     std::unique_ptr<BaseAssets::FolderLock> lock;
     std::unique_ptr<eng::AppSession> session;
     bool ready = false, over = false;
+    // The game's own work per frame (input, step, drawing calls), in milliseconds: the mean of the
+    // last full window of frames, for the page's speed checks (ll_web_work_ms).
+    double windowMs = 0, meanMs = 0;
+    int windowFrames = 0;
 };
 Page& ThePage() {
     static Page page;
@@ -73,10 +77,17 @@ void PageFrame() {
         return;
     }
     bool more = true;
+    const double t0 = emscripten_get_now();
     const int failed = eng::GuardedStatus([&] {
         more = page.session->Step();
         return 0;
     });
+    page.windowMs += emscripten_get_now() - t0;
+    if (++page.windowFrames == 120) {
+        page.meanMs = page.windowMs / page.windowFrames;
+        page.windowMs = 0;
+        page.windowFrames = 0;
+    }
     if (failed) return Stop(failed);
     if (!more) Stop(eng::GuardedStatus([&] { return page.session->Finish(); }));
 }
@@ -86,6 +97,7 @@ void PageFrame() {
 
 #ifdef __EMSCRIPTEN__
 extern "C" EMSCRIPTEN_KEEPALIVE void ll_storage_ready() { ThePage().ready = true; }
+extern "C" EMSCRIPTEN_KEEPALIVE double ll_web_work_ms() { return ThePage().meanMs; }
 #endif
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,7 +37,8 @@ DriverFactory& DriverSlot() {
     return f;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+// 64 bits on every platform: long has only 32 on wasm32, too few for a seed up to 4294967295.
+bool ParseInt(const std::string& s, std::int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
@@ -107,9 +109,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--work-times")
             o.workTimes = true;
         else if (a == "--levels") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
-            if (!ParseLong(v, n) || n < 1)
+            if (!ParseInt(v, n) || n < 1)
                 return fail("--levels takes a whole number of levels, 1 or more, not \"" + v + "\"");
             o.levels = n;
         } else if (a == "--version")
@@ -117,9 +119,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--frames") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseLong(v, n) || n < 1)
+            if (!ParseInt(v, n) || n < 1)
                 return fail("--frames takes a whole number of frames, 1 or more, not \"" + v + "\"");
             o.frames = n;
         } else if (a == "--fixed-dt") {
@@ -129,9 +131,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--fixed-dt takes seconds between 0 and 1, such as 0.0166667, not \"" + v + "\"");
             o.fixedDt = s;
         } else if (a == "--seed") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail("--seed needs a number");
-            if (!ParseLong(v, n) || n < 0 || n > 4294967295L)
+            if (!ParseInt(v, n) || n < 0 || n > 4294967295)
                 return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
             o.seed = unsigned(n);
             o.seedGiven = true;
@@ -144,18 +146,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs a size such as 720x1280");
             const auto x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 16 ||
+            std::int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
                 h < 16 || w > 16384 || h > 16384)
                 return fail("--window takes WIDTHxHEIGHT in pixels, each from 16 to 16384, such as 720x1280, not \"" +
                             v + "\"");
             o.windowWidth = int(w);
             o.windowHeight = int(h);
         } else if (a == "--screenshot-at" || a == "--dump-at") {
-            long n = 0;
+            std::int64_t n = 0;
             if (!value(v)) return fail(a + " needs FRAME:FILE, such as 300:shot.png");
             const auto c = v.find(':');
-            if (c == std::string::npos || !ParseLong(v.substr(0, c), n) || n < 1 || c + 1 >= v.size())
+            if (c == std::string::npos || !ParseInt(v.substr(0, c), n) || n < 1 || c + 1 >= v.size())
                 return fail(a + " takes FRAME:FILE with a frame of 1 or more, such as 300:out.png, not \"" + v + "\"");
             auto& list = a == "--screenshot-at" ? o.screenshotsAt : o.dumpsAt;
             list.push_back({n, v.substr(c + 1)});
@@ -284,9 +286,9 @@ std::optional<int> AppSession::Start() {
     engine.debugRequested = o.debug;
     engine.SetBuildList(ReadBuildList());
 
-    long index = 0;
-    if (o.scene.empty() || ParseLong(o.scene, index)) {
-        if (index < 0 || index >= long(engine.buildList().size())) {
+    std::int64_t index = 0;
+    if (o.scene.empty() || ParseInt(o.scene, index)) {
+        if (index < 0 || index >= std::int64_t(engine.buildList().size())) {
             std::cerr << "lumberlane: --scene " << o.scene << " is not a build index (the build list has "
                       << engine.buildList().size() << " scenes, 0 to " << engine.buildList().size() - 1 << ")\n";
             return 2;

@@ -1,5 +1,6 @@
 #pragma once
 // The game executable's command line and main loop.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@ namespace eng {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<long> frames;
+    std::optional<std::int64_t> frames;
     std::optional<float> fixedDt;
     unsigned seed = 0;
     bool seedGiven = false;
@@ -21,15 +22,15 @@ struct AppOptions {
     std::optional<std::filesystem::path> input, record, screenshot, dump;
     // Pictures and dumps of chosen frames during the run (--screenshot-at, --dump-at), in frame order.
     struct FrameFile {
-        long frame = 0;
+        std::int64_t frame = 0;
         std::filesystem::path file;
     };
     std::vector<FrameFile> screenshotsAt, dumpsAt;
     bool version = false, help = false;
     bool debug = false;          // the game's debug tools for this run
     bool autoplay = false;       // the game plays itself through the finger
-    std::optional<long> levels;  // with --autoplay: quit after this many finished levels
-    bool workTimes = false;      // print the frames' own work time (step and render submit) at exit
+    std::optional<std::int64_t> levels;  // with --autoplay: quit after this many finished levels
+    bool workTimes = false;  // print the frames' own work time (step and render submit) at exit
 };
 
 struct ParseResult {

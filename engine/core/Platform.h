@@ -1,6 +1,7 @@
 #pragma once
 // The seam between the app loop and a window: the render module provides the real one (SDL2 and
 // OpenGL); headless runs have none. Kept narrow so the same scene runs in a test and on a desk.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ public:
 };
 
 struct DriverOptions {
-    long levels = 0;  // quit after this many finished levels; 0 = play on
+    std::int64_t levels = 0;  // quit after this many finished levels; 0 = play on
 };
 using DriverFactory = std::function<std::unique_ptr<FrameDriver>(const DriverOptions&)>;
 

@@ -12,11 +12,12 @@
 // A routine runs at once up to its first wait. Waits: NextFrame, WaitSeconds (scaled time),
 // WaitRealSeconds (unscaled), WaitFixedStep, WaitEndOfFrame, WaitUntil(predicate), an AsyncOperation,
 // or another Routine (resumes when that one ends).
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace eng {
 
@@ -32,17 +33,17 @@ struct RoutineId {
 class Routine {
 public:
     struct promise_type;
-    using handle_type = std::coroutine_handle<promise_type>;
+    using handle_type = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(handle_type h) noexcept;
+        co::coroutine_handle<> await_suspend(handle_type h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -66,7 +67,7 @@ public:
     struct Awaiter {
         handle_type child;
         bool await_ready() const noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent);
+        co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent);
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() && { return Awaiter{Release()}; }
@@ -84,29 +85,29 @@ private:
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitFixedStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 // Awaitables that own something have constructors: GCC 12 destroys a braced aggregate temporary
@@ -115,14 +116,14 @@ struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 struct WaitAsync {
     explicit WaitAsync(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const;
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(co::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 

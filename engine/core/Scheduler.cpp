@@ -67,13 +67,13 @@ void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate
     e->op = std::move(op);
 }
 
-std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
+co::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
     Entry* parent = Find(current_);
     // A routine whose owner was disabled or destroyed while it ran on (stopped, not yet suspended)
     // starts nothing more: the child never runs, and the parent stays suspended until reaped.
     if (!parent || parent->done) {
         child.destroy();
-        return std::noop_coroutine();
+        return co::noop_coroutine();
     }
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
@@ -90,11 +90,11 @@ std::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
     return child;  // symmetric transfer: the child runs now
 }
 
-std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
+co::coroutine_handle<> Scheduler::Finished(uint64_t id) {
     Entry* e = Find(id);
-    if (!e) return std::noop_coroutine();
+    if (!e) return co::noop_coroutine();
     e->done = true;
-    if (error_) return std::noop_coroutine();  // a content error is on its way out: nothing goes on
+    if (error_) return co::noop_coroutine();  // a content error is on its way out: nothing goes on
     if (e->parent) {
         Entry* p = Find(e->parent);
         if (p && !p->done && p->wait == Wait::Child && p->child == id) {
@@ -104,7 +104,7 @@ std::coroutine_handle<> Scheduler::Finished(uint64_t id) {
             return p->handle;  // the parent continues in the same frame
         }
     }
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
 void Scheduler::Failed(uint64_t id) {
@@ -269,39 +269,39 @@ bool Scheduler::IsInvoking(LiveId owner, const std::string& method) const {
 
 // ---- awaitables -----------------------------------------------------------------------------------
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
     auto& p = h.promise();
-    return p.scheduler ? p.scheduler->Finished(p.entry) : std::noop_coroutine();
+    return p.scheduler ? p.scheduler->Finished(p.entry) : co::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
     if (scheduler) scheduler->Failed(entry);
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
+co::coroutine_handle<> Routine::Awaiter::await_suspend(co::coroutine_handle<>) {
     return Scheduler::Current().StartChild(child);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<>) const {
+void NextFrame::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::NextFrame);
 }
-void WaitSeconds::await_suspend(std::coroutine_handle<>) const {
+void WaitSeconds::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::Seconds, Engine::Current().time().time + seconds);
 }
-void WaitRealSeconds::await_suspend(std::coroutine_handle<>) const {
+void WaitRealSeconds::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::RealSeconds, Engine::Current().time().unscaledTime + seconds);
 }
-void WaitFixedStep::await_suspend(std::coroutine_handle<>) const {
+void WaitFixedStep::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::FixedStep);
 }
-void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const {
+void WaitEndOfFrame::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::EndOfFrame);
 }
-void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+void WaitUntil::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::Until, 0, predicate);
 }
 bool WaitAsync::await_ready() const { return !op || op->isDone; }
-void WaitAsync::await_suspend(std::coroutine_handle<>) const {
+void WaitAsync::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::Async, 0, {}, op);
 }
 

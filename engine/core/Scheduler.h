@@ -1,7 +1,6 @@
 #pragma once
 // Runs timed routines and delayed invokes. Each routine belongs to a component; a routine that awaits
 // another is its parent and resumes when the child ends. Stopping a routine stops its children.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -46,8 +46,8 @@ public:
     // Called by the awaitables on the routine being run.
     void SetWait(Wait wait, double until = 0, std::function<bool()> predicate = {},
                  std::shared_ptr<class AsyncOperation> op = {});
-    std::coroutine_handle<> StartChild(Routine::handle_type child);
-    std::coroutine_handle<> Finished(uint64_t entry);
+    co::coroutine_handle<> StartChild(Routine::handle_type child);
+    co::coroutine_handle<> Finished(uint64_t entry);
     void Failed(uint64_t entry);
 
 private:

@@ -1,7 +1,8 @@
 #include "engine/nrbf/Graph.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "engine/math/BitCast.h"
 
 namespace eng::nrbf {
 
@@ -29,14 +30,12 @@ std::size_t PrimitiveSize(PrimitiveType t) {
     }
 }
 
-Value Value::Int32(std::int32_t v) {
-    return {Kind::Primitive, PrimitiveType::Int32, std::bit_cast<std::uint32_t>(v), 0};
-}
+Value Value::Int32(std::int32_t v) { return {Kind::Primitive, PrimitiveType::Int32, BitCast<std::uint32_t>(v), 0}; }
 Value Value::Boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u, 0}; }
-Value Value::Single(float v) { return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v), 0}; }
-std::int32_t Value::AsInt32() const { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
+Value Value::Single(float v) { return {Kind::Primitive, PrimitiveType::Single, BitCast<std::uint32_t>(v), 0}; }
+std::int32_t Value::AsInt32() const { return BitCast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
 bool Value::AsBoolean() const { return bits != 0; }
-float Value::AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+float Value::AsSingle() const { return BitCast<float>(static_cast<std::uint32_t>(bits)); }
 
 const Value* Graph::Member(const Node& n, std::string_view name) const {
     if (n.kind != Node::Kind::Class) return nullptr;

@@ -4,6 +4,7 @@
 // finger down at the house, and taps the end panel's button to go on. It only looks at the scene as
 // it is shown (positions, the numbers on gates, lit lanes, the house's needs), never at what the
 // random source will draw next, so with a fixed time step and seed its runs repeat exactly.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     int ExitStatus() const override { return failure_.empty() ? 0 : 1; }
     std::string Summary() const override;
 
-    long levelsFinished() const { return levelsFinished_; }
+    std::int64_t levelsFinished() const { return levelsFinished_; }
     // A level that takes longer than this (game seconds from its start) is reported as stuck.
     float levelTimeLimit = 600;
 
@@ -44,7 +45,7 @@ private:
     eng::Vec2 finger_{};
     bool tapping_ = false;  // a tap's press went down last frame; lift it now
     int statusSeen_ = -1;
-    long levelsFinished_ = 0;
+    std::int64_t levelsFinished_ = 0;
     float levelStart_ = 0;
     long taps_ = 0;
     float nextTap_ = 0;  // a tapped button may take a moment to act; do not tap it twice

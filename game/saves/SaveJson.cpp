@@ -1,12 +1,14 @@
 #include "game/saves/SaveJson.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/math/BitCast.h"
+#include "engine/math/ShortestText.h"
 
 namespace savejson {
 namespace {
@@ -86,7 +88,7 @@ float ToFloat(const json& j, const std::string& path) {
     if (j.is_string()) {
         auto s = j.get<std::string>();
         // The standard runtime's own NaN, so that a record written from JSON matches its files.
-        if (s == "NaN") return std::bit_cast<float>(0xFFC00000u);
+        if (s == "NaN") return eng::BitCast<float>(0xFFC00000u);
         if (s == "Infinity") return std::numeric_limits<float>::infinity();
         if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
     }
@@ -145,9 +147,7 @@ std::string FloatText(float f) {
     if (std::isnan(f)) return "\"NaN\"";
     if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     if (f == 0 && std::signbit(f)) return "-0.0";  // "-0" would read back as the Integer 0
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, end);
+    return eng::ShortestText(f);
 }
 
 std::string ToJson(const BaseAssets::SaveData& s) {

@@ -23,7 +23,7 @@ public:
     void Start() override;
     void OnHit(float damage) override;
     // Only the giblets, where the hammer struck; no volume is taken.
-    void OnHit(float damage, eng::Vec3 hitPosition);
+    void OnHit(float damage, eng::Vec3 hitPosition) override;
 
 protected:
     virtual void Break();

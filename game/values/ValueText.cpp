@@ -1,19 +1,10 @@
 #include "game/values/ValueText.h"
 
-#include <charconv>
-
 #include "engine/core/Reflect.h"
+#include "engine/math/ShortestText.h"
 #include "engine/ui/Text.h"
 #include "game/values/ShortForm.h"
 #include "game/values/ValueManager.h"
-
-namespace {
-std::string PlainNumber(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, end);
-}
-}  // namespace
 
 void ValueText::Start() {
     label_ = GetComponent<eng::Text>();
@@ -31,7 +22,8 @@ void ValueText::UpdateText() {
     if (ValueManager* m = ValueManager::Instance())
         if (const Value::Data* d = m->GetData(valueType))
             amount = type == Type::Current ? d->current : type == Type::Earned ? d->earned : d->spend;
-    if (eng::Text* label = label_.get()) label->SetText(simplifyText ? ShortValueText(amount) : PlainNumber(amount));
+    if (eng::Text* label = label_.get())
+        label->SetText(simplifyText ? ShortValueText(amount) : eng::ShortestText(amount));
 }
 
 LL_REFLECT_NAMED(ValueText, "ValueText") {

@@ -47,6 +47,18 @@ TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
     EXPECT_FALSE(plain.options.levels.has_value());  // plays on until the window closes
 }
 
+// Numbers past 32 bits: long has only 32 on wasm32, and the whole seed range must still read.
+TEST(CommandLine, ReadsNumbersPastThirtyTwoBits) {
+    auto r = ParseCommandLine({"--seed", "4294967295", "--frames", "5000000000", "--dump-at", "4294967296:d.json"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.seed, 4294967295u);
+    EXPECT_EQ(*r.options.frames, 5000000000);
+    EXPECT_EQ(r.options.dumpsAt.at(0).frame, 4294967296);
+    auto over = ParseCommandLine({"--seed", "4294967296"});
+    EXPECT_FALSE(over.ok);
+    EXPECT_NE(over.error.find("from 0 to 4294967295"), std::string::npos) << over.error;
+}
+
 TEST(CommandLine, RefusesBadValuesWithAMessage) {
     struct Case {
         std::vector<std::string> args;

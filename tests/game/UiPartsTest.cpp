@@ -73,7 +73,7 @@ TEST_F(ButtonTest, ShrinksWhilePressedAndGrowsBackInRealTime) {
     engine.Step(0.05f);
     button->OnPointerUp(e);
     button->OnPointerDown(e);
-    EXPECT_EQ(button->currentScale, eng::Vec3(2, 2, 2));
+    EXPECT_EQ(button->currentScale, (eng::Vec3{2, 2, 2}));
 }
 
 TEST(CanvasMatch, PortraitMatchesWidthWiderMatchesHeight) {
@@ -92,7 +92,7 @@ TEST_F(FrameTest, CanvasModifierSetsTheScalerFromTheMainCamera) {
         R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "CanvasModifier"}]})");
     auto* scaler = o->GetComponent<eng::CanvasScaler>();
     EXPECT_EQ(scaler->uiScaleMode, eng::ScaleMode::ScaleWithScreenSize);
-    EXPECT_EQ(scaler->referenceResolution, eng::Vec2(720, 1280));
+    EXPECT_EQ(scaler->referenceResolution, (eng::Vec2{720, 1280}));
     EXPECT_EQ(scaler->matchWidthOrHeight, 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FlightTest, BendStaysInTheFirstHalfAndWithinTheSideOffset) {
     }
     icons->StartMove({50, 60, 0}, {50, 60, 0}, 1, 0, nullptr, nullptr);
     const UIMover* same = icons->movers[size_t((icons->index - 1) % 5)].get();
-    EXPECT_EQ(same->mid, eng::Vec3(50, 60, 0));
+    EXPECT_EQ(same->mid, (eng::Vec3{50, 60, 0}));
 }
 
 TEST_F(FlightTest, DelayedStartsWaitInRealTime) {

@@ -218,7 +218,7 @@ TEST_F(FixCenterTest, WithoutRendererLogsAndStaysAtZero) {
         FixCenter* f = Slab(1, false);
         eng::Log::Clear();
         Run(f, command);
-        EXPECT_EQ(f->transform().localPosition(), Vec3(0, 0, 0)) << command;
+        EXPECT_EQ(f->transform().localPosition(), (Vec3{0, 0, 0})) << command;
         ASSERT_EQ(eng::Log::Entries().size(), 1u) << command;
         EXPECT_EQ(eng::Log::Entries()[0].text, "Need renderer");
     }

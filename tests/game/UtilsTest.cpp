@@ -25,7 +25,7 @@ TEST(UtilsTwoDigits, VariableFormRoundsInPlace) {
 }
 
 TEST(UtilsDirection, NormalisesThenDropsY) {
-    EXPECT_EQ(Utils::Direction({0, 0, 0}, {0, 0, 0}), Vec3(0, 0, 0));
+    EXPECT_EQ(Utils::Direction({0, 0, 0}, {0, 0, 0}), (Vec3{0, 0, 0}));
     const Vec3 d = Utils::Direction({0, 0, 0}, {3, 4, 0}, false, true);
     EXPECT_NEAR(d.x, 0.6f, 1e-6f);
     EXPECT_EQ(d.y, 0);
@@ -61,10 +61,10 @@ TEST(UtilsClosest, TiesKeepTheEarlierAndEmptyGivesNone) {
 
 TEST(UtilsSetAxis, OnlyLowerCaseAxesReplace) {
     const Vec3 v{1, 2, 3};
-    EXPECT_EQ(Utils::SetAxis(v, 'y', 9), Vec3(1, 9, 3));
+    EXPECT_EQ(Utils::SetAxis(v, 'y', 9), (Vec3{1, 9, 3}));
     EXPECT_EQ(Utils::SetAxis(v, 'Y', 9), v);
-    EXPECT_EQ(Utils::SetAxis(v, 'x', 0), Vec3(0, 2, 3));
-    EXPECT_EQ(Utils::SetAxis(v, 'z', 0), Vec3(1, 2, 0));
+    EXPECT_EQ(Utils::SetAxis(v, 'x', 0), (Vec3{0, 2, 3}));
+    EXPECT_EQ(Utils::SetAxis(v, 'z', 0), (Vec3{1, 2, 0}));
     EXPECT_EQ(Utils::SetAxis(v, 'w', 0), v);
 }
 
@@ -101,8 +101,8 @@ TEST(UtilsHsv, DarkensWithoutKeepingAlpha) {
 }
 
 TEST(UtilsVectors, ChangeVectorMidPointAndRing) {
-    EXPECT_EQ(Utils::ChangeVector({1, 2, 3}, {7, 8, 9}, true, false, true), Vec3(7, 2, 9));
-    EXPECT_EQ(Utils::MidPoint({{0, 0, 0}, {2, 4, 6}}), Vec3(1, 2, 3));
+    EXPECT_EQ(Utils::ChangeVector({1, 2, 3}, {7, 8, 9}, true, false, true), (Vec3{7, 2, 9}));
+    EXPECT_EQ(Utils::MidPoint({{0, 0, 0}, {2, 4, 6}}), (Vec3{1, 2, 3}));
     EXPECT_TRUE(Utils::GetPositionsInRadius(0, 2).empty());
     const auto ring = Utils::GetPositionsInRadius(4, 2);
     ASSERT_EQ(ring.size(), 4u);

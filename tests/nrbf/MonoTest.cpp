@@ -3,11 +3,11 @@
 // are read by it into the same values.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 
+#include "engine/math/BitCast.h"
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
 #include "game/saves/SiteSaveFile.h"
@@ -29,7 +29,7 @@ std::string difference(const json& a, const json& b, const std::string& path) {
         if (a.is_number_integer() && b.is_number_integer())
             return a == b ? "" : path + ": " + a.dump() + " vs " + b.dump();
         float x = float(a.get<double>()), y = float(b.get<double>());
-        return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y)
+        return eng::BitCast<std::uint32_t>(x) == eng::BitCast<std::uint32_t>(y)
                    ? ""
                    : path + ": " + a.dump() + " vs " + b.dump();
     }
@@ -105,8 +105,9 @@ TEST_F(StandardSerializer, ItsFilesReadBackToTheSameValuesAndTheSameBytes) {
         EXPECT_EQ(difference(json::parse(ours), expected, c.name), "");
         // Written again from the values: the very same bytes (files of an earlier version are
         // written in today's form).
-        if (c.name.find("_legacy") == std::string::npos)
+        if (c.name.find("_legacy") == std::string::npos) {
             EXPECT_TRUE(encodeJson(expected) == bytes) << "our writer differs from the standard serializer";
+        }
     }
 }
 
