@@ -100,11 +100,14 @@ function findChromium(given) {
 }
 
 // The game's own figure for the same level: the native headless autoplay's work per frame.
-function nativeWork(bin) {
+// With dt, every frame advances the game by dt as the page's frames did (as many physics steps a
+// frame); without, by the headless default of 1/60 s.
+function nativeWork(bin, dt) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'll-native-'));
   try {
-    const r = childProcess.spawnSync(bin, ['--headless', '--autoplay', '--levels', '1', '--data-dir', data,
-                                           '--work-times'], {encoding: 'utf8', timeout: 60000});
+    const args = ['--headless', '--autoplay', '--levels', '1', '--data-dir', data, '--work-times'];
+    if (dt) args.push('--fixed-dt', dt.toFixed(6));
+    const r = childProcess.spawnSync(bin, args, {encoding: 'utf8', timeout: 60000});
     const m = /work per frame over (\d+) frames: mean ([\d.]+) ms \(engine step ([\d.]+) ms\)/.exec(r.stderr || '');
     if (!m) return {error: `no work line from ${bin} (status ${r.status}): ${(r.stderr || '').slice(-300)}`};
     return {frames: Number(m[1]), work: Number(m[2]), step: Number(m[3])};
@@ -120,7 +123,8 @@ function nativeWork(bin) {
 function recorder() {
   const probe = (button) => {
     const M = window.Module;
-    if (!M || typeof M._ll_state !== 'function') return null;
+    // Before the runtime is up (calledRun) the exports exist but cannot be called yet.
+    if (!M || !M.calledRun || typeof M._ll_state !== 'function') return null;
     let text;
     if (typeof M.ccall === 'function') {
       text = M.ccall('ll_state', 'string', ['string'], [button || '']);
@@ -306,7 +310,7 @@ async function play(o, url) {
       const secs = (runEndT - runStartT) / 1000;
       const work = (runEnd.work.totalMs - runStart.work.totalMs) / (runEnd.work.frames - runStart.work.frames);
       const step = (runEnd.work.totalStepMs - runStart.work.totalStepMs) / (runEnd.work.frames - runStart.work.frames);
-      o.web = {fps: frames / secs, work, step, frames, secs};
+      o.web = {fps: frames / secs, work, step, frames, secs, dt: secs / frames};
       figure('frames a second in the run', `${fmt(frames / secs, 1)} (${frames} frames in ${fmt(secs, 1)} s, ` +
              `${WIDTH}x${HEIGHT} CSS px at device scale ${o.dpr})`);
     }
@@ -316,6 +320,15 @@ async function play(o, url) {
     check('the end panel shows its button', s && s.button && s.button.onTop,
           `status ${s && s.status}, button ${JSON.stringify(s && s.button)}`);
     s = await game.until((s) => s.level > before.level && s.recordSaves > 0, 10);
+    // Coins still in the air land after the end's save: wait until the record stops changing, as a
+    // player who reads the panel before closing the page would.
+    for (let still = 0, last = JSON.stringify(s && s.record); s && still < 3 && Date.now() < deadlineAt;) {
+      await new Promise((r) => setTimeout(r, 500));
+      s = await game.state();
+      const now = JSON.stringify(s && s.record);
+      still = now === last ? still + 1 : 0;
+      last = now;
+    }
     const earned = s ? s.record.Money - before.record.Money : NaN;
     check('the level is saved with money earned', s && s.level > before.level && earned > 0,
           s ? `level ${before.level} -> ${s.level}, record money ${fmt(before.record.Money, 0)} -> ${fmt(s.record.Money, 0)}, ` +
@@ -358,6 +371,7 @@ async function main() {
     server = await serve(o.dir);
     url = `http://127.0.0.1:${server.address().port}/`;
     const size = downloadSize(o.dir);
+    figure('machine', `${os.cpus().length} processors, load average ${os.loadavg().map((x) => fmt(x, 1)).join(' ')}`);
     figure('download', `${fmt(size.gz / 1e6)} MB compressed (gzip -9), ${fmt(size.raw / 1e6)} MB raw: ${size.parts.join(', ')}`);
   }
   if (o.shots) fs.mkdirSync(o.shots, {recursive: true});
@@ -369,14 +383,14 @@ async function main() {
     if (server) server.close();
   }
   if (o.native && o.web) {
-    const n = nativeWork(o.native);
-    if (n.error) {
-      figure('native work', n.error);
-    } else {
-      // Headless has no renderer: its work is the engine's step alone.
-      figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms, render submit ` +
-             `${fmt(o.web.work - o.web.step, 3)} ms), native headless ${fmt(n.step, 3)} ms over ${n.frames} frames; ` +
-             `web/native ${fmt(o.web.work / n.step, 2)}x with the render submit, ${fmt(o.web.step / n.step, 2)}x for the step`);
+    // Headless has no renderer: its work is the engine's step alone.
+    figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms, render submit ` +
+           `${fmt(o.web.work - o.web.step, 3)} ms)`);
+    for (const [name, dt] of [['native headless at 1/60 s a frame', 0], [`native headless at the page's ${fmt(o.web.dt, 4)} s a frame`, o.web.dt]]) {
+      const n = nativeWork(o.native, dt);
+      if (n.error) figure(name, n.error);
+      else figure(name, `${fmt(n.step, 3)} ms over ${n.frames} frames; web/native ${fmt(o.web.work / n.step, 2)}x ` +
+                        `with the render submit, ${fmt(o.web.step / n.step, 2)}x for the step alone`);
     }
   } else if (o.web) {
     figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms)`);
