@@ -24,9 +24,11 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_ll_hdr}")
 include_directories(SYSTEM "${_ll_hdr}")
 
-# The game throws (content errors, save errors) and catches: wasm exceptions, not aborts.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# The game throws (content errors, save errors) and catches: wasm exceptions, not aborts. A routine
+# that awaits another hands over to it with a tail call (clang lowers the coroutine transfer so),
+# which needs wasm's tail calls (every current browser: Chrome 112, Firefox 121, Safari 18.2).
+add_compile_options(-fwasm-exceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 # ll_add_library for the page: an object library, remembered so the page links every one.
 function(ll_add_library name)

@@ -24,7 +24,7 @@ jobs="${LL_JOBS:-$(nproc)}"
 # -O2 for the code and the wasm optimiser: -O3 makes a bigger page for no faster frame.
 emcmake cmake -S "$root" -B "$root/build/web-obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DLL_UNITY="${LL_WEB_UNITY:-ON}" \
   -DLL_WEB_OUTPUT="$root/build/web" >/dev/null
 cmake --build "$root/build/web-obj" -j "$jobs" --target lumberlane
 echo "web: the page is in build/web/ ($(du -sh "$root/build/web" | cut -f1))" >&2

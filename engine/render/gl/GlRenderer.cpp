@@ -167,6 +167,10 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, stride, (const void*)12);
     glEnableVertexAttribArray(gl::kUV);
     glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, (const void*)24);
+    // Every batch streams its instances into the one instance buffer: the mesh's vertex array
+    // points at it once, so a draw only refills it (in a browser each GL call costs a trip out of wasm).
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    SetInstanceAttribs(0);
     glBindVertexArray(0);
     g.version = mesh.version();
     return g;
@@ -220,7 +224,6 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
-        SetInstanceAttribs(0);
         if (!depthOnly) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
