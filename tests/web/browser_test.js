@@ -208,8 +208,15 @@ async function openPage(browser, url, dpr, deadlineAt, consoleLines) {
   return {page, game: new Game(page, deadlineAt), start};
 }
 
+// Page time counts from the navigation's start.
+function menuTime(ll) {
+  return ll.menuAt === null ? `not recorded (${ll.error || 'no error'})` : `${fmt(ll.menuAt / 1000)} s`;
+}
+
 async function waitForMenu(game, label) {
   const s = await game.until((s) => s.status === 'Start' && s.button && s.button.onTop, 40, 'PLAY');
+  // The recorder looks once an animation frame: give it the frame that follows.
+  await game.page.waitForFunction(() => window.__ll && window.__ll.menuAt !== null, {timeout: 3000}).catch(() => {});
   const ll = await game.page.evaluate(() => window.__ll);
   const seen = ll.seen.map((x) => `${x.scene}/${x.status}`).join(' > ');
   check(`${label}: the menu comes up with PLAY to tap`, s && s.status === 'Start' && s.button && s.button.onTop,
@@ -242,8 +249,7 @@ async function play(o, url) {
     if (!menu.s || menu.s.status !== 'Start') return;
     const loadingSeen = menu.ll.seen.some((x) => x.status === 'Load' || x.scene === 'Loading');
     check('the loading scene runs before the menu', loadingSeen, `passed ${menu.seen}`);
-    const menuMs = menu.ll.menuAt;  // page time counts from the navigation's start
-    figure('navigation to menu', `${fmt(menuMs / 1000)} s (${fmt((Date.now() - start) / 1000)} s by the test's clock)`);
+    figure('navigation to menu', `${menuTime(menu.ll)} (${fmt((Date.now() - start) / 1000)} s by the test's clock)`);
     const box = (await game.toPage(menu.s, 0, 0)).box;
     check('the canvas fills the portrait page', box.width >= WIDTH - 1 && box.height >= HEIGHT - 1 &&
           menu.s.screen.height > menu.s.screen.width,
@@ -265,7 +271,7 @@ async function play(o, url) {
     const fingerY = HEIGHT * 0.7;
     let fingerX = WIDTH / 2, dir = 1, sides = [];
     await page.touchscreen.touchStart(fingerX, fingerY);
-    let shotRun = false, shotHouse = false, houseSeen = null, steps = 0, mid = null;
+    let shotRun = false, shotHouse = 0, houseSeen = null, steps = 0, mid = null;
     for (;;) {
       s = await game.state();
       if (!s || s.status !== 'Playing' || Date.now() > deadlineAt) break;
@@ -282,9 +288,11 @@ async function play(o, url) {
         shotRun = true;
         if (o.shots) await page.screenshot({path: path.join(o.shots, 'web-run.png')});
       }
-      if (s.house && s.house.progress > 0.3 && !shotHouse) {
+      // The house picture once a good part of it stands (a third, then again at two thirds).
+      const shots = s.house ? [0.33, 0.66].filter((p) => s.house.progress >= p).length : 0;
+      if (shots > shotHouse) {
         houseSeen = s;
-        shotHouse = true;
+        shotHouse = shots;
         if (o.shots) await page.screenshot({path: path.join(o.shots, 'web-house.png')});
       }
       if (s.house && s.house.progress > 0 && !houseSeen) houseSeen = s;
@@ -343,7 +351,7 @@ async function play(o, url) {
     check('the save survives a reload', again.s && again.s.level === saved.level &&
           again.s.record.Money === saved.record.Money,
           again.s ? `level ${again.s.level} (saved ${saved.level}), money ${again.s.record.Money} (saved ${saved.record.Money})` : 'no state');
-    figure('reload to menu', `${fmt(again.ll.menuAt / 1000)} s`);
+    figure('reload to menu', menuTime(again.ll));
 
     // And so does a browser restart on the same profile.
     await browser.close();
