@@ -61,13 +61,27 @@ json RunValues() {
     return r;
 }
 
-json HouseProgress() {
+json Point(eng::Vec3 p) { return json::array({p.x, p.y, p.z}); }
+
+// The house's progress, and where its placed pieces stand on average: around the house, unless
+// something sends them off to one side.
+json HouseProgress(eng::Engine& engine) {
     const House* house = House::Instance();
     if (!house) return nullptr;
+    eng::Vec3 sum{0, 0, 0};
+    int placed = 0;
+    for (const HousePiece* piece : engine.FindObjectsOfType<HousePiece>())
+        if (piece->placed) {
+            sum = sum + piece->transform().position();
+            ++placed;
+        }
     return {{"progress", house->BuildPercent()},
             {"building", house->IsBuilding()},
             {"started", house->buildingStarted},
-            {"pieces", house->totalPieceCount}};
+            {"pieces", house->totalPieceCount},
+            {"position", Point(house->transform().position())},
+            {"placed", placed},
+            {"placedCentre", placed ? Point(sum * (1.0f / float(placed))) : json(nullptr)}};
 }
 
 json Work() {
@@ -120,7 +134,7 @@ std::string StateJson(eng::Engine& engine, const std::string& button) {
     s["record"] = Record();
     s["recordSaves"] = BA::recordSaves;
     s["run"] = RunValues();
-    s["house"] = HouseProgress();
+    s["house"] = HouseProgress(engine);
     s["frame"] = engine.time().frameCount;
     s["time"] = engine.time().unscaledTime;
     s["work"] = Work();

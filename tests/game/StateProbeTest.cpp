@@ -138,6 +138,12 @@ TEST_F(StateProbeTest, TheRunsValuesMoveUnderTheAutoplay) {
     EXPECT_GT(mid["frame"].get<long>(), start["frame"].get<long>());
     EXPECT_TRUE(end["status"] == "Win" || end["status"] == "Lose") << end.dump();
     EXPECT_GT(mostHouse, 0) << "the house never grew";
+    // Placed pieces stand around the house.
+    ASSERT_TRUE(end["house"].is_object()) << end.dump();
+    const json& house = end["house"];
+    ASSERT_TRUE(house["placedCentre"].is_array()) << house.dump();
+    for (int axis : {0, 2})
+        EXPECT_NEAR(house["placedCentre"][axis].get<double>(), house["position"][axis].get<double>(), 6) << house.dump();
     EXPECT_EQ(end["level"], 1) << end.dump();
     EXPECT_GT(end["record"]["Money"].get<double>(), 0) << "the saved record holds no money: " << end.dump();
     ASSERT_TRUE(end["run"].is_object()) << end.dump();

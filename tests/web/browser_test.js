@@ -311,6 +311,13 @@ async function play(o, url) {
     check('the house is built while the finger is held', houseSeen && houseSeen.house.progress > 0,
           houseSeen ? `progress ${fmt(houseSeen.house.progress)} at frame ${houseSeen.frame}` :
                       `no house progress (house ${JSON.stringify(runEnd && runEnd.house)})`);
+    // Pieces placed stand around the house (a miscompiled tween once sent them off to one side).
+    const h = houseSeen && houseSeen.house;
+    const off = h && h.placedCentre ? Math.max(Math.abs(h.placedCentre[0] - h.position[0]),
+                                               Math.abs(h.placedCentre[2] - h.position[2])) : NaN;
+    check('the placed pieces stand around the house', off < 6,
+          h ? `${h.placed} placed, their centre ${JSON.stringify(h.placedCentre && h.placedCentre.map((x) => +x.toFixed(2)))}, ` +
+              `the house at ${JSON.stringify(h.position.map((x) => +x.toFixed(2)))}` : 'no house seen');
     check('the run ends won or lost', runEnd && (runEnd.status === 'Win' || runEnd.status === 'Lose'),
           `status ${runEnd && runEnd.status} after ${steps} steering steps`);
     if (runEnd && runEnd.frame > runStart.frame) {
