@@ -271,7 +271,7 @@ async function play(o, url) {
     const fingerY = HEIGHT * 0.7;
     let fingerX = WIDTH / 2, dir = 1, sides = [];
     await page.touchscreen.touchStart(fingerX, fingerY);
-    let shotRun = false, shotHouse = 0, houseSeen = null, steps = 0, mid = null;
+    let quiet = null, shotRun = false, shotHouse = 0, houseSeen = null, steps = 0, mid = null;
     for (;;) {
       s = await game.state();
       if (!s || s.status !== 'Playing' || Date.now() > deadlineAt) break;
@@ -283,6 +283,18 @@ async function play(o, url) {
         sides.push(s.side);
       }
       ++steps;
+      // A quiet stretch for the speed figures: the finger held still and the page left alone (the
+      // test's own reads and touch moves cost the page's main thread time).
+      if (!quiet && s.distance - runStart.distance > 10) {
+        const t0 = await page.evaluate(() => performance.now());
+        await new Promise((r) => setTimeout(r, 4000));
+        const q = await game.state();
+        const t1 = await page.evaluate(() => performance.now());
+        const frames = q.frame - s.frame, works = q.work.frames - s.work.frames;
+        quiet = {fps: frames / ((t1 - t0) / 1000), frames, secs: (t1 - t0) / 1000,
+                 work: (q.work.totalMs - s.work.totalMs) / works, step: (q.work.totalStepMs - s.work.totalStepMs) / works};
+        continue;
+      }
       if (!shotRun && s.distance - runStart.distance > 30) {
         mid = s;
         shotRun = true;
@@ -326,8 +338,10 @@ async function play(o, url) {
       const work = (runEnd.work.totalMs - runStart.work.totalMs) / (runEnd.work.frames - runStart.work.frames);
       const step = (runEnd.work.totalStepMs - runStart.work.totalStepMs) / (runEnd.work.frames - runStart.work.frames);
       o.web = {fps: frames / secs, work, step, frames, secs, dt: secs / frames};
-      figure('frames a second in the run', `${fmt(frames / secs, 1)} (${frames} frames in ${fmt(secs, 1)} s, ` +
-             `${WIDTH}x${HEIGHT} CSS px at device scale ${o.dpr})`);
+      figure('frames a second in the run', `${fmt(frames / secs, 1)} over the whole run while the test steers ` +
+             `(${frames} frames in ${fmt(secs, 1)} s), ${quiet ? fmt(quiet.fps, 1) : 'n/a'} in a quiet ` +
+             `${quiet ? fmt(quiet.secs, 1) : '?'} s with the finger held (${WIDTH}x${HEIGHT} CSS px at device scale ${o.dpr})`);
+      if (quiet) figure('work per frame in the quiet stretch', `${fmt(quiet.work, 3)} ms (engine step ${fmt(quiet.step, 3)} ms)`);
     }
 
     // The end panel, and the record it saved.
