@@ -48,13 +48,14 @@ endfunction()
 function(ll_web_page target)
   get_property(libs GLOBAL PROPERTY LL_WEB_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${libs})
+  target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/app/lumberlane/web/WebFileExchange.cpp")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${LL_WEB_OUTPUT}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
     # SDL's sound asks for these runtime helpers (a file: their names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/lumberlane/web/library-funcs.json"
-    "-sEXPORTED_FUNCTIONS=['_main','_ll_storage_ready','_ll_web_work_ms']"
+    "-sEXPORTED_FUNCTIONS=['_main','_ll_storage_ready','_ll_web_work_ms','_ll_file_chosen']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/lumberlane/web/storage.js")

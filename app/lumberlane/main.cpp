@@ -96,6 +96,8 @@ void PageFrame() {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+void UseWebFileExchange();  // web/WebFileExchange.cpp: downloads and the browser's file picker
+
 extern "C" EMSCRIPTEN_KEEPALIVE void ll_storage_ready() { ThePage().ready = true; }
 extern "C" EMSCRIPTEN_KEEPALIVE double ll_web_work_ms() { return ThePage().meanMs; }
 #endif
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     if (o.dataDir) eng::DataFolder::Set(*o.dataDir);
 #ifdef __EMSCRIPTEN__
     ThePage().options = o;
+    UseWebFileExchange();
     const std::string folder = (o.dataDir ? *o.dataDir : eng::DataFolder::Default()).string();
     EM_ASM({ Module.openDataFolder(UTF8ToString($0)); }, folder.c_str());
     // Never returns: the browser calls PageFrame once per animation frame from here on.

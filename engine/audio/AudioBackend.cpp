@@ -95,8 +95,9 @@ private:
 // On a machine without a sound card ALSA prints its own error lines while SDL probes it; SDL
 // reports the same failure through SDL_GetError, which the one log line of the mixer shows. The
 // handler is set on the library SDL is about to load (dlopen hands both the same copy).
-#ifdef __EMSCRIPTEN__
-void SilenceAlsaErrors() {}  // the browser's sound has no ALSA to load
+// A browser has no ALSA, and a web build no dlopen.
+#if defined(__EMSCRIPTEN__)
+void SilenceAlsaErrors() {}
 #else
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsaErrors() {

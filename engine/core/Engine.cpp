@@ -10,6 +10,7 @@
 
 #include "engine/core/Clone.h"
 #include "engine/core/Content.h"
+#include "engine/core/FileExchange.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -109,6 +110,8 @@ void Engine::Step(float dt) {
     t.time += t.deltaTime;
 
     input_.BeginFrame();
+    // Files the player handed over since the last frame (an import) arrive before anything runs.
+    FileExchange::RunDeliveries();
     Timed("Starts", [&] { RunStarts(); });
 
     // Fixed steps accumulate scaled time; the small tolerance keeps 0.04 s at 0.02 s steps at two.

@@ -1,10 +1,11 @@
 #pragma once
 // The running world: scenes, the frame loop and its hook order, time, input, routines, systems.
 //
-// Frame order: input, Start of new components, fixed steps (each: FixedUpdate, systems' fixed step
-// such as physics and contacts, routines waiting on a fixed step), Update, invokes and routines,
-// systems' animate step, LateUpdate, systems' render step, end-of-frame routines, deferred
-// destruction, scene loads. Within each systems' step the systems go in the order of SystemOrder.
+// Frame order: input, files the player handed over (FileExchange), Start of new components, fixed
+// steps (each: FixedUpdate, systems' fixed step such as physics and contacts, routines waiting on a
+// fixed step), Update, invokes and routines, systems' animate step, LateUpdate, systems' render
+// step, end-of-frame routines, deferred destruction, scene loads. Within each systems' step the
+// systems go in the order of SystemOrder.
 //
 // Activation: when a subtree becomes active (scene load, Instantiate, SetActive) every object in it
 // reports activeInHierarchy before the first Awake/OnEnable of the subtree; the hooks then run in

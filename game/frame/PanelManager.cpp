@@ -10,13 +10,14 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Dropdown.h"
+#include "game/common/SoundManager.h"
 #include "game/frame/BA.h"
 #include "game/frame/Defines.h"
 #include "game/frame/Economy.h"
 #include "game/frame/HouseScenes.h"
 #include "game/frame/Publisher.h"
+#include "game/frame/SaveTransfer.h"
 #include "game/saves/SaveRanges.h"
-#include "game/common/SoundManager.h"
 
 namespace BaseAssets {
 PanelManager* PanelManager::manager() { return eng::StaticInstance<PanelManager>::Get(); }
@@ -136,6 +137,10 @@ void PanelManager::DeleteSave() {
     ReloadScene();
 }
 
+void PanelManager::ExportSave() { SaveTransfer::Export(); }
+
+void PanelManager::ImportSave() { SaveTransfer::Import(); }
+
 void PanelManager::LoadSceneUsingHouseIndex() {
     const int sceneCount = int(eng::Engine::Current().buildList().size());
     if (sceneCount < 2) {
@@ -205,6 +210,8 @@ LL_REFLECT_NAMED(PanelManager, "PanelManager") {
     r.Method("SaveAndReloadScene", &PanelManager::SaveAndReloadScene);
     r.Method("NextScene", &PanelManager::NextScene);
     r.Method("DeleteSave", &PanelManager::DeleteSave);
+    r.Method("ExportSave", &PanelManager::ExportSave);
+    r.Method("ImportSave", &PanelManager::ImportSave);
     r.Method("LoadSceneUsingHouseIndex", &PanelManager::LoadSceneUsingHouseIndex);
     r.Method("SkipLevelUsingHouseIndex", &PanelManager::SkipLevelUsingHouseIndex);
     r.Method("Earn", &PanelManager::Earn);

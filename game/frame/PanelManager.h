@@ -38,6 +38,10 @@ public:
     void SaveAndReloadScene();
     void NextScene();
     void DeleteSave();
+    // A copy of the save for the player (a download in a browser), and a save the player brings
+    // back, checked before it replaces the progress (SaveTransfer).
+    void ExportSave();
+    void ImportSave();
     // The scenes level system's next scene: the one the house being built sends the player to,
     // stored in the record (and saved) before the fade starts.
     void LoadSceneUsingHouseIndex();

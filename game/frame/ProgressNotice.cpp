@@ -1,5 +1,7 @@
 #include "game/frame/ProgressNotice.h"
 
+#include <utility>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Image.h"
@@ -7,13 +9,32 @@
 #include "game/frame/BA.h"
 
 namespace BaseAssets {
+namespace {
+struct Pending {
+    std::string notice;
+    std::uint64_t after = 0;  // shown by a notice whose start number is above this
+};
+Pending& NextScene() {
+    static Pending p;
+    return p;
+}
+std::uint64_t& StartCount() {
+    static std::uint64_t n = 0;
+    return n;
+}
+}  // namespace
+
+void ProgressNotice::TellInNextScene(std::string notice) { NextScene() = {std::move(notice), StartCount()}; }
 
 void ProgressNotice::Start() {
+    startNumber_ = ++StartCount();
     Show(false);
     Update();
 }
 
 void ProgressNotice::Update() {
+    if (Pending& next = NextScene(); !next.notice.empty() && startNumber_ > next.after)
+        BA::progressNotice = std::exchange(next.notice, {});
     if (BA::progressNotice.empty()) return;
     if (eng::Text* t = label.get()) t->SetText(BA::progressNotice);
     BA::progressNotice.clear();  // told once; the next scene's notice stays quiet

@@ -3,12 +3,23 @@
 // the game calls persistDataFolder, which writes the folder back (one write at a time, and one more
 // when a save came in meanwhile, so the last save always reaches the storage).
 Module.openDataFolder = function (folder) {
-  FS.mkdirTree(folder);
-  FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, function (err) {
-    if (err) console.error('lumberlane: cannot read the saved games from the browser storage: ' + err);
-    Module.dataFolder = folder;
-    Module._ll_storage_ready();
+  const open = function (held) {
+    // held false: another tab of this browser plays on the same storage; this one must not write
+    // its copy over that one's saves (the game says so and stops, as a second game on a folder does).
+    Module.dataFolderHeld = held;
+    FS.mkdirTree(folder);
+    FS.mount(IDBFS, {}, folder);
+    FS.syncfs(true, function (err) {
+      if (err) console.error('lumberlane: cannot read the saved games from the browser storage: ' + err);
+      Module.dataFolder = folder;
+      Module._ll_storage_ready();
+    });
+  };
+  if (!navigator.locks) return open(true);
+  navigator.locks.request('lumberlane:' + folder, {ifAvailable: true}, function (lock) {
+    open(lock !== null);
+    // Held for as long as the page lives.
+    if (lock) return new Promise(function () {});
   });
 };
 
@@ -25,15 +36,16 @@ Module.openDataFolder = function (folder) {
     });
   }
   Module.persistDataFolder = function () {
+    if (Module.dataFolderHeld === false) return;
     if (writing) again = true;
     else write();
   };
 })();
 
 // Files to and from the player's device (the save's export and import). Download: the file at
-// `path` of the page's file system is offered as `name`. Upload: the player picks a file; its bytes
-// are written to `path`, then the game's callback `done(ok)` runs (ok 0 when nothing was chosen or
-// the file could not be read).
+// `path` of the page's file system is offered as `name`. Upload: the player picks a file, which is
+// written to `path` (its name to `path`.name); then `done(code)` runs: 1 written, 0 nothing chosen, -1 the file could not be
+// read, -2 it is larger than `limit` bytes (not read).
 Module.downloadFile = function (path, name) {
   const bytes = FS.readFile(path);
   const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
@@ -45,24 +57,26 @@ Module.downloadFile = function (path, name) {
   a.remove();
   setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
 };
-Module.uploadFile = function (path, done) {
+Module.uploadFile = function (path, limit, done) {
   const input = document.createElement('input');
   input.type = 'file';
   input.style.display = 'none';
   let answered = false;
-  const answer = function (ok) {
+  const answer = function (code) {
     if (answered) return;
     answered = true;
     input.remove();
-    done(ok);
+    done(code);
   };
   input.addEventListener('change', function () {
     const file = input.files && input.files[0];
     if (!file) return answer(0);
+    FS.writeFile(path + '.name', file.name);
+    if (file.size > limit) return answer(-2);
     file.arrayBuffer().then(function (buffer) {
       FS.writeFile(path, new Uint8Array(buffer));
       answer(1);
-    }, function () { answer(0); });
+    }, function () { answer(-1); });
   });
   input.addEventListener('cancel', function () { answer(0); });
   document.body.appendChild(input);
