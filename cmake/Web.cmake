@@ -27,7 +27,11 @@ include_directories(SYSTEM "${_ll_hdr}")
 # The game throws (content errors, save errors) and catches: wasm exceptions, not aborts. A routine
 # that awaits another hands over to it with a tail call (clang lowers the coroutine transfer so),
 # which needs wasm's tail calls (every current browser: Chrome 112, Firefox 121, Safari 18.2).
-add_compile_options(-fwasm-exceptions -mtail-call)
+# Only those: clang 14 also turns ordinary calls into wasm tail calls, and one that passes a struct
+# by value (DoJump's end point, a Vec3 in the caller's stack frame) then reads it after the frame
+# is gone, so the house's pieces jumped to the wrong place. -fno-optimize-sibling-calls keeps the
+# coroutine hand-overs, which must be tail calls, and leaves every other call a plain call.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 # ll_add_library for the page: an object library, remembered so the page links every one.

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/WorkMeter.h"
 #include "engine/math/Random.h"
 
 #ifndef LL_VERSION
@@ -78,6 +79,8 @@ std::string UsageText() {
            "  --report FILE       with --autoplay: write one JSON line per finished level (won or lost\n"
            "                      and why, seconds, money and materials earned, house and upgrade costs)\n"
            "  --buy-upgrades      with --autoplay: at the menu, buy the cheapest upgrade while money pays it\n"
+           "  --work-times        at exit, print the mean and slowest work per frame (engine step and\n"
+           "                      render submit, in ms, without the wait for the display)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -108,6 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         else if (a == "--buy-upgrades")
             o.buyUpgrades = true;
+        else if (a == "--work-times")
+            o.workTimes = true;
         else if (a == "--levels") {
             std::int64_t n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
@@ -343,10 +348,13 @@ bool AppSession::Step() {
         st.last = now;
         if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
     }
+    const double workStart = WorkMeter::NowMs();
     engine.Step(dt);
+    const double stepEnd = WorkMeter::NowMs();
     if (st.record)
         for (const auto& e : engine.input().frameEvents()) st.record << FormatScriptEvent({frame, e}) << "\n";
     if (window) window->Present(engine);
+    WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
     for (; st.nextShot < o.screenshotsAt.size() && o.screenshotsAt[st.nextShot].frame <= frame; ++st.nextShot)
         if (!window->Screenshot(o.screenshotsAt[st.nextShot].file)) {
             std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[st.nextShot].file.string()
@@ -371,6 +379,16 @@ int AppSession::Finish() {
     const auto& window = st.window;
     const auto& driver = st.driver;
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
+    if (o.workTimes) {
+        const WorkMeter& m = WorkMeter::Global();
+        const double n = double(std::max<std::size_t>(m.frames(), 1));
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(3);
+        line << "lumberlane: work per frame over " << m.frames() << " frames: mean " << m.totalMs() / n
+             << " ms (engine step " << m.totalStepMs() / n << " ms), slowest " << m.maxMs() << " ms\n";
+        std::cerr << line.str();
+    }
 
     int status = driver ? driver->ExitStatus() : 0;
     if (st.atFailed) status = 1;

@@ -32,6 +32,7 @@ struct AppOptions {
     std::optional<std::int64_t> levels;  // with --autoplay: quit after this many finished levels
     std::optional<std::filesystem::path> report;  // with --autoplay: one JSON line per finished level
     bool buyUpgrades = false;                     // with --autoplay: buy what the money pays at the menu
+    bool workTimes = false;  // print the frames' own work time (step and render submit) at exit
 };
 
 struct ParseResult {
