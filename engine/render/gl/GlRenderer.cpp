@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <tuple>
 
 #include "engine/core/Object.h"
@@ -876,6 +879,15 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     world.stats = stats_;
     if (frame_ % 120 == 0) Evict();
+    // A scene's first frames upload its meshes and make the driver build its shader variants,
+    // which takes a lot of memory for a moment; once a second has passed without uploads, what
+    // was freed goes back to the system instead of staying in the process for the whole level.
+    if (stats_.meshUploads || stats_.textureUploads) lastUpload_ = frame_;
+    if (lastUpload_ && frame_ - lastUpload_ == 60) {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 }
 
 }  // namespace eng

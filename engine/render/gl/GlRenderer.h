@@ -120,6 +120,7 @@ private:
     std::vector<Instance> scratch_;
     std::vector<GpuCanvas> canvasSlots_;  // one per entry of the render world's canvas lists
     long frame_ = 0;
+    long lastUpload_ = 0;  // the last frame that sent meshes or textures
     RenderWorld::Stats stats_;
 };
 
