@@ -3,7 +3,11 @@
 // drawing), and in a 720x1280 window on software OpenGL under a private Xvfb. Reports the median
 // and 99th percentile frame and each engine system's share of the frame, so the two can be
 // compared in one run (the window at 720x1280 and at 360x640). A level whose road has no house to
-// build ends two seconds past the finish.
+// build ends two seconds past the finish. In a window the frames are also counted by kind (meshes
+// or textures sent, the still shadow map drawn again, a canvas sent, nothing but the view), each
+// kind with its median and its frames over 25 ms; LL_BENCH_FRAMES=PREFIX writes every frame's time
+// and kind to PREFIX-WxH.txt. BM_WindowAgainstBareReplay (at the end) sets the window against a bare
+// OpenGL loop drawing the same frames.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
