@@ -368,3 +368,45 @@ TEST_F(WorldDraw, ShadowsStayWithACasterThatSettlesWhileAnotherMoves) {
     EXPECT_TRUE(shaded(*shot, {-2, 0, 2}));
     EXPECT_TRUE(shaded(*shot, runner->transform().position()));
 }
+
+// Spheres cast through a coarser proxy: the shadow covers the same ground as the full sphere's.
+TEST_F(WorldDraw, ASphereCastsTheShadowOfItsOutline) {
+    const auto shadowSamples = [&](std::shared_ptr<Mesh> sphere) {
+        Engine engine;
+        engine.screenWidth = kW;
+        engine.screenHeight = kH;
+        Object* camObj = engine.CreateObject("Camera");
+        camObj->tag = "MainCamera";
+        camObj->transform().SetPosition({0, 10, -8});
+        camObj->transform().SetEulerAngles({50, 0, 0});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        Object* sun = engine.CreateObject("Sun");
+        sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+        sun->AddComponent<Light>()->shadowStrength = 1;
+        engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+        Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+        Shape(engine, "Crown", std::move(sphere), {-1, 2, 4}, Color::red())->transform().SetLocalScale({3, 3, 3});
+        auto shot = Frames(engine, 2);
+        if (!shot) return -1;
+        // Ground points right of the crown (where its shadow falls, away from the sun), shaded or not.
+        const int lit = shot->GetPixel(int(cam->WorldToScreenPoint({-4, 0, 0}).x),
+                                       int(cam->WorldToScreenPoint({-4, 0, 0}).y)).g;
+        int shaded = 0;
+        for (float z = 1; z <= 7; z += 0.1f)
+            for (float x = 0.6f; x <= 5; x += 0.1f) {
+                const Vec3 p = cam->WorldToScreenPoint({x, 0, z});
+                if (shot->GetPixel(int(p.x), int(p.y)).g + 60 < lit) ++shaded;
+            }
+        return shaded;
+    };
+    auto full = Mesh::Sphere();
+    ASSERT_TRUE(full->shadowProxy);
+    EXPECT_LT(full->shadowProxy->triangleCount() * 3, full->triangleCount());
+    const int withProxy = shadowSamples(full);
+    auto exact = Mesh::Sphere();
+    exact->shadowProxy = nullptr;
+    const int withoutProxy = shadowSamples(exact);
+    ASSERT_GT(withoutProxy, 150) << "the full sphere's shadow is on the ground";
+    EXPECT_NEAR(withProxy, withoutProxy, withoutProxy * 0.05) << withProxy << " against " << withoutProxy;
+}

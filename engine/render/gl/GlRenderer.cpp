@@ -465,6 +465,8 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         // the square moves.
         const bool reachesView = movingBox.Visible(b) && seen.VisibleSwept(b, dir, kCasterReach);
         if (isMoving && !reachesView) continue;
+        // What goes into the maps: the mesh's shadow proxy where it has one.
+        const Mesh* drawn = mesh->shadowProxy && mesh->subMeshCount() == 1 ? mesh->shadowProxy.get() : mesh;
         uint64_t drawnSlots = 0;  // a still caster turning transparent changes the still map too
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
@@ -473,13 +475,13 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
             Instance inst;
             FillInstance(&inst, model, m);
             if (isMoving) {
-                add(movingIndex, moving, mesh, s, inst);
+                add(movingIndex, moving, drawn, s, inst);
             } else if (inStill) {
-                add(stillIndex, still, mesh, s, inst);
+                add(stillIndex, still, drawn, s, inst);
             } else {
-                add(settledIndex, settled, mesh, s, inst);
-                if (reachesView) add(settledSeenIndex, settledSeen, mesh, s, inst);
-                settledTriangles += mesh->GetSubMesh(s).indexCount / 3;
+                add(settledIndex, settled, drawn, s, inst);
+                if (reachesView) add(settledSeenIndex, settledSeen, drawn, s, inst);
+                settledTriangles += drawn->GetSubMesh(s).indexCount / 3;
             }
         }
         const uint64_t term = Mix(key ^ Mix(mesh->version() ^ Mix(drawnSlots)));
