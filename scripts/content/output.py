@@ -3,7 +3,10 @@ differ from what is on disk. With --check nothing is written; the status is 1 wh
 change, so a stale asset or a generator edit that was not rerun is caught.
 
 JSON is written compactly: an array or object that fits on one line within WIDTH characters (its
-indent included) stays on one line, larger ones open one entry a line, one space deeper."""
+indent included) stays on one line, larger ones open one entry a line, one space deeper. A record
+(an object whose values are all scalars or vectors of up to four numbers, such as a placed template
+instance with its name, position, rotation and scale) stays on one line up to RECORD_WIDTH: content
+places thousands of them, and one a line keeps the files short and easy to read."""
 import json
 import os
 import sys
@@ -11,17 +14,28 @@ import sys
 from content.builders import ASSETS
 
 WIDTH = 110
+RECORD_WIDTH = 160
 
 
 def _flat(value):
     return json.dumps(value, separators=(", ", ": "))
 
 
+def _vector(value):
+    return isinstance(value, list) and len(value) <= 4 and all(
+        isinstance(x, (int, float)) and not isinstance(x, bool) for x in value)
+
+
+def _record(value):
+    return isinstance(value, dict) and all(not isinstance(v, (dict, list)) or _vector(v) for v in value.values())
+
+
 def _lines(value, indent, lead, tail, out):
     """Appends the lines of `value`, the first prefixed by lead (a key) and the last followed by tail."""
     pad = " " * indent
     flat = _flat(value)
-    if not isinstance(value, (dict, list)) or not value or indent + len(lead) + len(flat) + len(tail) <= WIDTH:
+    width = RECORD_WIDTH if _record(value) else WIDTH
+    if not isinstance(value, (dict, list)) or not value or indent + len(lead) + len(flat) + len(tail) <= width:
         out.append(pad + lead + flat + tail)
         return
     if isinstance(value, dict):

@@ -101,10 +101,31 @@ class House:
 
     @staticmethod
     def piece(group, kind, mesh, position, scale, rotation=None, material=None):
-        o = visual("%s %d" % (group["name"], len(group["children"]) + 1), mesh, material or KIND_MATERIAL[kind],
-                   position, scale, rotation)
-        o["components"].insert(0, {"type": "HousePiece", "fields": {"_sourceType": kind}})
+        o = {"name": "%s %d" % (group["name"], len(group["children"]) + 1),
+             "template": piece_template(kind, mesh, material or KIND_MATERIAL[kind]), "position": r4(position)}
+        if rotation is not None:
+            o["rotation"] = r4(rotation)
+        o["scale"] = r4(scale)
         group["children"].append(o)
+
+
+# Every house piece is an instance of one of these: a HousePiece of a material drawn with one mesh
+# and one look. {template name: (material, mesh, look)}, filled as the houses are built.
+PIECES = {}
+
+
+def piece_template(kind, mesh, material):
+    look = material.rsplit("/", 1)[1]
+    name = "Templates/Houses/Pieces/" + ("" if KIND_MATERIAL[kind] == material else kind) + look + mesh
+    PIECES[name] = (kind, mesh, material)
+    return name
+
+
+def piece_template_file(name, kind, mesh, material):
+    return {"template": {"name": name.rsplit("/", 1)[1], "components": [
+        {"type": "HousePiece", "fields": {"_sourceType": kind}},
+        {"type": "MeshFilter", "fields": {"mesh": mesh}},
+        {"type": "MeshRenderer", "fields": {"materials": [material]}}]}}
 
 
 def build_house(name, level_array, width, depth, rows, floor, walls, roof, roof_material=None, windows=None,
@@ -241,10 +262,9 @@ def count_pieces(house):
     counts = {}
 
     def walk(o):
-        for c in o.get("components", []):
-            if c["type"] == "HousePiece":
-                k = c["fields"]["_sourceType"]
-                counts[k] = counts.get(k, 0) + 1
+        if o.get("template") in PIECES:
+            k = PIECES[o["template"]][0]
+            counts[k] = counts.get(k, 0) + 1
         for ch in o.get("children", []):
             walk(ch)
     walk(house["template"])
@@ -355,6 +375,8 @@ def main():
     out.add("Templates/EndGame/EndGame.json", end_game_template())
     for name, make in HOUSES + LOOP_HOUSES:
         out.add("Templates/Houses/%s.json" % name, make())
+    for name, (kind, mesh, material) in sorted(PIECES.items()):
+        out.add(name + ".json", piece_template_file(name, kind, mesh, material))
     with open(os.path.join(ASSETS, "SettingsData.json")) as f:
         settings = json.load(f)
     settings["fields"]["levelSystem"] = "Scenes"

@@ -55,6 +55,47 @@ def template(root):
     return {"template": root}
 
 
+# Plain shapes (a mesh and one look, nothing else) placed by the level templates are instances of
+# shared shape templates, one a look: {template name: its root}, filled as the levels are built.
+SHAPES = {}
+PLAIN_KEYS = {"name", "position", "rotation", "scale", "components"}
+
+
+def shape_template(o):
+    """The shape template an object can be an instance of, or None when it is more than a shape."""
+    comps = o.get("components", [])
+    if set(o) - PLAIN_KEYS or [c.get("type") for c in comps] != ["MeshFilter", "MeshRenderer"]:
+        return None
+    if any(set(c) != {"type", "fields"} for c in comps):
+        return None
+    mesh_fields, renderer = comps[0]["fields"], comps[1]["fields"]
+    if set(mesh_fields) != {"mesh"} or set(renderer) - {"materials", "castShadows"} or len(renderer["materials"]) != 1:
+        return None
+    name = "Templates/Run/Shapes/" + renderer["materials"][0].rsplit("/", 1)[1] + mesh_fields["mesh"]
+    if renderer.get("castShadows", True) is False:
+        name += "Unshadowed"
+    root = {"name": name.rsplit("/", 1)[1], "components": comps}
+    if SHAPES.setdefault(name, root) != root:
+        return None
+    return name
+
+
+def with_shape_instances(node):
+    """The object with its plain shapes, at any depth, written as shape template instances."""
+    kids = []
+    for c in node.get("children", []):
+        t = shape_template(c)
+        if t:
+            c = dict({"name": c["name"], "template": t},
+                     **{k: c[k] for k in ("position", "rotation", "scale") if k in c})
+        else:
+            c = with_shape_instances(c)
+        kids.append(c)
+    if "children" in node:
+        node = dict(node, children=kids)
+    return node
+
+
 # ---- the repeated things ---------------------------------------------------------------------------
 def phase_camera(name, kind, offset, rotation, fov_scale=True, shake=False, smoothing=0):
     comps = [
@@ -399,9 +440,12 @@ def main():
     for path, t in templates().items():
         out.add(path + ".json", t)
     for n, (_, d) in enumerate(levels, start=1):
-        out.add("Levels/Level %d.json" % n, level_template(n, d))
+        level = level_template(n, d)
+        out.add("Levels/Level %d.json" % n, {"template": with_shape_instances(level["template"])})
         out.add("Scenes/Level %d.json" % n, level_scene(n, d))
     out.add("Scenes/Level.json", template_system_scene(levels))
+    for name, root in sorted(SHAPES.items()):
+        out.add(name + ".json", template(root))
     out.add("build.json", {"scenes": ["Scenes/Loading"] + ["Scenes/Level %d" % n for n in range(1, len(levels) + 1)]})
     return out.finish()
 

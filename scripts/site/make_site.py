@@ -428,6 +428,19 @@ def scene():
     return {"name": "Construction", "objects": objects}
 
 
+def without_empty_lists(scene_doc):
+    """The scene as written: an object without components or children leaves the key out."""
+    def strip(o):
+        for key in ("components", "children"):
+            if key in o and not o[key]:
+                del o[key]
+        for c in o.get("children", []):
+            strip(c)
+        return o
+    scene_doc["objects"] = [strip(o) for o in scene_doc["objects"]]
+    return scene_doc
+
+
 def main():
     write_materials()
     write(PREFIX + "SiteQueue.json", {"type": "ResourceQueue", "fields": {
@@ -443,7 +456,7 @@ def main():
         comp("SphereCollider", {"radius": 1.5, "isTrigger": True}), comp("Rigidbody", {"isKinematic": True,
                                                                                       "useGravity": False}),
         comp("PaintTrigger")])})
-    write("Scenes/Construction.json", scene())
+    write("Scenes/Construction.json", without_empty_lists(scene()))
 
 
     return OUT.finish()

@@ -18,7 +18,7 @@ import unittest
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from content.levels import house_levels, load_all  # noqa: E402
-from content.output import WIDTH, Output, dump  # noqa: E402
+from content.output import RECORD_WIDTH, WIDTH, Output, dump  # noqa: E402
 
 GENERATORS = ["scripts/levels/make_levels.py", "scripts/sources/make_sources.py", "scripts/levels/make_gates.py",
               "scripts/levels/build_levels.py", "scripts/endgame/make_endgame.py", "scripts/site/make_site.py",
@@ -75,13 +75,22 @@ class CompactJsonTest(unittest.TestCase):
             ({"long": ["x" * 60, "y" * 60]}, ['{', ' "long": [', '  "' + "x" * 60 + '",', '  "' + "y" * 60 + '"',
                                                 ' ]', '}']),
             ([{"k": "v" * 95}, "w" * 10], ['[', ' {"k": "' + "v" * 95 + '"},', ' "' + "w" * 10 + '"', ']']),
+            # A record (scalars and short number vectors) stays whole past WIDTH, up to RECORD_WIDTH.
+            ([{"name": "n" * 70, "position": [1.25, 0, -3.5], "scale": [2, 2, 2]}],
+             ['[', ' {"name": "' + "n" * 70 + '", "position": [1.25, 0, -3.5], "scale": [2, 2, 2]}', ']']),
+            ({"name": "n" * 140, "position": [1, 2, 3]}, ['{', ' "name": "' + "n" * 140 + '",', ' "position": [1, 2, 3]',
+                                                          '}']),
+            # A longer vector, or a nested object, is not a record.
+            ({"name": "n" * 80, "values": [1, 2, 3, 4, 5]}, ['{', ' "name": "' + "n" * 80 + '",',
+                                                               ' "values": [1, 2, 3, 4, 5]', '}']),
+            ({"name": "n" * 80, "fields": {"a": 1}}, ['{', ' "name": "' + "n" * 80 + '",', ' "fields": {"a": 1}', '}']),
         ]
         for value, lines in cases:
             with self.subTest(value=str(value)[:40]):
                 text = dump(value)
                 self.assertEqual(text, "\n".join(lines) + "\n")
                 self.assertEqual(json.loads(text), value)
-                self.assertTrue(all(len(line) <= WIDTH for line in lines))
+                self.assertTrue(all(len(line) <= RECORD_WIDTH for line in lines))
 
 
 class GeneratorsTest(unittest.TestCase):
@@ -465,13 +474,21 @@ class HouseMaterialsTest(unittest.TestCase):
         while isinstance(broken["template"].get("template"), str):
             target = broken["template"]["template"]
             broken = load_asset(target)
+        # A piece is written out in the house or is an instance of a piece template: an override
+        # changes the instance alone.
         changed = 0
         for o in walk(broken["template"]):
-            for c in o.get("components", []):
-                if c["type"] == "HousePiece" and changed < 3:
-                    c.setdefault("fields", {})["_sourceType"] = missing
-                    changed += 1
-        self.assertEqual(changed, 3, "the house's pieces are written in the template itself")
+            own = [c for c in o.get("components", []) if c["type"] == "HousePiece"]
+            if changed == 3:
+                break
+            if own:
+                own[0].setdefault("fields", {})["_sourceType"] = missing
+                changed += 1
+            elif isinstance(o.get("template"), str) and any(
+                    c["type"] == "HousePiece" for c in resolve(o).get("components", [])):
+                o.setdefault("overrides", []).append({"type": "HousePiece", "fields": {"_sourceType": missing}})
+                changed += 1
+        self.assertEqual(changed, 3, "the house holds three pieces")
         STANDINS[target] = broken
         try:
             levels, lists, houses, names = shipped_game()
