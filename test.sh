@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine, builds everything and runs the whole test suite:
-# the release build, then the engine's tests again under address and undefined-behaviour sanitizers,
-# then a short bounded run of the fuzzers. Exit status is non-zero on any failure.
+# the release build and its tests, the web page and its browser test, then the engine's tests again
+# under address and undefined-behaviour sanitizers, then a short bounded run of the fuzzers. Exit
+# status is non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh || exit 1
@@ -12,6 +13,17 @@ echo "== release build"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release || exit 1
 echo "== tests (release)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+echo "== web build"
+# The browser page (build/web/): emscripten, and Bullet and SDL2 from Debian's sources (cached).
+if bash scripts/web.sh; then
+  echo "== browser test"
+  # The page in headless Chromium with touch: menu, run, house, end panel, the save after a reload and
+  # a browser restart; the speed and size figures it prints are compared with the native headless run.
+  bash tests/web/run.sh --dir build/web --shots build/web-shots --native build/bin/lumberlane || status=1
+else
+  status=1
+fi
 
 echo "== sanitizer build (address, undefined)"
 if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/WorkMeter.h"
 #include "engine/math/Random.h"
 
 #ifndef LL_VERSION
@@ -75,6 +76,11 @@ std::string UsageText() {
            "  --debug             turn on the game's debug tools (DEV panel, debug log) for this run\n"
            "  --autoplay          the game plays itself: taps PLAY, steers, builds the house, goes on\n"
            "  --levels N          with --autoplay: quit after N finished levels\n"
+           "  --report FILE       with --autoplay: write one JSON line per finished level (won or lost\n"
+           "                      and why, seconds, money and materials earned, house and upgrade costs)\n"
+           "  --buy-upgrades      with --autoplay: at the menu, buy the cheapest upgrade while money pays it\n"
+           "  --work-times        at exit, print the mean and slowest work per frame (engine step and\n"
+           "                      render submit, in ms, without the wait for the display)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -103,6 +109,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--buy-upgrades")
+            o.buyUpgrades = true;
+        else if (a == "--work-times")
+            o.workTimes = true;
         else if (a == "--levels") {
             std::int64_t n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
@@ -157,6 +167,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             auto& list = a == "--screenshot-at" ? o.screenshotsAt : o.dumpsAt;
             list.push_back({n, v.substr(c + 1)});
             std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.frame < y.frame; });
+        } else if (a == "--report") {
+            if (!value(v) || v.empty()) return fail("--report needs a file name");
+            o.report = v;
         } else if (a == "--input" || a == "--record" || a == "--screenshot" || a == "--dump") {
             if (!value(v) || v.empty()) return fail(a + " needs a file name");
             (a == "--input" ? o.input : a == "--record" ? o.record : a == "--screenshot" ? o.screenshot : o.dump) = v;
@@ -165,6 +178,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.levels && !o.autoplay) return fail("--levels counts the autoplay's levels; add --autoplay");
+    if (o.report && !o.autoplay) return fail("--report describes the autoplay's levels; add --autoplay");
+    if (o.buyUpgrades && !o.autoplay) return fail("--buy-upgrades tells the autoplay what to do; add --autoplay");
     return r;
 }
 
@@ -191,13 +206,33 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return bool(out);
 }
 
-int Run(const AppOptions& o) {
+}  // namespace
+
+struct AppSession::State {
+    AppOptions o;
+    std::vector<ScriptEvent> script;
+    std::ofstream record;
+    std::unique_ptr<FrameDriver> driver;
+    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<Engine> engine;
+    float fixedDt = 0;
+    std::chrono::steady_clock::time_point last;
+    size_t next = 0, nextShot = 0, nextDump = 0;
+    bool atFailed = false;
+    std::optional<int> status;  // set once the run is over
+};
+
+AppSession::AppSession(const AppOptions& options) : s_(std::make_unique<State>()) { s_->o = options; }
+AppSession::~AppSession() = default;
+
+std::optional<int> AppSession::Start() {
+    const AppOptions& o = s_->o;
     if (o.dataDir) DataFolder::Set(*o.dataDir);
     Random::Global().Seed(o.seed);
     // Only the dump reads the kept messages; a long session without one keeps none.
     Log::SetKeep(bool(o.dump));
 
-    std::vector<ScriptEvent> script;
+    std::vector<ScriptEvent>& script = s_->script;
     if (o.input) {
         std::error_code ec;
         if (std::filesystem::is_directory(*o.input, ec)) {
@@ -219,7 +254,7 @@ int Run(const AppOptions& o) {
             return 2;
         }
     }
-    std::ofstream record;
+    std::ofstream& record = s_->record;
     if (o.record) {
         record.open(*o.record, std::ios::binary | std::ios::trunc);
         if (!record) {
@@ -229,16 +264,19 @@ int Run(const AppOptions& o) {
         record << "# recorded input: frame event [x y]\n";
     }
 
-    std::unique_ptr<FrameDriver> driver;
     if (o.autoplay) {
         if (!Platform::driverFactory()) {
             std::cerr << "lumberlane: this build has no autoplay\n";
             return 2;
         }
-        driver = Platform::driverFactory()(DriverOptions{o.levels.value_or(0)});
+        DriverOptions d;
+        d.levels = o.levels.value_or(0);
+        d.report = o.report ? o.report->string() : std::string();
+        d.buyUpgrades = o.buyUpgrades;
+        s_->driver = Platform::driverFactory()(d);
     }
 
-    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<WindowBackend>& window = s_->window;
     if (!o.headless) {
         if (!Platform::windowFactory()) {
             std::cerr << "lumberlane: this build has no window backend; run with --headless\n";
@@ -255,7 +293,8 @@ int Run(const AppOptions& o) {
         return 2;
     }
 
-    Engine engine;
+    s_->engine = std::make_unique<Engine>();
+    Engine& engine = *s_->engine;
     engine.screenWidth = window ? window->width() : o.windowWidth;
     engine.screenHeight = window ? window->height() : o.windowHeight;
     engine.debugRequested = o.debug;
@@ -286,46 +325,73 @@ int Run(const AppOptions& o) {
     }
     engine.FlushLoads();
 
-    const float fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    size_t next = 0, nextShot = 0, nextDump = 0;
-    bool atFailed = false;
-    while (true) {
-        const long frame = engine.time().frameCount + 1;
-        while (next < script.size() && script[next].frame <= frame) engine.input().Push(script[next++].event);
-        if (window && !window->PumpEvents(engine.input())) break;
-        if (driver) driver->BeforeFrame(engine);
-        float dt = fixedDt;
-        if (dt <= 0) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
-        }
-        engine.Step(dt);
-        if (record)
-            for (const auto& e : engine.input().frameEvents()) record << FormatScriptEvent({frame, e}) << "\n";
-        if (window) window->Present(engine);
-        for (; nextShot < o.screenshotsAt.size() && o.screenshotsAt[nextShot].frame <= frame; ++nextShot)
-            if (!window->Screenshot(o.screenshotsAt[nextShot].file)) {
-                std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[nextShot].file.string()
-                          << "\n";
-                atFailed = true;
-            }
-        for (; nextDump < o.dumpsAt.size() && o.dumpsAt[nextDump].frame <= frame; ++nextDump)
-            if (!WriteText(o.dumpsAt[nextDump].file, DumpState(engine).dump(2) + "\n")) {
-                std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[nextDump].file.string() << "\n";
-                atFailed = true;
-            }
-        if (engine.input().quitRequested()) break;
-        if (o.frames && frame >= *o.frames) break;
-        if (driver && driver->Finished()) break;
+    s_->fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
+    s_->last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+bool AppSession::Step() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& script = st.script;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
+    const long frame = engine.time().frameCount + 1;
+    while (st.next < script.size() && script[st.next].frame <= frame) engine.input().Push(script[st.next++].event);
+    if (window && !window->PumpEvents(engine.input())) return false;
+    if (driver) driver->BeforeFrame(engine);
+    float dt = st.fixedDt;
+    if (dt <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - st.last).count();
+        st.last = now;
+        if (frame == 1 || dt <= 0) dt = 1.0f / 60.0f;
     }
+    const double workStart = WorkMeter::NowMs();
+    engine.Step(dt);
+    const double stepEnd = WorkMeter::NowMs();
+    if (st.record)
+        for (const auto& e : engine.input().frameEvents()) st.record << FormatScriptEvent({frame, e}) << "\n";
+    if (window) window->Present(engine);
+    WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
+    for (; st.nextShot < o.screenshotsAt.size() && o.screenshotsAt[st.nextShot].frame <= frame; ++st.nextShot)
+        if (!window->Screenshot(o.screenshotsAt[st.nextShot].file)) {
+            std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[st.nextShot].file.string()
+                      << "\n";
+            st.atFailed = true;
+        }
+    for (; st.nextDump < o.dumpsAt.size() && o.dumpsAt[st.nextDump].frame <= frame; ++st.nextDump)
+        if (!WriteText(o.dumpsAt[st.nextDump].file, DumpState(engine).dump(2) + "\n")) {
+            std::cerr << "lumberlane: could not write the dump " << o.dumpsAt[st.nextDump].file.string() << "\n";
+            st.atFailed = true;
+        }
+    if (engine.input().quitRequested()) return false;
+    if (o.frames && frame >= *o.frames) return false;
+    if (driver && driver->Finished()) return false;
+    return true;
+}
+
+int AppSession::Finish() {
+    State& st = *s_;
+    const AppOptions& o = st.o;
+    Engine& engine = *st.engine;
+    const auto& window = st.window;
+    const auto& driver = st.driver;
     if (driver && !driver->Summary().empty()) std::cerr << "lumberlane: " << driver->Summary() << "\n";
+    if (o.workTimes) {
+        const WorkMeter& m = WorkMeter::Global();
+        const double n = double(std::max<std::size_t>(m.frames(), 1));
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(3);
+        line << "lumberlane: work per frame over " << m.frames() << " frames: mean " << m.totalMs() / n
+             << " ms (engine step " << m.totalStepMs() / n << " ms), slowest " << m.maxMs() << " ms\n";
+        std::cerr << line.str();
+    }
 
     int status = driver ? driver->ExitStatus() : 0;
-    if (atFailed) status = 1;
+    if (st.atFailed) status = 1;
     if (o.screenshot && window && !window->Screenshot(*o.screenshot)) {
         std::cerr << "lumberlane: could not write the screenshot " << o.screenshot->string() << "\n";
         status = 1;
@@ -335,6 +401,16 @@ int Run(const AppOptions& o) {
         status = 1;
     }
     return status;
+}
+
+namespace {
+
+int Run(const AppOptions& o) {
+    AppSession session(o);
+    if (const auto early = session.Start()) return *early;
+    while (session.Step()) {
+    }
+    return session.Finish();
 }
 
 }  // namespace
@@ -348,8 +424,12 @@ int RunApp(const AppOptions& o) {
         std::cout << VersionText() << "\n";
         return 0;
     }
+    return GuardedStatus([&] { return Run(o); });
+}
+
+int GuardedStatus(const std::function<int()>& part) {
     try {
-        return Run(o);
+        return part();
     } catch (const ContentError& e) {
         std::cerr << "lumberlane: content error: " << e.what() << "\n";
         return 1;

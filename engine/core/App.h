@@ -2,6 +2,8 @@
 // The game executable's command line and main loop.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ struct AppOptions {
     bool debug = false;          // the game's debug tools for this run
     bool autoplay = false;       // the game plays itself through the finger
     std::optional<std::int64_t> levels;  // with --autoplay: quit after this many finished levels
+    std::optional<std::filesystem::path> report;  // with --autoplay: one JSON line per finished level
+    bool buyUpgrades = false;                     // with --autoplay: buy what the money pays at the menu
+    bool workTimes = false;  // print the frames' own work time (step and render submit) at exit
 };
 
 struct ParseResult {
@@ -42,5 +47,29 @@ const char* VersionText();
 
 // Runs the game; returns the process exit status.
 int RunApp(const AppOptions& options);
+
+// The same run one frame at a time, for a host that owns the loop (the browser page calls Step from
+// its animation frames). RunApp is Start, Step until false, Finish.
+class AppSession {
+public:
+    explicit AppSession(const AppOptions& options);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+    // Opens the window and loads the first scene; the exit status when the run ends before a frame.
+    std::optional<int> Start();
+    // One frame: input, the step, the picture; false once the run is over.
+    bool Step();
+    // After the last frame: the final screenshot and dump; the exit status.
+    int Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// Runs part of the app and turns what it throws into the exit status 1 and a message (content
+// errors named as such).
+int GuardedStatus(const std::function<int()>& part);
 
 }  // namespace eng

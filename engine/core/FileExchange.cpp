@@ -11,7 +11,7 @@
 namespace eng {
 namespace {
 
-std::unique_ptr<FileExchange>& Slot() {
+std::unique_ptr<FileExchange>& ExchangeSlot() {
     static std::unique_ptr<FileExchange> exchange;
     return exchange;
 }
@@ -64,12 +64,12 @@ FileExchange::Received ReadFile(const std::filesystem::path& path, std::size_t l
 }  // namespace
 
 FileExchange& FileExchange::Current() {
-    if (Slot()) return *Slot();
+    if (ExchangeSlot()) return *ExchangeSlot();
     static FolderFileExchange desktop;
     return desktop;
 }
 
-void FileExchange::Set(std::unique_ptr<FileExchange> exchange) { Slot() = std::move(exchange); }
+void FileExchange::Set(std::unique_ptr<FileExchange> exchange) { ExchangeSlot() = std::move(exchange); }
 
 void FileExchange::Deliver(ReceiveDone done, Received received) {
     if (done) Queue().emplace_back(std::move(done), std::move(received));

@@ -48,6 +48,8 @@ public:
 
 struct DriverOptions {
     std::int64_t levels = 0;  // quit after this many finished levels; 0 = play on
+    std::string report;        // append one JSON line per finished level to this file; "" = none
+    bool buyUpgrades = false;  // buy upgrades at the menu while the money pays one
 };
 using DriverFactory = std::function<std::unique_ptr<FrameDriver>(const DriverOptions&)>;
 

@@ -1,6 +1,9 @@
 #include "engine/haptics/Haptics.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <string>
 
@@ -63,6 +66,11 @@ void Haptics::Play(HapticType type) {
         SDL_GameControllerRumble(pad, Uint16(p.low * 0xffff), Uint16(p.high * 0xffff), Uint32(p.milliseconds));
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates for the pattern's length (it has no strength); a browser without
+    // vibration says so, and the log line below stands in.
+    if (emscripten_vibrate(p.milliseconds) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
     Log::Info("haptic: " + EnumName(type));
 }
 

@@ -137,7 +137,11 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
         const float lat = -Mathf::PI / 2 + Mathf::PI * r / rings;
         profile.push_back({0.5f * std::cos(lat), 0.5f * std::sin(lat), lat});
     }
-    return Lathe(profile, segments);
+    auto m = Lathe(profile, segments);
+    // A sphere's shadow is a soft-edged disc: a twelve-sided one looks the same at a quarter of the
+    // triangles, and spheres (tree crowns) are most of the triangles the shadow maps take.
+    if (segments > kShadowSegments && rings > kShadowRings) m->shadowProxy = Sphere(kShadowSegments, kShadowRings);
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {

@@ -29,6 +29,9 @@ public:
     std::vector<Vec2> uv;
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;  // empty means one sub-mesh over all indices
+    // A coarser mesh with the same outline, drawn into shadow maps in this one's place (one
+    // sub-mesh only); null = this one. Built-in spheres have one.
+    std::shared_ptr<Mesh> shadowProxy;
 
     // Call after editing the arrays: recomputes bounds and marks the mesh for re-upload.
     void UploadChanged();
@@ -45,6 +48,7 @@ public:
     // diameter 1 and height 2, a 10x10 plane facing up, a 1x1 quad facing -z.
     static std::shared_ptr<Mesh> Cube();
     static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
+    static constexpr int kShadowSegments = 12, kShadowRings = 8;  // a sphere's shadow proxy
     static std::shared_ptr<Mesh> Cylinder(int segments = 24);
     static std::shared_ptr<Mesh> Capsule(int segments = 24, int rings = 8);
     static std::shared_ptr<Mesh> Plane(int cells = 10);

@@ -18,6 +18,7 @@
 
 namespace eng {
 
+struct DrawRecord;
 class Light;
 class Renderer;
 class ParticleSystem;
@@ -112,7 +113,12 @@ public:
     struct Stats {
         int drawCalls = 0, instances = 0, triangles = 0;
         int shadowMapsDrawn = 0;  // shadow maps drawn this frame (0 when none had to change)
+        // Data sent to the GPU this frame: meshes and textures new or changed, canvas lists
+        // whose contents changed (kept lists only; particles stream every frame).
+        int meshUploads = 0, textureUploads = 0, canvasUploads = 0;
     } stats;
+    // When set, a window appends what each frame draws (see DrawRecord.h); null the rest of the time.
+    DrawRecord* record = nullptr;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -12,6 +13,9 @@
 #include "game/endgame/House.h"
 #include "game/frame/BA.h"
 #include "game/frame/ButtonScript.h"
+#include "game/frame/UpgradeButton.h"
+#include "game/frame/UpgradeManager.h"
+#include "game/hammers/HammerManager.h"
 #include "game/hammers/gates/Gate.h"
 #include "game/hammers/gates/MultiYearPart.h"
 #include "game/runner/DamageOnTouch.h"
@@ -53,9 +57,24 @@ float GateWorth(const Gate& g) {
     return (g.kind == Gate::Kind::Money ? 3.0f : 6.0f) * size;
 }
 
+constexpr const char* kValueNames[6] = {"Money", "Tree", "Stone", "Glass", "Metal", "Brick"};
+
+std::map<std::string, int> UpgradeLevels() {
+    std::map<std::string, int> levels;
+    if (const auto* upgrades = BaseAssets::UpgradeManager::Instance())
+        for (const BaseAssets::UpgradeData* u : upgrades->upgradeDatas) levels.emplace(u->saveName, u->level);
+    return levels;
+}
+
 }  // namespace
 
-AutoPlayer::AutoPlayer(const eng::DriverOptions& options) : options_(options) {}
+AutoPlayer::AutoPlayer(const eng::DriverOptions& options) : options_(options) {
+    // A report that cannot be written stops the game before it plays a level for nothing.
+    if (!options_.report.empty()) {
+        report_.open(options_.report, std::ios::binary | std::ios::trunc);
+        if (!report_) Fail("cannot write the report " + options_.report + "; give a file in a folder that exists");
+    }
+}
 
 std::string AutoPlayer::Summary() const {
     std::string s = "autoplay: " + std::to_string(levelsFinished_) + " levels finished, " + std::to_string(taps_) +
@@ -86,29 +105,135 @@ void AutoPlayer::Release(eng::Engine& engine) {
     fingerDown_ = false;
 }
 
+bool AutoPlayer::TapObject(eng::Engine& engine, BaseAssets::ButtonScript& b) {
+    if (engine.time().unscaledTime < nextTap_ || !b.isActiveAndEnabled()) return false;
+    const auto* rect = b.object().GetComponent<eng::RectTransform>();
+    if (!rect) return false;
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    // Only what a finger would hit: the button itself (or a part of it) on top, not a fade over it.
+    eng::Object* top = eng::EventSystem::Instance().TopmostAt(centre);
+    if (!top) return false;
+    bool onButton = false;
+    for (eng::Transform* t = &top->transform(); t; t = t->parent())
+        if (&t->object() == &b.object()) onButton = true;
+    if (!onButton) return false;
+    Press(engine, centre);
+    tapping_ = true;
+    ++taps_;
+    nextTap_ = engine.time().unscaledTime + 1.0f;
+    return true;
+}
+
 bool AutoPlayer::TapButton(eng::Engine& engine, const std::string& label) {
-    if (engine.time().unscaledTime < nextTap_) return false;
-    for (BaseAssets::ButtonScript* b : engine.FindObjectsOfType<BaseAssets::ButtonScript>()) {
-        if (!b->isActiveAndEnabled() || b->buttonText != label) continue;
-        const auto* rect = b->object().GetComponent<eng::RectTransform>();
-        if (!rect) continue;
-        eng::Vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-        // Only what a finger would hit: the button itself (or a part of it) on top, not a fade over it.
-        eng::Object* top = eng::EventSystem::Instance().TopmostAt(centre);
-        if (!top) continue;
-        bool onButton = false;
-        for (eng::Transform* t = &top->transform(); t; t = t->parent())
-            if (&t->object() == &b->object()) onButton = true;
-        if (!onButton) continue;
-        Press(engine, centre);
-        tapping_ = true;
-        ++taps_;
-        nextTap_ = engine.time().unscaledTime + 1.0f;
-        return true;
-    }
+    for (BaseAssets::ButtonScript* b : engine.FindObjectsOfType<BaseAssets::ButtonScript>())
+        if (b->buttonText == label && TapObject(engine, *b)) return true;
     return false;
+}
+
+bool AutoPlayer::BuyUpgrade(eng::Engine& engine) {
+    BaseAssets::UpgradeButton* cheapest = nullptr;
+    for (BaseAssets::UpgradeButton* u : engine.FindObjectsOfType<BaseAssets::UpgradeButton>()) {
+        if (!u->data || !u->data->afford() || !u->object().GetComponent<BaseAssets::ButtonScript>()) continue;
+        if (!cheapest || u->data->cost() < cheapest->data->cost()) cheapest = u;
+    }
+    if (!cheapest) return false;
+    // While the last tap cools down, the purchase waits (and PLAY with it).
+    if (engine.time().unscaledTime < nextTap_) return true;
+    return TapObject(engine, *cheapest->object().GetComponent<BaseAssets::ButtonScript>());
+}
+
+void AutoPlayer::StartRecord(eng::Engine& engine) {
+    record_ = Record{};
+    record_.open = true;
+    record_.level = BaseAssets::BA::Level() + 1;
+    record_.scene = engine.activeScene().buildIndex;
+    record_.houseIndex = BaseAssets::BA::SaveData.houseIndex;
+    record_.loop = BaseAssets::BA::SaveData.firstLoopCompleted;
+    record_.start = engine.time().unscaledTime;
+    if (const House* house = House::Instance()) {
+        record_.house = house->object().name;
+        record_.builtBefore = house->BuildPercent();
+        record_.housePieces = house->totalPieceCount;
+        for (int k = 1; k < 6; ++k) record_.needsBefore[k] = float(house->TotalNeeds().Count(Value::Type(k)));
+    }
+    if (ValueManager* values = ValueManager::Instance()) {
+        for (int k = 0; k < 6; ++k)
+            if (const Value::Data* d = values->GetData(Value::Type(k))) {
+                record_.haveBefore[k] = d->current;
+                record_.earnedBefore[k] = d->earned;
+                record_.spentBefore[k] = d->spend;
+            }
+        // What the menu spent before the run started went on upgrades.
+        if (const Value::Data* d = values->GetData(Value::Type::Money)) spentOnUpgrades_ = -d->spend;
+    }
+}
+
+void AutoPlayer::EndRecord(bool won) {
+    if (!record_.open || record_.ended) return;
+    record_.ended = true;
+    record_.result = won ? "won" : "lost";
+    record_.seconds = eng::Engine::Current().time().unscaledTime - record_.start;
+    const House* house = House::Instance();
+    const ValueManager* values = ValueManager::Instance();
+    if (house) record_.builtAfter = house->BuildPercent();
+    // What the house lacked when it stopped: the pieces left of each material beyond the counter.
+    for (int k = 1; k < 6 && house && values; ++k)
+        record_.shortAtEnd[k] = std::max(0.0f, float(house->TotalNeeds().Count(Value::Type(k))) -
+                                                   std::max(0.0f, values->GetCurrent(Value::Type(k))));
+}
+
+void AutoPlayer::WriteRecord(const std::string& result) {
+    if (!record_.open) return;
+    record_.open = false;
+    if (options_.report.empty() || !report_) return;
+    using nlohmann::json;
+    json line = json::object();
+    line["level"] = record_.level;
+    line["scene"] = record_.scene;
+    line["house"] = record_.house;
+    line["houseIndex"] = record_.houseIndex;
+    line["loop"] = record_.loop;
+    line["result"] = result;
+    line["seconds"] = std::round(record_.seconds * 100) / 100;
+    line["builtBefore"] = record_.builtBefore;
+    line["builtAfter"] = record_.builtAfter;
+    line["housePieces"] = record_.housePieces;
+    json have = json::object(), earned = json::object(), spent = json::object(), needs = json::object(),
+         lacking = json::object(), end = json::object();
+    const ValueManager* values = ValueManager::Instance();
+    for (int k = 0; k < 6; ++k) {
+        const Value::Data* d = values ? const_cast<ValueManager*>(values)->GetData(Value::Type(k)) : nullptr;
+        have[kValueNames[k]] = record_.haveBefore[k];
+        earned[kValueNames[k]] = d ? d->earned - record_.earnedBefore[k] : 0.0f;
+        spent[kValueNames[k]] = d ? record_.spentBefore[k] - d->spend : 0.0f;  // spend counts down
+        end[kValueNames[k]] = d ? d->current : 0.0f;
+        if (k > 0) needs[kValueNames[k]] = record_.needsBefore[k];
+        if (k > 0 && record_.shortAtEnd[k] > 0) lacking[kValueNames[k]] = record_.shortAtEnd[k];
+    }
+    line["have"] = have;          // the counters when the run started
+    line["earned"] = earned;      // earned during the run and the house
+    line["spent"] = spent;        // spent by the house (money: nothing, its pieces pay)
+    line["end"] = end;            // the counters when the end panel was left
+    line["houseNeeds"] = needs;   // the pieces of each material the house still needed at the start
+    line["short"] = lacking;      // a lost house: what it lacked
+    line["upgradeSpent"] = spentOnUpgrades_;
+    json upgrades = json::object();
+    if (const auto* manager = BaseAssets::UpgradeManager::Instance())
+        for (const BaseAssets::UpgradeData* u : manager->upgradeDatas) {
+            const auto was = menuLevels_.find(u->saveName);
+            upgrades[u->saveName] = {{"level", u->level},
+                                     {"bought", was == menuLevels_.end() ? 0 : u->level - was->second},
+                                     {"cost", u->cost()}};
+        }
+    line["upgrades"] = upgrades;
+    line["hammer"] = {{"year", record_.hammerYear},
+                      {"power", record_.hammerPower},
+                      {"fireRate", record_.hammerFireRate},
+                      {"range", record_.hammerRange}};
+    report_ << line.dump() << "\n";
+    report_.flush();
 }
 
 std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
@@ -196,17 +321,24 @@ void AutoPlayer::BeforeFrame(eng::Engine& engine) {
     const BaseAssets::BA::GameStatus status = BaseAssets::BA::gameStatus;
     const float now = engine.time().unscaledTime;
     if (int(status) != statusSeen_) {
+        if (status == BaseAssets::BA::GameStatus::Playing) StartRecord(engine);
         if (status == BaseAssets::BA::GameStatus::Win || status == BaseAssets::BA::GameStatus::Lose) {
+            EndRecord(status == BaseAssets::BA::GameStatus::Win);
             ++levelsFinished_;
             // The soak script follows the run by these lines.
             eng::Log::Info("Autoplay: level " + std::to_string(levelsFinished_) + " finished, " +
                            (status == BaseAssets::BA::GameStatus::Win ? "won" : "lost"));
         }
-        if (status == BaseAssets::BA::GameStatus::Start) levelStart_ = now;
+        if (status == BaseAssets::BA::GameStatus::Start) {
+            levelStart_ = now;
+            menuLevels_ = UpgradeLevels();
+        }
         statusSeen_ = int(status);
     }
     if (now - levelStart_ > levelTimeLimit) {
         Release(engine);
+        record_.seconds = now - record_.start;
+        WriteRecord("stuck");
         Fail("level " + std::to_string(BaseAssets::BA::Level() + 1) + " did not end within " +
              std::to_string(int(levelTimeLimit)) + " s");
         eng::Log::Error("Autoplay: " + failure_);
@@ -215,9 +347,18 @@ void AutoPlayer::BeforeFrame(eng::Engine& engine) {
     switch (status) {
         case BaseAssets::BA::GameStatus::Start:
             Release(engine);
+            if (options_.buyUpgrades && BuyUpgrade(engine)) break;
             TapButton(engine, "PLAY");
             break;
         case BaseAssets::BA::GameStatus::Playing:
+            if (const HammerManager* hammers = HammerManager::Instance();
+                hammers && !(GameManager::Instance() && GameManager::Instance()->finished)) {
+                // The hammer the run reached by the finish.
+                record_.hammerYear = hammers->year;
+                record_.hammerPower = hammers->power;
+                record_.hammerFireRate = hammers->fireRate;
+                record_.hammerRange = hammers->range;
+            }
             Steer(engine);
             break;
         case BaseAssets::BA::GameStatus::Win:
@@ -231,9 +372,11 @@ void AutoPlayer::BeforeFrame(eng::Engine& engine) {
                 for (BaseAssets::ButtonScript* b : engine.FindObjectsOfType<BaseAssets::ButtonScript>())
                     if (b->isActiveAndEnabled() && (b->buttonText == "CONTINUE" || b->buttonText == "NEXT LEVEL"))
                         finished_ = true;
+                if (finished_) WriteRecord(record_.result);
                 break;
             }
-            TapButton(engine, status == BaseAssets::BA::GameStatus::Win ? "CONTINUE" : "NEXT LEVEL");
+            if (TapButton(engine, status == BaseAssets::BA::GameStatus::Win ? "CONTINUE" : "NEXT LEVEL"))
+                WriteRecord(record_.result);
             break;
         case BaseAssets::BA::GameStatus::Load:
             break;

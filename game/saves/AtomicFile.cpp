@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +20,14 @@
 
 namespace BaseAssets {
 namespace {
+
+// In the browser the data folder is a copy in memory of the page's IndexedDB storage: a replaced
+// or moved file reaches the storage when the folder is written back (the page's storage.js).
+void WriteBack() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.persistDataFolder) Module.persistDataFolder(); });
+#endif
+}
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& p) {
     throw std::system_error(errno, std::generic_category(), what + " " + p.string());
@@ -108,6 +119,7 @@ void WriteFileAtomically(const std::filesystem::path& linkOrFile, std::span<cons
     // The rename itself is durable once the folder is flushed.
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    WriteBack();
 }
 
 namespace {
@@ -217,6 +229,7 @@ KeptAside KeepAside(const std::filesystem::path& path, const std::string& prefix
     result.keptAs = kept;
     auto all = KeptAsideFiles(folder, prefix);
     for (std::size_t i = 0; i + keep < all.size(); ++i) std::filesystem::remove(all[i], ec);
+    WriteBack();
     return result;
 }
 

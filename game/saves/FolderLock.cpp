@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +15,15 @@
 namespace BaseAssets {
 
 FolderLock::FolderLock(const std::filesystem::path& folder) : file_(folder / FileName) {
+#ifdef __EMSCRIPTEN__
+    // In a browser every tab has its own copy of the storage in memory, and a lock file cannot
+    // tell tabs apart: the page holds the browser's lock on the storage instead (storage.js).
+    if (EM_ASM_INT({ return Module.dataFolderHeld === false ? 1 : 0; })) {
+        status_ = Status::InUse;
+        holder_ = "another tab of this browser";
+        return;
+    }
+#endif
     fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // A folder that cannot be written may still hold the lock file of an earlier run.
     if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -36,6 +36,9 @@ void ValueManager::UpdateValue(Value::Type valueType, float value) {
 void ValueManager::UpdateValue(Value& value, float amount) {
     value.Add(amount);
     WriteLiveValues();
+    // After the end's save, an icon that lands later is written at once: a page or window closed
+    // on the end panel would otherwise lose it.
+    if (value.save && inRecord_ && recordGeneration_ == BaseAssets::BA::recordGeneration) BaseAssets::BA::Save();
     OnUpdated.Invoke();
 }
 

@@ -251,8 +251,10 @@ def count_pieces(house):
     return counts
 
 
-# First pass, in order: a wood cabin a first-level run completes; a cottage of wood, stone, glass
-# and brick, all of which level 4 holds (a loss there moves on to level 2); a villa of all five.
+# The first pass, one house a level, in play order: each is built from what its own level holds
+# (tests/content/content_test.py checks it with a margin), and they grow with the season: wood
+# only until the first stone tower, then stone floors, glass windows, brick chimneys and walls,
+# metal roofs and doors.
 LEVEL_ARRAYS = house_levels(load_all())
 
 
@@ -260,19 +262,52 @@ def levels_of(house):
     return LEVEL_ARRAYS.get(house, [])
 
 
-HOUSES = [
-    ("Cabin", lambda: build_house("Cabin", levels_of("Cabin"), 5.0, 4.4, 5, "Tree", "Tree", "Tree",
-                                  roof_material="Materials/Houses/WoodDark", logs=True)),
-    ("Cottage", lambda: build_house("Cottage", levels_of("Cottage"), 5.6, 4.8, 5, "Stone", "Tree", "Tree",
-                                    roof_material="Materials/Houses/WoodDark", windows="Glass", chimney="Brick",
-                                    logs=True)),
-    ("Villa", lambda: build_house("Villa", levels_of("Villa"), 6.4, 5.2, 6, "Stone", "Brick", "Metal", windows="Glass",
-                                  chimney="Brick", porch="Tree")),
+DARK = "Materials/Houses/WoodDark"
+TILE = "Materials/Houses/RoofTile"
+# name: (width, depth, rows, floor, walls, roof, and build_house's keywords)
+SHAPES = [
+    ("Hut", 3.6, 3.2, 3, "Tree", "Tree", "Tree", dict(roof_material=DARK, logs=True)),
+    ("Shed", 4.0, 3.4, 4, "Tree", "Tree", "Tree", dict(roof_material=DARK, logs=True)),
+    ("Cabin", 5.0, 4.4, 5, "Tree", "Tree", "Tree", dict(roof_material=DARK, logs=True)),
+    ("Lodge", 5.2, 4.4, 5, "Tree", "Tree", "Tree", dict(roof_material=DARK, porch="Tree", logs=True)),
+    ("Longhouse", 6.0, 4.2, 6, "Tree", "Tree", "Tree", dict(roof_material=DARK, logs=True)),
+    ("Log House", 5.6, 4.8, 6, "Tree", "Tree", "Tree", dict(roof_material=DARK, porch="Tree", logs=True)),
+    ("Stone Cabin", 5.2, 4.4, 5, "Stone", "Tree", "Tree", dict(roof_material=DARK, chimney="Stone", logs=True)),
+    ("Garden House", 5.4, 4.6, 5, "Stone", "Tree", "Tree", dict(roof_material=DARK, windows="Glass", logs=True)),
+    ("Cottage", 5.6, 4.8, 5, "Stone", "Tree", "Tree", dict(roof_material=DARK, windows="Glass", chimney="Brick",
+                                                           logs=True)),
+    ("Brick Cottage", 5.6, 4.8, 5, "Stone", "Brick", "Tree", dict(roof_material=DARK, windows="Glass")),
+    ("Bungalow", 6.0, 5.0, 5, "Stone", "Brick", "Tree", dict(roof_material=DARK, windows="Glass", chimney="Stone")),
+    ("Schoolhouse", 6.2, 5.0, 6, "Stone", "Tree", "Brick", dict(roof_material=TILE, windows="Glass", chimney="Brick",
+                                                              logs=True)),
+    ("Villa", 6.4, 5.2, 6, "Stone", "Brick", "Metal", dict(windows="Glass", chimney="Brick", porch="Tree")),
+    ("Workshop", 6.6, 5.4, 6, "Stone", "Brick", "Metal", dict(windows="Glass", door="Metal")),
+    ("Farmstead", 6.8, 5.4, 6, "Stone", "Tree", "Metal", dict(windows="Glass", chimney="Brick", porch="Tree",
+                                                            logs=True)),
+    ("Farmhouse", 7.0, 5.6, 6, "Stone", "Brick", "Tree", dict(roof_material=DARK, windows="Glass", door="Metal",
+                                                            porch="Tree")),
+    ("Town House", 7.2, 5.6, 7, "Stone", "Brick", "Brick", dict(roof_material=TILE, windows="Glass", door="Metal",
+                                                              chimney="Stone")),
+    ("Chalet", 7.4, 5.8, 7, "Stone", "Tree", "Metal", dict(windows="Glass", chimney="Stone", porch="Tree",
+                                                         logs=True)),
+    ("Mansion", 7.8, 6.0, 8, "Stone", "Brick", "Metal", dict(windows="Glass", door="Metal", chimney="Brick",
+                                                           porch="Tree")),
+    ("Estate", 8.2, 6.4, 8, "Stone", "Brick", "Brick", dict(roof_material=TILE, windows="Glass", door="Metal",
+                                                          chimney="Stone", porch="Tree")),
 ]
+
+
+def shape(name, width, depth, rows, floor, walls, roof, extra):
+    return name, lambda: build_house(name, levels_of(name), width, depth, rows, floor, walls, roof, **extra)
+
+
+HOUSES = [shape(*s) for s in SHAPES]
 LOOP_HOUSES = [
-    ("Manor", lambda: build_house("Manor", levels_of("Manor"), 7.2, 5.8, 7, "Stone", "Brick", "Brick",
+    # Built on any level scene once the first pass is done, wood-only ones too: log walls under a
+    # brick roof, a mix an average level's sources cover.
+    ("Manor", lambda: build_house("Manor", levels_of("Manor"), 7.2, 5.8, 7, "Stone", "Tree", "Brick",
                                   roof_material="Materials/Houses/RoofTile", windows="Glass", door="Metal",
-                                  chimney="Stone", porch="Tree")),
+                                  chimney="Stone", porch="Tree", logs=True)),
 ]
 
 

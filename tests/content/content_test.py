@@ -266,7 +266,13 @@ MARGIN = 0.5
 DEFAULT_AMOUNT = 10
 
 
+# Assets a test puts in place of the shipped ones, by name (a deliberately broken house, say).
+STANDINS = {}
+
+
 def load_asset(name):
+    if name in STANDINS:
+        return copy.deepcopy(STANDINS[name])
     with open(os.path.join(ROOT, "assets", name + ".json")) as f:
         return json.load(f)
 
@@ -343,9 +349,10 @@ def level_content(scene_name):
     return gives, lists
 
 
-def house_shortfalls(levels, lists, houses, margin=MARGIN):
-    """Where a house cannot be built. levels: {scene index: what it gives}; lists: (first pass,
-    loop) of house names; houses: {name: (levelArray, needs)}. The first pass builds each house on
+def house_shortfalls(levels, lists, houses, margin=MARGIN, names=None):
+    """Where a house cannot be built, each problem naming the level, the house, the material and
+    the shortfall. levels: {scene index: what it gives}; lists: (first pass, loop) of house names;
+    houses: {name: (levelArray, needs)}; names: {scene index: the level's name}. The first pass builds each house on
     the first scene of its levelArray, and after a loss on the next ones, keeping what it placed;
     materials left over carry on to the next house. After the first pass any level scene may build
     the loop's first house. Each house must be covered by `margin` of what the levels up to it gave,
@@ -355,14 +362,16 @@ def house_shortfalls(levels, lists, houses, margin=MARGIN):
     average level scene gives, or the stock runs dry and later loop levels are lost whatever the
     first pass left over."""
     problems = []
+    names = names or {}
     stock = dict.fromkeys(MATERIALS, 0.0)
 
     def check(house, needs, scenes, gathered):
         for m in MATERIALS:
             if needs[m] > gathered[m] + 1e-6:
-                problems.append("%s on scenes %s needs %d %s, but the levels up to it give %g (%g of what "
-                                "they hold, less what earlier houses used)" %
-                                (house, scenes, needs[m], m, gathered[m], margin))
+                problems.append("%s (house %s, on scenes %s): short of %g %s: the house needs %d, the levels up "
+                                "to it give %g (%g of what their sources hold, less what earlier houses used)" %
+                                (names.get(scenes[-1], "scene %d" % scenes[-1]), house, scenes,
+                                 needs[m] - gathered[m], m, needs[m], gathered[m], margin))
 
     first, loop = lists
     for house in first:
@@ -384,12 +393,31 @@ def house_shortfalls(levels, lists, houses, margin=MARGIN):
     if loop:
         _, needs = houses[loop[0]]
         for scene, gives in sorted(levels.items()):
-            check(loop[0], needs, [scene], {m: stock[m] + margin * gives[m] for m in MATERIALS})
+            check(loop[0] + " in the loop", needs, [scene], {m: stock[m] + margin * gives[m] for m in MATERIALS})
         for m in MATERIALS:
             per_level = margin * sum(gives[m] for gives in levels.values()) / len(levels)
             if needs[m] > per_level + 1e-6:
                 problems.append("%s, built on every loop level, needs %d %s, but an average level scene gives "
                                 "%g (%g of what it holds)" % (loop[0], needs[m], m, per_level, margin))
+    return problems
+
+
+def own_level_shortfalls(levels, lists, houses, margin=MARGIN, names=None):
+    """Where a first-pass house cannot be paid by the sources of its own first level alone (nothing
+    carried over from the levels before), so a player who spent or lost everything still builds it."""
+    names = names or {}
+    problems = []
+    for house in lists[0]:
+        array, needs = houses[house]
+        if not array or array[0] not in levels:
+            continue
+        gives = levels[array[0]]
+        for m in MATERIALS:
+            if needs[m] > margin * gives[m] + 1e-6:
+                problems.append("%s (house %s, its own level alone): short of %g %s: the house needs %d, %g of "
+                                "what its sources hold is %g" % (names.get(array[0], "scene %d" % array[0]), house,
+                                                                 needs[m] - margin * gives[m], m, needs[m], margin,
+                                                                 margin * gives[m]))
     return problems
 
 
@@ -405,14 +433,53 @@ def shipped_game():
             raise AssertionError("%s lists other houses than the level scenes before it" % name)
         lists = scene_lists
     houses = {name: house_needs(name) for name in lists[0] + lists[1]}
-    return levels, lists, houses
+    names = {index: name.split("/")[-1] for index, name in enumerate(scenes[1:], start=1)}
+    return levels, lists, houses, names
 
 
 class HouseMaterialsTest(unittest.TestCase):
     def test_every_shipped_house_can_be_built_from_its_levels(self):
-        levels, lists, houses = shipped_game()
+        levels, lists, houses, names = shipped_game()
         self.assertGreater(len(levels), 0)
-        self.assertEqual(house_shortfalls(levels, lists, houses), [])
+        self.assertEqual(house_shortfalls(levels, lists, houses, names=names), [])
+
+    def test_every_first_pass_house_is_paid_by_its_own_level_alone(self):
+        levels, lists, houses, names = shipped_game()
+        self.assertEqual(own_level_shortfalls(levels, lists, houses, names=names), [])
+        # The check itself: a level without the glass its house's windows need.
+        none = dict.fromkeys(MATERIALS, 0)
+        problems = own_level_shortfalls({1: dict(none, Tree=100), 2: dict(none, Glass=100)}, (["A"], []),
+                                        {"A": ([1, 2], dict(none, Tree=20, Glass=6))}, names={1: "Level 1"})
+        self.assertEqual(len(problems), 1, problems)
+        self.assertTrue(problems[0].startswith("Level 1 (house A, its own level alone): short of 6 Glass"), problems)
+
+    def test_a_broken_house_is_named_with_its_level_material_and_shortfall(self):
+        # The shipped content with the first house changed: three of its pieces made of a material
+        # its first level does not hold at all.
+        levels, lists, houses, names = shipped_game()
+        first = lists[0][0]
+        array, _ = houses[first]
+        missing = next(m for m in MATERIALS if levels[array[0]][m] == 0 and all(levels[s][m] == 0 for s in array))
+        # A house may be an instance of a shared house shape: break the shape.
+        target, broken = first, load_asset(first)
+        while isinstance(broken["template"].get("template"), str):
+            target = broken["template"]["template"]
+            broken = load_asset(target)
+        changed = 0
+        for o in walk(broken["template"]):
+            for c in o.get("components", []):
+                if c["type"] == "HousePiece" and changed < 3:
+                    c.setdefault("fields", {})["_sourceType"] = missing
+                    changed += 1
+        self.assertEqual(changed, 3, "the house's pieces are written in the template itself")
+        STANDINS[target] = broken
+        try:
+            levels, lists, houses, names = shipped_game()
+        finally:
+            del STANDINS[target]
+        problems = house_shortfalls(levels, lists, houses, names=names)
+        wanted = "%s (house %s, on scenes %s): short of 3 %s" % (names[array[0]], first, array[:1], missing)
+        self.assertTrue(any(p.startswith(wanted) for p in problems), (wanted, problems))
 
     def test_every_level_scene_places_pieces_the_same_way(self):
         # Group by group and any affordable piece keep their progress in different maps of the save
@@ -435,19 +502,20 @@ class HouseMaterialsTest(unittest.TestCase):
         # the problems must say (none: no problem)
         cases = [
             ("no glass anywhere", {1: give(Tree=100), 2: give(Tree=100)},
-             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10, Glass=6))}, [], ["B on scenes [2] needs 6 Glass"]),
+             {"A": ([1], give(Tree=10)), "B": ([2], give(Tree=10, Glass=6))}, [],
+             ["scene 2 (house B, on scenes [2]): short of 6 Glass: the house needs 6"]),
             ("glass on the next scene only after a loss", {1: give(Tree=100), 2: give(Glass=20)},
-             {"A": ([1, 2], give(Tree=10, Glass=6))}, [], ["A on scenes [1] needs 6 Glass"]),
+             {"A": ([1, 2], give(Tree=10, Glass=6))}, [], ["(house A, on scenes [1]): short of 6 Glass"]),
             ("a level's wood left over builds the next house", {1: give(Tree=100), 2: give(Stone=100)},
              {"A": ([1], give(Tree=20)), "B": ([2], give(Tree=30, Stone=10))}, [], []),
             ("the margin: half of what the road holds", {1: give(Tree=100)}, {"A": ([1], give(Tree=51))}, [],
-             ["A on scenes [1] needs 51 Tree"]),
+             ["(house A, on scenes [1]): short of 1 Tree"]),
             ("earlier houses use up the stock", {1: give(Tree=100), 2: give(Stone=100)},
-             {"A": ([1], give(Tree=40)), "B": ([2], give(Tree=20))}, [], ["B on scenes [2] needs 20 Tree"]),
+             {"A": ([1], give(Tree=40)), "B": ([2], give(Tree=20))}, [], ["(house B, on scenes [2]): short of 10 Tree"]),
             ("a scene the build does not have", {1: give(Tree=100)}, {"A": ([1, 7], give(Tree=1))}, [],
              ["A names scene 7"]),
             ("the loop house on a scene without its stone", {1: give(Tree=100), 2: give(Stone=100)},
-             {"A": ([1], give(Tree=10)), "L": ([2], give(Stone=20))}, ["L"], ["L on scenes [1] needs 20 Stone"]),
+             {"A": ([1], give(Tree=10)), "L": ([2], give(Stone=20))}, ["L"], ["(house L in the loop, on scenes [1]): short of 20 Stone"]),
             # The first pass leaves 100 brick, enough for the first loop level on any scene, but the
             # scenes give 60 a level on average against the 40 the loop house takes every level.
             ("the loop house outruns what the scenes give", {1: give(Tree=100), 2: give(Brick=200), 3: give()},

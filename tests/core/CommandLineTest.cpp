@@ -45,6 +45,12 @@ TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
     auto plain = ParseCommandLine({"--autoplay"});
     ASSERT_TRUE(plain.ok) << plain.error;
     EXPECT_FALSE(plain.options.levels.has_value());  // plays on until the window closes
+    EXPECT_FALSE(plain.options.report.has_value());
+    EXPECT_FALSE(plain.options.buyUpgrades);
+    auto report = ParseCommandLine({"--autoplay", "--report", "levels.jsonl", "--buy-upgrades"});
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_EQ(report.options.report->string(), "levels.jsonl");
+    EXPECT_TRUE(report.options.buyUpgrades);
 }
 
 // Numbers past 32 bits: long has only 32 on wasm32, and the whole seed range must still read.
@@ -79,6 +85,9 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         {{"--autoplay", "--levels", "ten"}, "--levels takes a whole number"},
         {{"--autoplay", "--levels"}, "--levels needs"},
         {{"--levels", "3"}, "add --autoplay"},
+        {{"--report", "r.jsonl"}, "add --autoplay"},
+        {{"--autoplay", "--report"}, "--report needs a file name"},
+        {{"--buy-upgrades"}, "add --autoplay"},
         {{"--dump-at", "300"}, "--dump-at takes FRAME:FILE"},
         {{"--dump-at", "0:a.json"}, "--dump-at takes FRAME:FILE"},
         {{"--screenshot-at", "12:"}, "--screenshot-at takes FRAME:FILE"},

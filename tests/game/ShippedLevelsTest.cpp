@@ -36,14 +36,20 @@ constexpr int kSourcesLayer = 10;
 constexpr int kMostFramesInside = 2;
 
 struct LevelCase {
-    const char* name;
+    std::string name;
     int scene;  // the house's scene index in the record: the level scene the loading scene opens
     int level;  // finished levels in the record
+    int house;  // the house index in the record
     int seed;
-    bool towers;  // the first level has trees only
+    bool towers;  // the levels before the first stone tower have trees only
 };
 
 std::ostream& operator<<(std::ostream& os, const LevelCase& c) { return os << c.name; }
+
+// The first level with a tower, and the level of the stone tower on the centre line that once threw
+// its last block into the camera.
+constexpr int kFirstTowerScene = 7;
+constexpr int kCentreStoneScene = 11;
 
 // The record a player has after `level` levels, its house asking for `scene`; level 1's record also
 // holds what level 1 earned, as the autoplay leaves it.
@@ -61,7 +67,7 @@ BaseAssets::SaveData Record(const LevelCase& c) {
                "Metal":{"type":"Metal","current":0,"earned":0,"spend":0},
                "Brick":{"type":"Brick","current":0,"earned":0,"spend":0}},
                "houseIndex":)"
-         << c.level << R"(,"houseRepeatCounter":0,"houseSceneIndex":)" << c.scene
+         << c.house << R"(,"houseRepeatCounter":0,"houseSceneIndex":)" << c.scene
          << R"(,"houseBuildDataSequential":{},"houseBuildData":{},"firstLoopCompleted":false})";
     return savejson::SaveDataFromJson(savejson::ParseJson(text));
 }
@@ -178,7 +184,9 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
     engine.SetBuildList(BuildList());
     engine.LoadScene(0);
     engine.FlushLoads();
-    AutoPlayer player(eng::DriverOptions{1});
+    eng::DriverOptions oneLevel;
+    oneLevel.levels = 1;
+    AutoPlayer player(oneLevel);
     Watch watch;
     long frame = 1;
     for (; frame < kFrameLimit && !player.Finished(); ++frame) {
@@ -197,15 +205,22 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
         << "the character stood " << watch.worstFramesInside << " frames inside " << watch.worstInside;
 }
 
-// Every shipped level scene from the record of the level before it, and the second level as
-// level 1's record leaves it with the two seeds that once launched its last stone block into the
-// camera (0) and walked the character through that tower (1).
-INSTANTIATE_TEST_SUITE_P(Scenes, ShippedLevelsTest,
-                         ::testing::Values(LevelCase{"Level1", 1, 0, 7, false}, LevelCase{"Level2", 2, 1, 7, true},
-                                           LevelCase{"Level3", 3, 2, 7, true}, LevelCase{"Level4", 4, 3, 7, true},
-                                           LevelCase{"Level5", 5, 4, 7, true},
-                                           LevelCase{"Level4AfterLevel1Seed0", 4, 1, 0, true},
-                                           LevelCase{"Level4AfterLevel1Seed1", 4, 1, 1, true}),
+// Every shipped level scene from the record of the level before it (one house a level: the n-th
+// scene builds house n - 1), and the centre stone tower's level as level 1's record would leave it
+// with the two seeds that once launched its last stone block into the camera (0) and walked the
+// character through that tower (1).
+std::vector<LevelCase> Cases() {
+    std::vector<LevelCase> cases;
+    const int scenes = int(BuildList().size()) - 1;
+    for (int n = 1; n <= scenes; ++n)
+        cases.push_back({"Level" + std::to_string(n), n, n - 1, n - 1, 7, n >= kFirstTowerScene});
+    for (int seed : {0, 1})
+        cases.push_back({"Level" + std::to_string(kCentreStoneScene) + "AfterLevel1Seed" + std::to_string(seed),
+                         kCentreStoneScene, 1, kCentreStoneScene - 1, seed, true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedLevelsTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

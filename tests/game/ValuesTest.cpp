@@ -117,6 +117,21 @@ TEST_F(ValueStoreTest, EarningsAfterTheEndReachEverySaveAndTheNextScene) {
     EXPECT_EQ(Make()->GetCurrent(Value::Type::Money), 175);
 }
 
+// Closing the game on the end panel keeps what landed after the end's save.
+TEST_F(ValueStoreTest, AnEarningLandingAfterTheEndIsWrittenAtOnce) {
+    ValueManager* m = Make();
+    m->UpdateValue(Value::Type::Money, 100);
+    BA::onEnd.Invoke();
+    BA::Save();
+    m->UpdateValue(Value::Type::Money, 1);  // the last icon lands; no save follows
+    const auto saved = BaseAssets::SaveFile::Load(BaseAssets::Defines::saveFolder()).data;
+    ASSERT_NE(saved.gameValues.Find(Value::Type::Money), nullptr);
+    EXPECT_EQ(saved.gameValues.Find(Value::Type::Money)->current, 101);
+    const std::uint32_t saves = BA::recordSaves;
+    m->UpdateValue(Value::Type::Stone, 4);  // not a saved value: no write
+    EXPECT_EQ(BA::recordSaves, saves);
+}
+
 TEST_F(ValueStoreTest, BeforeTheEndAndAfterARecordIsLoadedTheRecordIsLeftAlone) {
     BA::SaveData.gameValues[Value::Type::Money] = Value::Data{Value::Type::Money, 40, 0, 0};
     ValueManager* m = Make();

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The autoplay through the game executable, headless, in the shipped first level:
+# The autoplay through the game executable, headless, on the level of the first choice of gates
+# (the third, its house the cabin, from a written record):
 #   1. it taps PLAY through the UI (a pointer press and release on the button, not a debug key) and
 #      the run starts;
 #   2. it steers into the gates that show a positive number and around the ones that show a negative
 #      one, so the hammer's run values only grow;
 #   3. the same seed and time step give the same finger, frame by frame.
 set -u
-exe="$1"; work="$2"
+exe="$1"; save="$2"; work="$3"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
+printf '{"level": 2, "houseIndex": 2, "houseRepeatCounter": 0, "houseSceneIndex": 3}\n' >"$work/record.json"
 
 play() {  # play NAME FRAMES
+  mkdir -p "$work/data_$1"
+  "$save" write "$work/record.json" "$work/data_$1/save.data" || fail "writing the record"
   "$exe" --headless --fixed-dt 0.0166667 --seed 3 --autoplay --data-dir "$work/data_$1" --frames "$2" \
          --record "$work/$1.txt" --dump "$work/$1.json" 2>"$work/$1.log" || fail "run $1: $(tail -3 "$work/$1.log")"
 }

@@ -3,9 +3,8 @@
 #   1. F, no steering, the finger held from just after the start: the first level's field pays, the
 #      house is placed piece by piece and completed (a win); Continue then chooses the next house's
 #      first scene, and save.data holds the advanced level and house and that scene;
-#   2. the next start opens that scene, whose house needs glass this run, steered left, does not reach:
-#      the hold ends in a loss that keeps the placed pieces in the record, and Retry moves on to the
-#      house's next scene;
+#   2. a record whose house needs glass, on a level scene with no glass on its road: the hold ends in
+#      a loss that keeps the placed pieces in the record, and Retry moves on to the house's next scene;
 #   3. the debug key Space (1000 of each material) on that level completes the house;
 #   4. the template level system with the same content: the level template spawned into the one
 #      level scene carries the field and the house.
@@ -47,7 +46,7 @@ run won d1 1250 "$hold"
 check won d1 '
 assert scene == "Level 1", scene
 house_obj, house = comp("House")
-assert house_obj["path"].endswith("EndGame/Cabin"), house_obj["path"]
+assert house_obj["path"].endswith("EndGame/Hut"), house_obj["path"]
 assert house["buildingStarted"] and house["placedCount"] == house["totalPieceCount"] > 0, house
 assert status == "Win", status
 _, values = comp("ValueManager")
@@ -61,46 +60,46 @@ assert save["houseBuildData"] == {} and save["houseBuildDataSequential"] == {}, 
 '
 run won_continue d1c 1500 "$hold$click"
 check won_continue d1c '
-assert save["houseSceneIndex"] == 4, save["houseSceneIndex"]
-assert scene == "Level 4", scene
-'
-
-# 2. The next start opens scene 4: its house needs glass, and the level's glass tower stands in the
-#    right lane. The character waits at a tower in its way until the hammers break it, so this run
-#    is steered into the left lane, away from the glass.
-away='80 pointer-move 240 400\n'
-cp -r "$work/d1c" "$work/d2"
-run lost d2 1500 "$hold$away"
-check lost d2 '
-assert scene == "Level 4", scene
-house_obj, house = comp("House")
-assert house_obj["path"].endswith("EndGame/Cottage"), house_obj["path"]
-assert 0 < house["placedCount"] < house["totalPieceCount"], house
-assert status == "Lose", status
-windows = [g for o, g in comps("HousePieceParent") if o["path"].endswith("/Windows")][0]
-assert windows["_index"] == 0, windows
-assert save["level"] == 2 and save["houseIndex"] == 1 and save["houseRepeatCounter"] == 1, save
-seq = save["houseBuildDataSequential"]
-assert seq and sum(seq.values()) == house["placedCount"], (seq, house["placedCount"])
-'
-cp -r "$work/d1c" "$work/d2c"
-retry='1450 pointer-up 360 400\n1460 pointer-down 360 600\n1464 pointer-up 360 600\n'
-run lost_retry d2c 1650 "$hold$away$retry"
-check lost_retry d2c '
-assert save["houseRepeatCounter"] == 1, save
 assert save["houseSceneIndex"] == 2, save["houseSceneIndex"]
 assert scene == "Level 2", scene
 '
 
+# 2. The garden house (glass windows; built on scenes 8 and 9) started on scene 7, the quarry, which
+#    holds no glass: its pieces up to the windows are placed, then nothing can be.
+garden='{"level": 0, "houseIndex": 7, "houseRepeatCounter": 0, "houseSceneIndex": 7}'
+for d in d2 d2c d3; do
+  mkdir -p "$work/$d"; printf '%s\n' "$garden" >"$work/$d.record.json"
+  "$save" write "$work/$d.record.json" "$work/$d/save.data" || fail "writing the record of $d"
+done
+run lost d2 1500 "$hold"
+check lost d2 '
+assert scene == "Level 7", scene
+house_obj, house = comp("House")
+assert house_obj["path"].endswith("EndGame/Garden House"), house_obj["path"]
+assert 0 < house["placedCount"] < house["totalPieceCount"], house
+assert status == "Lose", status
+windows = [g for o, g in comps("HousePieceParent") if o["path"].endswith("/Windows")][0]
+assert windows["_index"] == 0, windows
+assert save["level"] == 1 and save["houseIndex"] == 7 and save["houseRepeatCounter"] == 1, save
+seq = save["houseBuildDataSequential"]
+assert seq and sum(seq.values()) == house["placedCount"], (seq, house["placedCount"])
+'
+retry='1450 pointer-up 360 400\n1460 pointer-down 360 600\n1464 pointer-up 360 600\n'
+run lost_retry d2c 1650 "$hold$retry"
+check lost_retry d2c '
+assert save["houseRepeatCounter"] == 1, save
+assert save["houseSceneIndex"] == 9, save["houseSceneIndex"]
+assert scene == "Level 9", scene
+'
+
 # 3. The debug key Space on the same level: enough of every material, the house is completed.
-cp -r "$work/d1c" "$work/d3"
 run space d3 1300 "${hold}100 key-down Space\n101 key-up Space\n"
 check space d3 '
-assert scene == "Level 4", scene
+assert scene == "Level 7", scene
 _, house = comp("House")
 assert house["placedCount"] == house["totalPieceCount"], house
 assert status == "Win", status
-assert save["houseIndex"] == 2 and save["houseRepeatCounter"] == 0 and save["level"] == 2, save
+assert save["houseIndex"] == 8 and save["houseRepeatCounter"] == 0 and save["level"] == 1, save
 '
 
 # 4. The template level system on the shipped content.
@@ -118,7 +117,7 @@ assert scene == "Level", scene
 level = [o for o, _ in comps("LevelManager")]
 assert level, "no level manager"
 house_obj, house = comp("House")
-assert "Level 1" in house_obj["path"] and house_obj["path"].endswith("EndGame/Cabin"), house_obj["path"]
+assert "Level 1" in house_obj["path"] and house_obj["path"].endswith("EndGame/Hut"), house_obj["path"]
 assert house["placedCount"] == house["totalPieceCount"] and status == "Win", (house, status)
 '
 echo "endgame flow: all checks passed"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The first level run through the game executable headless, F released and no steering: the
-# hammers strike the gate on the centre line (its number grows during the run), the character runs
-# through it, and the hammer's run values change by the collected number; the side gates are left.
+# The level of the first gate (the second level, its house the shed) run through the game
+# executable headless, F released and no steering: the hammers strike the gate on the centre line
+# (its number grows during the run), the character runs through it, and the hammer's run values
+# change by the collected number; the side gates are left.
 set -u
-exe="$1"; work="$2"
+exe="$1"; save="$2"; work="$3"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 printf '61 key-up F\n' >"$work/script.txt"
+printf '{"level": 1, "houseIndex": 1, "houseRepeatCounter": 0, "houseSceneIndex": 2}\n' >"$work/record.json"
 for frames in 62 1500; do
+  mkdir -p "$work/data_$frames"
+  "$save" write "$work/record.json" "$work/data_$frames/save.data" || fail "writing the record"
   "$exe" --headless --fixed-dt 0.0166667 --data-dir "$work/data_$frames" --input "$work/script.txt" \
          --frames "$frames" --dump "$work/dump_$frames.json" 2>"$work/log_$frames.txt" \
     || fail "run to frame $frames: $(tail -3 "$work/log_$frames.txt")"
@@ -30,7 +34,7 @@ def load(path):
 
 start_gates, start = load(sys.argv[1])
 end_gates, end = load(sys.argv[2])
-assert start_gates, "no gates in the first level"
+assert start_gates, "no gates on the level of the first gate"
 # The gates standing on the centre line; a straight run meets them.
 centre = [p for p, (o, f) in start_gates.items() if abs(o["position"][0]) < 0.01]
 assert len(centre) == 1, ("one gate on the centre line", centre)

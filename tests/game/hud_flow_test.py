@@ -28,8 +28,8 @@ SCREEN = (720, 1280)
 # column and row (three to a row), as the level generator lays them out.
 FIRST_SLOT, STEP, COLUMNS = (24, -130), (160, -54), 3
 MATERIALS = ["Tree", "Stone", "Glass", "Metal", "Brick"]
-# Houses of the first list, by house index, and the level scene each is built on first.
-CABIN, COTTAGE, VILLA = 0, 1, 2
+# Houses of the first list by house index (one a level: the n-th is built first on scene n + 1).
+CABIN, COTTAGE, VILLA = 2, 8, 12
 
 
 def record(house, scene, held=None, money=0, level=0, sequential=None):
@@ -135,13 +135,13 @@ class CountersTest(unittest.TestCase):
         ("held materials show", CABIN, 1, {"Stone": 3, "Glass": 5, "Metal": 1}, None,
          ["Tree", "Stone", "Glass", "Metal"]),
         # The cottage needs no metal: brick takes the slot under wood, not one under stone.
-        ("brick under wood", COTTAGE, 4, {}, None, ["Tree", "Stone", "Glass", "Brick"]),
+        ("brick under wood", COTTAGE, 9, {}, None, ["Tree", "Stone", "Glass", "Brick"]),
         # Every group but the windows placed: glass alone is left, in the first slot.
-        ("a lone glass counter", COTTAGE, 4, {}, {str(g): 999 for g in range(10) if g != 6}, ["Glass"]),
+        ("a lone glass counter", COTTAGE, 9, {}, {str(g): 999 for g in range(10) if g != 6}, ["Glass"]),
         # Stone held after the house stopped needing it keeps its counter.
-        ("stone held, not needed", COTTAGE, 4, {"Stone": 4}, {str(g): 999 for g in range(10) if g != 6},
+        ("stone held, not needed", COTTAGE, 9, {"Stone": 4}, {str(g): 999 for g in range(10) if g != 6},
          ["Stone", "Glass"]),
-        ("all five", VILLA, 3, {}, None, ["Tree", "Stone", "Glass", "Metal", "Brick"]),
+        ("all five", VILLA, 13, {}, None, ["Tree", "Stone", "Glass", "Metal", "Brick"]),
     ]
 
     def test_counters_show_when_held_or_needed_and_fill_the_slots_in_order(self):
@@ -209,11 +209,11 @@ class EndPanelsTest(unittest.TestCase):
     def test_skip_next_level_passes_a_level_and_goes_to_the_houses_next_scene(self):
         skip = "1400 pointer-down 360 440\n1402 pointer-up 360 440\n"
         d = play("skip", record(VILLA, 1), 1700, TAP_PLAY + self.HOLD + skip)
-        # The loss moved the villa on to the second scene of its list (3, 5); the skip passed over
+        # The loss moved the villa on to the second scene of its list (13, 14); the skip passed over
         # level 2, so the next run is the third level.
-        self.assertEqual(d["activeScene"]["name"], "Level 5")
+        self.assertEqual(d["activeScene"]["name"], "Level 14")
         self.assertEqual(d["save"]["level"], 2)
-        self.assertEqual(d["save"]["houseSceneIndex"], 5)
+        self.assertEqual(d["save"]["houseSceneIndex"], 14)
 
     def test_win_panel_says_what_was_earned(self):
         d = play("win", record(CABIN, 1), 1300, extra=["--autoplay", "--levels", "1"])

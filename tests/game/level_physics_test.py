@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The second level (scene Level 4) as level 1's record leaves it, through the game executable,
+"""The level of the bungalow (scene Level 11, the first level of stone, brick and glass towers
+after the first year gate), from a record that asks for it, through the game executable,
 headless, checked in the dump at chosen frames:
 
 - the autoplay with seed 0 breaks the stone tower on the centre line while fragments of its lower
@@ -7,7 +8,7 @@ headless, checked in the dump at chosen frames:
   tower stands higher than its place in the stack, and no piece of one above the road's camera;
 - a bumper throws the character back onto the stone tower in the left lane: the character stops at
   the tower's face and never stands inside it;
-- the year texts of the autoplay with seed 1 come in green ("+1") and red ("-2"), from the level's
+- the year texts of the autoplay with seed 1 come in green ("+2") and red ("-2"), from the level's
   one DamageIndicator, whose colours the block field's white numbers share.
 
 usage: level_physics_test.py GAME SAVE_TOOL WORK_DIR"""
@@ -22,7 +23,7 @@ shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 failures = []
 
-# What the autoplay holds after level 1, its house asking for the fourth scene.
+# A record after one level, its house (the bungalow) asking for the eleventh scene.
 RECORD = {"level": 1, "sounds": True, "haptics": True, "upgradeData": {"Year": 0, "Power": 0, "FireRate": 0, "Range": 0},
           "gameValues": {"Money": {"type": "Money", "current": 180, "earned": 180, "spend": 0},
                          "Tree": {"type": "Tree", "current": 34, "earned": 88, "spend": -54},
@@ -30,7 +31,7 @@ RECORD = {"level": 1, "sounds": True, "haptics": True, "upgradeData": {"Year": 0
                          "Glass": {"type": "Glass", "current": 0, "earned": 0, "spend": 0},
                          "Metal": {"type": "Metal", "current": 0, "earned": 0, "spend": 0},
                          "Brick": {"type": "Brick", "current": 0, "earned": 0, "spend": 0}},
-          "houseIndex": 1, "houseRepeatCounter": 0, "houseSceneIndex": 4, "houseBuildDataSequential": {},
+          "houseIndex": 10, "houseRepeatCounter": 0, "houseSceneIndex": 11, "houseBuildDataSequential": {},
           "houseBuildData": {}, "firstLoopCompleted": False}
 
 # Tap PLAY, run down the middle past the stone tower at (-2.2, 0, 22), then steer left into the
@@ -73,8 +74,8 @@ def run(name, frames, *args):
     if out.returncode != 0:
         sys.exit("FAIL: %s: exit %d: %s" % (name, out.returncode, out.stderr[-600:]))
     d = json.load(open(dump))
-    if d["activeScene"]["name"] != "Level 4":
-        sys.exit("FAIL: %s: the record opened %s, not Level 4" % (name, d["activeScene"]["name"]))
+    if d["activeScene"]["name"] != "Level 11":
+        sys.exit("FAIL: %s: the record opened %s, not Level 11" % (name, d["activeScene"]["name"]))
     bad = [e["text"] for e in d["log"] if e["level"] in ("warning", "error")]
     if bad:
         fail("%s: the log has %s" % (name, bad[:3]))
@@ -115,7 +116,7 @@ for frame in (760, 820, 870):
                      (frame, o["path"], o["position"][1], cam))
     if frame == 870:
         blocks = [o for o in d["objects"] if o["activeInHierarchy"] and comp(o, "TowerObject")
-                  and o["path"].startswith("Level 4/Sources/StoneTower5_9/")]
+                  and o["path"].startswith("Level 11/Sources/StoneTower5_9/")]
         if len(blocks) != 1 or blocks[0]["position"][1] > 0.05:
             fail("frame 870: the centre tower's last block should lie on the road: %s" %
                  [(b["path"], b["position"]) for b in blocks])
@@ -123,9 +124,9 @@ for frame in (760, 820, 870):
 # ---- a bumper throws the character back onto a tower ------------------------------------------------
 for frame in (296, 300, 304, 310, 330):
     d = run("bump_%d" % frame, frame, "--seed", "1", "--input", os.path.join(work, "bump.txt"))
-    player = next(o for o in d["objects"] if o["path"] == "Level 4/Run/Player")
+    player = next(o for o in d["objects"] if o["path"] == "Level 11/Run/Player")
     capsule = comp(player, "CapsuleCollider")["fields"]
-    tower = next(o for o in d["objects"] if o["path"] == "Level 4/Sources/StoneTower5_1")
+    tower = next(o for o in d["objects"] if o["path"] == "Level 11/Sources/StoneTower5_1")
     box = comp(tower, "BoxCollider")
     if not box["enabled"] or not tower["activeInHierarchy"]:
         fail("frame %d: the left tower was broken; the bumper throws the character onto nothing" % frame)
@@ -141,9 +142,9 @@ for frame in (296, 300, 304, 310, 330):
 
 # ---- the year texts' colours ----------------------------------------------------------------------
 shown = {}
-for frame in (560, 600, 1000):
+for frame in (580, 640, 1000):
     d = run("texts_%d" % frame, frame, "--autoplay", "--seed", "1")
-    indicators = [o["path"] for o in d["objects"] if comp(o, "DamageIndicator") and o["scene"] == "Level 4"]
+    indicators = [o["path"] for o in d["objects"] if comp(o, "DamageIndicator") and o["scene"] == "Level 11"]
     if len(indicators) != 1:
         fail("frame %d: the level scene holds %d DamageIndicators: %s" % (frame, len(indicators), indicators))
     labels = [o["path"] + "/" for o in d["objects"] if o["activeInHierarchy"] and comp(o, "DamageTextScript")]
@@ -151,7 +152,7 @@ for frame in (560, 600, 1000):
         t = comp(o, "Text")
         if o["activeInHierarchy"] and t and any(o["path"].startswith(p) for p in labels):
             shown[frame] = (t["fields"]["text"], t["fields"]["color"])
-expect = {560: ("-2", RED), 600: ("+1", GREEN), 1000: ("13", WHITE)}
+expect = {580: ("-2", RED), 640: ("+2", GREEN), 1000: ("14", WHITE)}
 for frame, (text, colour) in expect.items():
     got = shown.get(frame)
     if not got or got[0] != text or not close(got[1], colour):

@@ -73,7 +73,7 @@ def road_length(index, length):
 
 
 PLAYER, BUMPER = "Templates/Player.json", "Templates/Run/Bumper.json"
-ENDGAME, CABIN = "Templates/EndGame/EndGame.json", "Templates/Houses/Cabin.json"
+ENDGAME, HUT = "Templates/EndGame/EndGame.json", "Templates/Houses/Hut.json"
 # name, (file, edit), what the message must hold besides the file
 CASES = [
     ("knock-back without its mover", (BUMPER, drop_component([], "CurveMover")),
@@ -100,17 +100,26 @@ CASES = [
      ["EndGame/houses", "expected at least one house template"]),
     ("an empty loop house list", set_field(ENDGAME, [], "EndGame", "loopHouses", []),
      ["EndGame/loopHouses", "expected at least one house template"]),
-    ("an empty levelArray", set_field(CABIN, [], "House", "levelArray", []),
-     ["Cabin/House/levelArray", "not an empty list"]),
-    ("a levelArray beyond the build", set_field(CABIN, [], "House", "levelArray", [1, 9]),
-     ["Cabin/House/levelArray[1]", "expected a level scene index from 1 to 5", "not 9"]),
-    ("a levelArray naming the loading scene", set_field(CABIN, [], "House", "levelArray", [0]),
-     ["Cabin/House/levelArray[0]", "not 0"]),
+    ("an empty levelArray", set_field(HUT, [], "House", "levelArray", []),
+     ["Hut/House/levelArray", "not an empty list"]),
+    ("a levelArray beyond the build", set_field(HUT, [], "House", "levelArray", [1, 29]),
+     ["Hut/House/levelArray[1]", "expected a level scene index from 1 to 20", "not 29"]),
+    ("a levelArray naming the loading scene", set_field(HUT, [], "House", "levelArray", [0]),
+     ["Hut/House/levelArray[0]", "not 0"]),
 ]
+# Cases whose broken part stands only on a later level: the record opens that level scene (the n-th
+# scene builds house n - 1 first). The first bumper is on the third level.
+SCENE_OF = {"knock-back without its mover": 3, "a knock-back that never lands": 3}
 
 
 def run(name, extra=(), frames=200):
     data = os.path.join(work, "data-" + name.replace(" ", "_"))
+    if name in SCENE_OF and not os.path.exists(data):
+        os.makedirs(data)
+        record = os.path.join(work, "record-" + name.replace(" ", "_") + ".json")
+        with open(record, "w") as f:
+            json.dump({"level": 2, "houseIndex": SCENE_OF[name] - 1, "houseSceneIndex": SCENE_OF[name]}, f)
+        subprocess.run([tool, "write", record, os.path.join(data, "save.data")], check=True, capture_output=True)
     env = dict(os.environ, LUMBERLANE_ASSETS=assets)
     cmd = [game, "--headless", "--frames", str(frames), "--fixed-dt", "0.0166667", "--data-dir", data] + list(extra)
     return subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=120), data

@@ -23,7 +23,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DT = 1 / 60
 RATE = 48000
 PER_FRAME = RATE // 60  # stereo frames of sound per game frame
-# Tap PLAY after the fade-in; the run strikes trees and gates by itself; G wins at frame 400.
+# Tap PLAY after the fade-in; the run strikes trees and gates by itself; G wins at frame 400. The run
+# is on the level of the first speed zones (the sixth level scene, its house the log house), whose
+# gates and trees stand on the centre line.
 SCRIPT = "90 pointer-down 360 680\n92 pointer-up 360 680\n400 key-up G\n"
 FRAMES = 520
 failures = []
@@ -92,9 +94,21 @@ def first(dump, names):
     return next((p["frame"] for p in played(dump) if p["sound"] in names), None)
 
 
+def gates_level(name):
+    """A data folder whose record opens the sixth level scene."""
+    data = os.path.join(WORK, name, "data")
+    os.makedirs(data, exist_ok=True)
+    record = os.path.join(WORK, name + ".json")
+    with open(record, "w") as f:
+        json.dump({"level": 5, "houseIndex": 5, "houseRepeatCounter": 0, "houseSceneIndex": 6}, f)
+    w = subprocess.run([SAVE_TOOL, "write", record, os.path.join(data, "save.data")], capture_output=True, text=True)
+    check(w.returncode == 0, "save write: %s" % w.stderr)
+    return data
+
+
 def headless_mix():
     wav_file = os.path.join(WORK, "mix.wav")
-    p, dump = run("on", {"LUMBERLANE_AUDIO_OUT": wav_file})
+    p, dump = run("on", {"LUMBERLANE_AUDIO_OUT": wav_file}, data=gates_level("on"))
     check(p.returncode == 0 and dump, "scripted run: status %d, %s" % (p.returncode, p.stderr[-300:]))
     if not dump:
         return

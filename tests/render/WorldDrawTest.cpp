@@ -314,3 +314,99 @@ TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
     EXPECT_FALSE(shaded(*shot, {2, 0, 6}));
     EXPECT_TRUE(shaded(*shot, {0, 0, 4}));
 }
+
+// Things settle a few at a time while the character keeps running: one that settles waits with the
+// movers until enough have (or nothing else moves) before the kept map is drawn again for it, and
+// its shadow stays under it all the while.
+TEST_F(WorldDraw, ShadowsStayWithACasterThatSettlesWhileAnotherMoves) {
+    Engine engine;
+    engine.screenWidth = kW;
+    engine.screenHeight = kH;
+    Object* camObj = engine.CreateObject("Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().SetPosition({0, 10, -8});
+    camObj->transform().SetEulerAngles({50, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Object* sun = engine.CreateObject("Sun");
+    sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+    sun->AddComponent<Light>()->shadowStrength = 1;
+    engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+    Shape(engine, "Box", Mesh::Cube(), {-2, 0.5f, 2}, Color::red());
+    Object* runner = Shape(engine, "Runner", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
+    const auto shaded = [&](const Texture& shot, Vec3 at) {
+        const Vec3 s = cam->WorldToScreenPoint({at.x + 0.75f, 0, at.z - 0.3f});
+        const Vec3 o = cam->WorldToScreenPoint({at.x - 1.2f, 0, at.z - 0.3f});
+        return shot.GetPixel(int(s.x), int(s.y)).g + 60 < shot.GetPixel(int(o.x), int(o.y)).g;
+    };
+    const RenderWorld& world = engine.GetSystem<RenderWorld>();
+    // Steps frames with the runner creeping along z; how many of them drew both shadow maps.
+    const auto run = [&](int frames, float step) {
+        int both = 0;
+        for (int i = 0; i < frames; ++i) {
+            runner->transform().SetPosition(runner->transform().position() + Vec3{0, 0, step});
+            window->PumpEvents(engine.input());
+            engine.Step(1.0f / 60);
+            window->Present(engine);
+            both += world.stats.shadowMapsDrawn == 2 ? 1 : 0;
+        }
+        return both;
+    };
+
+    run(1, 0.002f);  // the first frame draws both
+    EXPECT_EQ(run(44, 0.002f), 0) << "the ground and the box settled: not worth the kept map while the runner runs";
+    auto shot = Frames(engine, 0);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shaded(*shot, {-2, 0, 2})) << "the settled box keeps its shadow";
+    EXPECT_TRUE(shaded(*shot, runner->transform().position()));
+
+    EXPECT_EQ(run(40, 0), 1) << "once the runner stops too, everything goes into the kept map once";
+    EXPECT_EQ(world.stats.shadowMapsDrawn, 0);
+    shot = Frames(engine, 0);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shaded(*shot, {-2, 0, 2}));
+    EXPECT_TRUE(shaded(*shot, runner->transform().position()));
+}
+
+// Spheres cast through a coarser proxy: the shadow covers the same ground as the full sphere's.
+TEST_F(WorldDraw, ASphereCastsTheShadowOfItsOutline) {
+    const auto shadowSamples = [&](std::shared_ptr<Mesh> sphere) {
+        Engine engine;
+        engine.screenWidth = kW;
+        engine.screenHeight = kH;
+        Object* camObj = engine.CreateObject("Camera");
+        camObj->tag = "MainCamera";
+        camObj->transform().SetPosition({0, 10, -8});
+        camObj->transform().SetEulerAngles({50, 0, 0});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        Object* sun = engine.CreateObject("Sun");
+        sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+        sun->AddComponent<Light>()->shadowStrength = 1;
+        engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+        Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+        Shape(engine, "Crown", std::move(sphere), {-1, 2, 4}, Color::red())->transform().SetLocalScale({3, 3, 3});
+        auto shot = Frames(engine, 2);
+        if (!shot) return -1;
+        // Ground points right of the crown (where its shadow falls, away from the sun), shaded or not.
+        const int lit = shot->GetPixel(int(cam->WorldToScreenPoint({-4, 0, 0}).x),
+                                       int(cam->WorldToScreenPoint({-4, 0, 0}).y)).g;
+        int shaded = 0;
+        for (float z = 1; z <= 7; z += 0.1f)
+            for (float x = 0.6f; x <= 5; x += 0.1f) {
+                const Vec3 p = cam->WorldToScreenPoint({x, 0, z});
+                if (shot->GetPixel(int(p.x), int(p.y)).g + 60 < lit) ++shaded;
+            }
+        return shaded;
+    };
+    auto full = Mesh::Sphere();
+    ASSERT_TRUE(full->shadowProxy);
+    EXPECT_LT(full->shadowProxy->triangleCount() * 3, full->triangleCount());
+    const int withProxy = shadowSamples(full);
+    auto exact = Mesh::Sphere();
+    exact->shadowProxy = nullptr;
+    const int withoutProxy = shadowSamples(exact);
+    ASSERT_GT(withoutProxy, 150) << "the full sphere's shadow is on the ground";
+    EXPECT_NEAR(withProxy, withoutProxy, withoutProxy * 0.05) << withProxy << " against " << withoutProxy;
+}

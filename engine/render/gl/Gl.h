@@ -1,7 +1,12 @@
 #pragma once
 // Internal pieces of the OpenGL backend: program building, shader sources, PNG writing.
-// Shaders stay within what OpenGL ES 3.0 also accepts (only the version line differs).
+// Shaders stay within what OpenGL ES 3.0 also accepts (only the version line differs): the desktop
+// runs them on OpenGL 3.3 core through epoxy, the browser on WebGL2 (OpenGL ES 3.0).
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +15,8 @@
 
 namespace eng::gl {
 
+// The version line (and, for OpenGL ES, the default precisions) put before every shader source.
+std::string ShaderPrelude(GLenum kind);
 // Compiles and links a vertex + fragment pair; throws std::runtime_error with the log on failure.
 GLuint BuildProgram(const char* name, const std::string& vertex, const std::string& fragment);
 // Attribute locations bound before linking, shared by every program.

@@ -4,10 +4,22 @@
 
 namespace eng::gl {
 
+std::string ShaderPrelude(GLenum kind) {
+#ifdef __EMSCRIPTEN__
+    // WebGL2: the same sources as OpenGL ES 3.00, with default precisions (the fragment stage has none).
+    std::string p = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (kind == GL_FRAGMENT_SHADER) p += "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    return p;
+#else
+    (void)kind;
+    return "#version 330 core\n";
+#endif
+}
+
 namespace {
 GLuint Compile(const char* name, GLenum kind, const std::string& source) {
     GLuint s = glCreateShader(kind);
-    const std::string full = "#version 330 core\n" + source;
+    const std::string full = ShaderPrelude(kind) + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);

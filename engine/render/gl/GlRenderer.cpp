@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <tuple>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mat4.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRecord.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -167,8 +171,13 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, stride, (const void*)12);
     glEnableVertexAttribArray(gl::kUV);
     glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, (const void*)24);
+    // Every batch streams its instances into the one instance buffer: the mesh's vertex array
+    // points at it once, so a draw only refills it (in a browser each GL call costs a trip out of wasm).
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    SetInstanceAttribs(0);
     glBindVertexArray(0);
     g.version = mesh.version();
+    ++stats_.meshUploads;
     return g;
 }
 
@@ -189,6 +198,7 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = texture->version();
+    ++stats_.textureUploads;
     return g.id;
 }
 
@@ -212,15 +222,57 @@ void GlRenderer::Evict() {
         }
 }
 
+void GlRenderer::RecordBatch(const Batch& b) {
+    const auto key = std::make_pair(KeyOf(*b.mesh), b.mesh->version());
+    auto [it, added] = record_->meshIndex.try_emplace(key, uint32_t(record_->meshes.size()));
+    if (added) {
+        DrawRecord::MeshData data;
+        data.positions = b.mesh->vertices;
+        data.normals = b.mesh->normals;
+        data.normals.resize(data.positions.size(), Vec3{0, 1, 0});
+        data.indices = b.mesh->indices;
+        record_->meshes.push_back(std::move(data));
+    }
+    DrawRecord::Draw d;
+    d.mesh = it->second;
+    d.firstIndex = b.sub.firstIndex;
+    d.indexCount = b.sub.indexCount;
+    d.blended = recordBlended_;
+    d.viewProj = *recordVp_;
+    for (const Instance& inst : b.instances) {
+        Mat4 m;
+        std::memcpy(m.m, inst.model, sizeof m.m);
+        d.models.push_back(m);
+        d.colors.push_back({inst.color[0], inst.color[1], inst.color[2], inst.color[3]});
+    }
+    record_->frames.back().draws.push_back(std::move(d));
+}
+
+void GlRenderer::RecordSprites(const CanvasDrawList& list, const Mat4& viewProj, BlendMode blend) {
+    DrawRecord::Triangles t;
+    t.additive = blend == BlendMode::Additive;
+    t.viewProj = viewProj;
+    t.positions.reserve(list.vertices.size());
+    t.colors.reserve(list.vertices.size());
+    for (const UIVertex& v : list.vertices) {
+        t.positions.push_back(v.position);
+        t.colors.push_back(v.color);
+    }
+    for (const UIDrawCommand& c : list.commands)
+        t.indices.insert(t.indices.end(), list.indices.begin() + c.firstIndex,
+                         list.indices.begin() + c.firstIndex + c.indexCount);
+    record_->frames.back().sprites.push_back(std::move(t));
+}
+
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly) {
     for (const Batch& b : batches) {
         if (b.instances.empty() || b.sub.indexCount == 0) continue;
+        if (record_ && recordVp_ && !depthOnly) RecordBatch(b);
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
-        SetInstanceAttribs(0);
         if (!depthOnly) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
@@ -356,12 +408,40 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     const float texel = 2 * fit.radius / float(shadowSize_);
     const Mat4 movingVp = LightViewProj(lightRot, dir, fit.center, fit.radius, texel, kCasterReach);
     const float stillRadius = fit.radius + kStillMargin;
-    const Mat4 stillVp = LightViewProj(lightRot, dir, fit.center, stillRadius, kStillMargin * 0.5f, kCasterReach);
+    // The still square moves only once the view has left the middle of it: it is centred again
+    // on the view when the view's centre is more than three quarters of the margin off its own
+    // (along any of the light's axes), or when the lens or the sun turns.
+    ShadowLayer& stillLayer = layers_[0];
+    const Vec3 off = Quat::Inverse(lightRot) * (fit.center - stillCentre_);
+    const float slack = kStillMargin * 0.75f;
+    const bool recentre = !stillLayer.drawn || stillRadius != stillRadius_ || !(lightRot == stillRot_) ||
+                          std::fabs(off.x) > slack || std::fabs(off.y) > slack || std::fabs(off.z) > slack;
+    const Vec3 stillCentre = recentre ? fit.center : stillCentre_;
+    const Mat4 stillVp =
+        LightViewProj(lightRot, dir, stillCentre, stillRadius, 2 * stillRadius / float(shadowSize_), kCasterReach);
 
-    std::map<std::tuple<const Mesh*, int>, size_t> stillIndex, movingIndex;
-    std::vector<Batch> still, moving;
-    uint64_t stillSignature = 0;
+    // Three lists: what is in the still map (settled when it was last drawn), what moves, and
+    // what has settled since (drawn with the movers until the still map is drawn again anyway,
+    // or until there are enough of them to be worth it: things settle a few at a time, and each
+    // would otherwise cost a whole still map).
+    using BatchIndex = std::map<std::tuple<const Mesh*, int>, size_t>;
+    BatchIndex stillIndex, movingIndex, settledIndex, settledSeenIndex;
+    std::vector<Batch> still, moving, settled, settledSeen;
+    uint64_t stillSignature = 0, settledSignature = 0;
+    std::vector<CasterTrack*> joining;
+    int settledCount = 0;
+    size_t settledTriangles = 0;
     const Frustum stillBox(stillVp), movingBox(movingVp), seen(focus->viewProjection());
+    const auto add = [](BatchIndex& index, std::vector<Batch>& batches, const Mesh* mesh, int s,
+                        const Instance& inst) {
+        auto [it, added] = index.try_emplace({mesh, s}, batches.size());
+        if (added) {
+            batches.emplace_back();
+            batches.back().mesh = mesh;
+            batches.back().sub = mesh->GetSubMesh(s);
+        }
+        batches[it->second].instances.push_back(inst);
+    };
     for (Renderer* r : world.renderers) {
         if (!r->castShadows) continue;
         auto* mr = Object::As<MeshRenderer>(r);  // by reflected class: no cast per renderer
@@ -380,57 +460,81 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         track.seen = frame_;
         // New, or moved within the last frames: a mover. Settled: stands still.
         const bool isMoving = frame_ - track.changed < kSettleFrames;
-        // Movers only where their shadow can fall into the camera's view: in the box of their map,
-        // and their bounds swept away from the sun against the camera's frustum. The still map
-        // takes all of its square, so that what it holds changes only when the square moves.
-        if (isMoving && (!movingBox.Visible(b) || !seen.VisibleSwept(b, dir, kCasterReach))) continue;
-        auto& index = isMoving ? movingIndex : stillIndex;
-        auto& batches = isMoving ? moving : still;
+        if (isMoving) track.inStill = false;
+        const bool inStill = !isMoving && track.inStill && !recentre;
+        // Movers (and the newly settled) only where their shadow can fall into the camera's view:
+        // in the box of their map, and their bounds swept away from the sun against the camera's
+        // frustum. The still map takes all of its square, so that what it holds changes only when
+        // the square moves.
+        const bool reachesView = movingBox.Visible(b) && seen.VisibleSwept(b, dir, kCasterReach);
+        if (isMoving && !reachesView) continue;
+        // What goes into the maps: the mesh's shadow proxy where it has one.
+        const Mesh* drawn = mesh->shadowProxy && mesh->subMeshCount() == 1 ? mesh->shadowProxy.get() : mesh;
         uint64_t drawnSlots = 0;  // a still caster turning transparent changes the still map too
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m = SlotMaterial(*r, s);
             if (m && m->transparent()) continue;
             drawnSlots |= 1ull << (s & 63);
-            auto [it, added] = index.try_emplace({mesh, s}, batches.size());
-            if (added) {
-                batches.emplace_back();
-                batches.back().mesh = mesh;
-                batches.back().sub = mesh->GetSubMesh(s);
-            }
             Instance inst;
             FillInstance(&inst, model, m);
-            batches[it->second].instances.push_back(inst);
+            if (isMoving) {
+                add(movingIndex, moving, drawn, s, inst);
+            } else if (inStill) {
+                add(stillIndex, still, drawn, s, inst);
+            } else {
+                add(settledIndex, settled, drawn, s, inst);
+                if (reachesView) add(settledSeenIndex, settledSeen, drawn, s, inst);
+                settledTriangles += drawn->GetSubMesh(s).indexCount / 3;
+            }
         }
-        if (!isMoving) stillSignature += Mix(key ^ Mix(mesh->version() ^ Mix(drawnSlots)));
+        const uint64_t term = Mix(key ^ Mix(mesh->version() ^ Mix(drawnSlots)));
+        if (inStill) stillSignature += term;
+        if (!isMoving && !inStill) {
+            ++settledCount;
+            settledSignature += term;
+            joining.push_back(&track);
+        }
     }
-    if (frame_ % 120 == 0)
-        for (auto it = casters_.begin(); it != casters_.end();)
-            it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glUseProgram(depth_);
-    const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches) {
+    const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches,
+                               const std::vector<Batch>& more) {
         std::memcpy(l.matrix, vp.m, sizeof l.matrix);
         glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
         glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
         DrawBatches(batches, depth_, true);
+        DrawBatches(more, depth_, true);
         l.drawn = true;
         ++stats_.shadowMapsDrawn;
     };
-    ShadowLayer& stillLayer = layers_[0];
-    if (!stillLayer.drawn || stillSignature != stillSignature_ || !(stillVp == stillVp_)) {
-        drawLayer(stillLayer, stillVp, still);
-        stillSignature_ = stillSignature;
-        stillVp_ = stillVp;
+    // The still map is drawn again when it moves, when something in it moved, went or changed,
+    // and to take in the newly settled: at once when nothing else moves (then both maps are kept
+    // from the next frame on), else once they are many.
+    const bool takeSettled = settledCount > 0 && (moving.empty() || settledCount >= kSettledBatch ||
+                                                  settledTriangles >= kSettledTriangles);
+    if (recentre || stillSignature != stillSignature_ || takeSettled) {
+        drawLayer(stillLayer, stillVp, still, settled);
+        for (CasterTrack* t : joining) t->inStill = true;
+        stillSignature_ = stillSignature + settledSignature;  // what stayed in it and what joined
+        stillCentre_ = stillCentre;
+        stillRadius_ = stillRadius;
+        stillRot_ = lightRot;
+        settled.clear();
+        settledSeen.clear();
     }
+    if (frame_ % 120 == 0)
+        for (auto it = casters_.begin(); it != casters_.end();)
+            it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
     // An empty map stays empty: cleared once, not every frame.
     ShadowLayer& movingLayer = layers_[1];
-    if (!moving.empty() || movingHadCasters_ || !movingLayer.drawn) drawLayer(movingLayer, movingVp, moving);
-    movingHadCasters_ = !moving.empty();
+    const bool anyMoving = !moving.empty() || !settledSeen.empty();
+    if (anyMoving || movingHadCasters_ || !movingLayer.drawn) drawLayer(movingLayer, movingVp, moving, settledSeen);
+    movingHadCasters_ = anyMoving;
     shadowsOn_ = true;
     shadowMode_ = sun->shadows == LightShadows::Soft ? 2 : 1;
     shadowStrength_ = sun->shadowStrength;
@@ -515,6 +619,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     glUniform3f(U(lit_, "uLightColor"), lc.r, lc.g, lc.b);
     glUniform3f(U(lit_, "uAmbient"), env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
     glUniform1i(U(lit_, "uShadowMode"), shadowsOn_ ? shadowMode_ : 0);
+    glUniform1i(U(lit_, "uMovers"), shadowsOn_ && movingHadCasters_ ? 1 : 0);
     glUniform1f(U(lit_, "uShadowStrength"), shadowStrength_);
     glUniform1f(U(lit_, "uShadowTexel"), 1.0f / shadowSize_);
     glUniform3f(U(lit_, "uCameraPos"), camPos.x, camPos.y, camPos.z);
@@ -540,7 +645,10 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     // the depth test before it is shaded, instead of being shaded and painted over.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
+    recordVp_ = &vp;
+    recordBlended_ = false;
     DrawBatches(opaque, lit_, false);
+    recordVp_ = nullptr;
 
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         // After the opaque scene, on the far plane: only the pixels nothing covers are shaded.
@@ -574,7 +682,10 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         std::vector<Batch> one;
         one.push_back(std::move(t));
+        recordVp_ = &vp;
+        recordBlended_ = true;
         DrawBatches(one, lit_, false);
+        recordVp_ = nullptr;
     }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -706,6 +817,7 @@ void GlRenderer::SetSpriteFog(const Camera* camera) {
 
 void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, GpuCanvas* slot, BlendMode blend) {
     if (list.indices.empty()) return;
+    if (record_) RecordSprites(list, viewProj, blend);
     glUseProgram(sprite_);
     glUniformMatrix4fv(U(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform1i(U(sprite_, "uTex"), 0);
@@ -723,7 +835,10 @@ void GlRenderer::DrawCanvas(const CanvasDrawList& list, const Mat4& viewProj, Gp
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), usage);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot ? slot->ibo : spriteIbo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), usage);
-        if (slot) slot->revision = list.revision;
+        if (slot) {
+            slot->revision = list.revision;
+            ++stats_.canvasUploads;
+        }
     }
     glActiveTexture(GL_TEXTURE0);
     for (const UIDrawCommand& c : list.commands) {
@@ -741,6 +856,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
     RenderWorld& world = engine.GetSystem<RenderWorld>();
+    record_ = world.record;
+    if (record_) record_->frames.push_back({width, height, {}, {}});
     if (world.buildCanvases) world.buildCanvases();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -767,6 +884,15 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     world.stats = stats_;
     if (frame_ % 120 == 0) Evict();
+    // A scene's first frames upload its meshes and make the driver build its shader variants,
+    // which takes a lot of memory for a moment; once a second has passed without uploads, what
+    // was freed goes back to the system instead of staying in the process for the whole level.
+    if (stats_.meshUploads || stats_.textureUploads) lastUpload_ = frame_;
+    if (lastUpload_ && frame_ - lastUpload_ == 60) {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 }
 
 }  // namespace eng

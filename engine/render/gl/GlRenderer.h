@@ -63,6 +63,10 @@ private:
     static constexpr float kCasterReach = 60;
     static constexpr float kStillMargin = 8;   // how far the view may move before the still map is drawn again
     static constexpr long kSettleFrames = 30;  // frames without moving before a caster counts as still
+    // Newly settled casters wait with the movers until this many (or this many triangles) are
+    // worth drawing the still map again for.
+    static constexpr int kSettledBatch = 48;
+    static constexpr size_t kSettledTriangles = 16000;
     struct ShadowLayer {
         GLuint tex = 0, fbo = 0;
         float matrix[16];
@@ -71,6 +75,7 @@ private:
     struct CasterTrack {
         Mat4 model;
         long changed = 0, seen = 0;
+        bool inStill = false;  // drawn into the still map as it stands
     };
     void EnsureShadowMap(int size);
     void DrawShadows(RenderWorld& world, const Camera* focus, int width, int height);
@@ -90,13 +95,21 @@ private:
     void SetSpriteFog(const Camera* camera);
     GpuCanvas* CanvasSlot(const RenderWorld& world, const CanvasDrawList& list);
     void Evict();
+    // Recording (RenderWorld::record): the view's draws and sprites of this frame.
+    void RecordBatch(const Batch& b);
+    void RecordSprites(const CanvasDrawList& list, const Mat4& viewProj, BlendMode blend);
+    DrawRecord* record_ = nullptr;
+    const Mat4* recordVp_ = nullptr;  // set while the view's batches are drawn
+    bool recordBlended_ = false;
 
     GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     ShadowLayer layers_[2];  // what stands still, what moves
     std::unordered_map<uint64_t, CasterTrack> casters_;
     uint64_t stillSignature_ = 0;
-    Mat4 stillVp_;
+    Vec3 stillCentre_;
+    float stillRadius_ = 0;
+    Quat stillRot_;
     bool movingHadCasters_ = false;
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
@@ -107,6 +120,7 @@ private:
     std::vector<Instance> scratch_;
     std::vector<GpuCanvas> canvasSlots_;  // one per entry of the render world's canvas lists
     long frame_ = 0;
+    long lastUpload_ = 0;  // the last frame that sent meshes or textures
     RenderWorld::Stats stats_;
 };
 

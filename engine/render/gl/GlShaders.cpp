@@ -1,5 +1,6 @@
-// The backend's shaders. Version lines are added by BuildProgram ("330 core" on desks; a phone
-// build would prepend "300 es"); nothing here needs more than OpenGL ES 3.0.
+// The backend's shaders, one source for both targets: BuildProgram puts the version line before
+// them ("330 core" on the desktop, "300 es" with default precisions in the browser); nothing here
+// needs more than OpenGL ES 3.0.
 #include "engine/render/gl/Gl.h"
 
 namespace eng::gl {
@@ -58,15 +59,16 @@ uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uShadowMode;     // 0 none, 1 hard, 2 soft
+uniform int uMovers;         // 1: the movers' map holds something this frame
 uniform int uLit;
 uniform int uTextured;       // 0: no texture, the colour alone (saves a fetch a pixel)
 uniform vec3 uCameraPos;
 uniform vec4 uFog;           // enabled, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
-float ShadowAt(sampler2DShadow map, vec3 p) {
-    if (uShadowMode == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    if (uShadowMode == 1) return texture(map, p);
+float ShadowAt(sampler2DShadow map, vec3 p, int mode) {
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    if (mode == 1) return texture(map, p);
     // Soft: four hardware-filtered taps a texel apart, a 4x4-texel percentage-closer footprint.
     float o = uShadowTexel;
     return 0.25 * (texture(map, p + vec3(-o, -o, 0.0)) + texture(map, p + vec3(o, -o, 0.0)) +
@@ -79,13 +81,22 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
-        // Slope-scaled bias keeps lit faces free of acne.
-        float bias = 0.0015 + 0.004 * (1.0 - ndl);
-        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
-        sp.z -= bias;
-        mp.z -= bias;
-        float lit = mix(1.0, min(ShadowAt(uShadowMap, sp), ShadowAt(uMoverShadowMap, mp)), uShadowStrength);
+        // Faces turned from the sun get no direct light whatever the shadow: no lookups. Movers
+        // are small and never still, so one filtered tap does for their map.
+        float lit = 1.0;
+        if (ndl > 0.0 && uShadowMode != 0) {
+            // Slope-scaled bias keeps lit faces free of acne.
+            float bias = 0.0015 + 0.004 * (1.0 - ndl);
+            vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+            sp.z -= bias;
+            float s = ShadowAt(uShadowMap, sp, uShadowMode);
+            if (uMovers == 1) {
+                vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
+                mp.z -= bias;
+                s = min(s, ShadowAt(uMoverShadowMap, mp, 1));
+            }
+            lit = mix(1.0, s, uShadowStrength);
+        }
         color = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
     }
     color += vEmission;

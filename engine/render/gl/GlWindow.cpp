@@ -2,8 +2,12 @@
 // back buffer; a screenshot draws the last presented state once more and reads it back.
 // Registered as the engine's window factory when the library loads.
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <memory>
 #include <stdexcept>
@@ -62,7 +66,7 @@ std::optional<Key> MapKey(SDL_Keycode k) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
 // SDL unloads the GL driver's libraries when the window closes, before the leak checker runs at exit;
 // their frames would then be nameless, and the checker's suppressions (tests/lsan.supp) could not
 // tell the driver's own leaks from the game's. In the sanitizer build every library loaded by now
@@ -83,6 +87,7 @@ void KeepLoadedLibraries() {}
 class GlWindow final : public WindowBackend {
 public:
     explicit GlWindow(const WindowOptions& o) {
+#ifndef __EMSCRIPTEN__
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         const auto set = [](const char* name) {
             const char* v = SDL_getenv(name);
@@ -107,6 +112,15 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#else
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+        // The page's canvas, sized by its style sheet (the whole phone screen, portrait on a desk),
+        // drawn at the screen's own pixels; WebGL2 is OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -117,8 +131,11 @@ public:
         if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
         SDL_GL_MakeCurrent(window_, context_);
         KeepLoadedLibraries();
-        // Vsync only when asked for a paced desktop run; capped runs go as fast as they can.
+#ifndef __EMSCRIPTEN__
+        // Vsync only when asked for a paced desktop run; capped runs go as fast as they can. (The
+        // browser paces its page's frames itself.)
         SDL_GL_SetSwapInterval(SDL_getenv("LUMBERLANE_VSYNC") ? 1 : 0);
+#endif
         renderer_ = std::make_unique<GlRenderer>();
         Resize();
         Log::Info(std::string("window: ") + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
