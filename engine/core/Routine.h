@@ -37,7 +37,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        co::coroutine_handle<> await_suspend(handle_type h) noexcept;
+        void await_suspend(handle_type h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -67,7 +67,7 @@ public:
     struct Awaiter {
         handle_type child;
         bool await_ready() const noexcept { return !child; }
-        co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent);
+        bool await_suspend(co::coroutine_handle<> parent);
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() && { return Awaiter{Release()}; }

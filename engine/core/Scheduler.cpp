@@ -67,44 +67,53 @@ void Scheduler::SetWait(Wait wait, double until, std::function<bool()> predicate
     e->op = std::move(op);
 }
 
-co::coroutine_handle<> Scheduler::StartChild(Routine::handle_type child) {
+// Coroutines hand over by plain calls, not by returning the next handle from await_suspend
+// (symmetric transfer): that needs tail calls, which WebAssembly has only as an optional feature.
+// A child that ends before its first wait lets its parent go on without suspending, so a loop of
+// such children does not deepen the stack.
+bool Scheduler::AwaitChild(Routine::handle_type child) {
     Entry* parent = Find(current_);
     // A routine whose owner was disabled or destroyed while it ran on (stopped, not yet suspended)
     // starts nothing more: the child never runs, and the parent stays suspended until reaped.
     if (!parent || parent->done) {
         child.destroy();
-        return co::noop_coroutine();
+        return true;
     }
     auto entry = std::make_unique<Entry>();
-    entry->id = nextId_++;
+    const uint64_t id = entry->id = nextId_++;
     entry->handle = child;
     entry->owner = parent->owner;
     entry->parent = parent->id;
-    parent->child = entry->id;
+    entry->starting = true;
+    parent->child = id;
     parent->wait = Wait::Child;
     child.promise().scheduler = this;
-    child.promise().entry = entry->id;
-    current_ = entry->id;
+    child.promise().entry = id;
+    current_ = id;
     ++owned_[OwnerKey(entry->owner)];
-    entries_.emplace(current_, std::move(entry));
-    return child;  // symmetric transfer: the child runs now
+    entries_.emplace(id, std::move(entry));
+    child.resume();  // the child runs now
+    Entry* e = Find(id);
+    if (!e) return true;
+    e->starting = false;
+    return !std::exchange(e->parentGoesOn, false);
 }
 
-co::coroutine_handle<> Scheduler::Finished(uint64_t id) {
+void Scheduler::Finished(uint64_t id) {
     Entry* e = Find(id);
-    if (!e) return co::noop_coroutine();
+    if (!e) return;
     e->done = true;
-    if (error_) return co::noop_coroutine();  // a content error is on its way out: nothing goes on
-    if (e->parent) {
-        Entry* p = Find(e->parent);
-        if (p && !p->done && p->wait == Wait::Child && p->child == id) {
-            p->child = 0;
-            p->wait = Wait::None;
-            current_ = p->id;
-            return p->handle;  // the parent continues in the same frame
-        }
-    }
-    return co::noop_coroutine();
+    if (error_) return;  // a content error is on its way out: nothing goes on
+    if (!e->parent) return;
+    Entry* p = Find(e->parent);
+    if (!p || p->done || p->wait != Wait::Child || p->child != id) return;
+    p->child = 0;
+    p->wait = Wait::None;
+    current_ = p->id;
+    if (e->starting)
+        e->parentGoesOn = true;  // AwaitChild returns to the parent, which never suspended
+    else
+        p->handle.resume();  // the parent continues in the same frame
 }
 
 void Scheduler::Failed(uint64_t id) {
@@ -269,18 +278,16 @@ bool Scheduler::IsInvoking(LiveId owner, const std::string& method) const {
 
 // ---- awaitables -----------------------------------------------------------------------------------
 
-co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+void Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
     auto& p = h.promise();
-    return p.scheduler ? p.scheduler->Finished(p.entry) : co::noop_coroutine();
+    if (p.scheduler) p.scheduler->Finished(p.entry);
 }
 
 void Routine::promise_type::unhandled_exception() {
     if (scheduler) scheduler->Failed(entry);
 }
 
-co::coroutine_handle<> Routine::Awaiter::await_suspend(co::coroutine_handle<>) {
-    return Scheduler::Current().StartChild(child);
-}
+bool Routine::Awaiter::await_suspend(co::coroutine_handle<>) { return Scheduler::Current().AwaitChild(child); }
 
 void NextFrame::await_suspend(co::coroutine_handle<>) const {
     Scheduler::Current().SetWait(Scheduler::Wait::NextFrame);

@@ -46,8 +46,11 @@ public:
     // Called by the awaitables on the routine being run.
     void SetWait(Wait wait, double until = 0, std::function<bool()> predicate = {},
                  std::shared_ptr<class AsyncOperation> op = {});
-    co::coroutine_handle<> StartChild(Routine::handle_type child);
-    co::coroutine_handle<> Finished(uint64_t entry);
+    // Runs `child` at once as a child of the running routine; false when it ended before its first
+    // wait and the parent goes straight on, true when the parent waits for it.
+    bool AwaitChild(Routine::handle_type child);
+    // The routine has ended: a parent waiting for it continues in the same frame.
+    void Finished(uint64_t entry);
     void Failed(uint64_t entry);
 
 private:
@@ -62,6 +65,8 @@ private:
         std::function<bool()> predicate;
         std::shared_ptr<class AsyncOperation> op;
         bool done = false;
+        bool starting = false;      // running inside its parent's await, up to its first wait
+        bool parentGoesOn = false;  // ended while starting: the parent continues without waiting
     };
     struct Invocation {
         LiveId owner;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Compiles every engine, game and app source (and with --all the tests, benchmarks and fuzz
 # targets too) for syntax with emscripten's em++, against the machine's Bullet, SDL2, epoxy, stb
-# and nlohmann-json headers, to show that the tree builds for the web. Prints one line per source
-# that fails with its first errors, then how many passed; exits 1 if any failed.
-#   bash scripts/web/check_syntax.sh [--all] [FILE.cpp...]
+# and nlohmann-json headers, to show that the tree builds for the web. With --objects each source
+# is compiled to WebAssembly code at -O2 as well (slower; finds what only code generation meets,
+# such as a feature WebAssembly lacks). Prints each source that fails or warns with its first
+# errors, then how many passed; exits 1 if any failed.
+#   bash scripts/web/check_syntax.sh [--all] [--objects] [FILE.cpp...]
 # LL_JOBS=N sets how many compiles run at once (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -18,11 +20,13 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 all=0
+mode=(-fsyntax-only)
 files=()
 for a in "$@"; do
   case $a in
     --all) all=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    --objects) mode=(-O2 -c -o /dev/null) ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) files+=("$a") ;;
   esac
 done
@@ -46,7 +50,7 @@ for f in /usr/include/SDL2/* /usr/include/*-linux-gnu/SDL2/*; do
   if [ -e "$f" ]; then ln -sf "$f" "$shim/SDL2/"; fi
 done
 
-flags=(-std=c++20 -fexceptions -fsyntax-only -Wall -Wextra -Wno-unused-parameter
+flags=(-std=c++20 -fexceptions "${mode[@]}" -Wall -Wextra -Wno-unused-parameter
        -I"$root" -isystem "$shim" -isystem /usr/include/bullet
        -DLL_ASSETS_DIR=\""$root/assets"\" -DLL_SOURCE_DIR=\""$root"\" -DLL_VERSION=\"0.0.0\"
        -DLL_SAVE_LOOP=\"\" -DLL_SAVE_TOOL=\"\" -DLL_MONO=\"\" -DLL_CSHARP_EXE=\"\" -DLL_SITE_READER_EXE=\"\")

@@ -81,6 +81,27 @@ TEST_F(Routines, NestedRoutineResumesItsParentWhenItEnds) {
     EXPECT_EQ(engine.scheduler().running(), 0u);
 }
 
+// Children that end before their first wait, awaited in a loop: each lets the parent go straight on,
+// in the same frame, and the stack stays as deep as for one (a hand-over by nested calls alone would
+// overflow it long before the end).
+TEST_F(Routines, ALoopOfChildrenThatEndAtOnceRunsInOneFrame) {
+    constexpr int kChildren = 300000;
+    int ran = 0;
+    bool parentEnded = false;
+    auto quick = [](int* n) -> Routine {
+        ++*n;
+        co_return;
+    };
+    host->StartRoutine([](int* n, bool* ended, decltype(quick) q) -> Routine {
+        for (int i = 0; i < kChildren; ++i) co_await q(n);
+        *ended = true;
+    }(&ran, &parentEnded, quick));
+    EXPECT_EQ(ran, kChildren);
+    EXPECT_TRUE(parentEnded) << "ended in the frame it started in";
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.scheduler().running(), 0u);
+}
+
 TEST_F(Routines, StopOneStopAllAndEndWithTheOwner) {
     int a = 0, b = 0;
     auto counter = [](int* n) -> Routine {
