@@ -105,8 +105,9 @@ TEST_F(StandardSerializer, ItsFilesReadBackToTheSameValuesAndTheSameBytes) {
         EXPECT_EQ(difference(json::parse(ours), expected, c.name), "");
         // Written again from the values: the very same bytes (files of an earlier version are
         // written in today's form).
-        if (c.name.find("_legacy") == std::string::npos)
+        if (c.name.find("_legacy") == std::string::npos) {
             EXPECT_TRUE(encodeJson(expected) == bytes) << "our writer differs from the standard serializer";
+        }
     }
 }
 
