@@ -72,7 +72,7 @@ struct CanvasScene {
 
     void Frame(int frame) {
         for (size_t i = 0; i < movers.size(); ++i)
-            movers[i]->anchoredPosition.x = float((frame * 3 + int(i) * 37) % 600) - 300;
+            movers[i]->anchoredPosition.edit().x = float((frame * 3 + int(i) * 37) % 600) - 300;
         engine.Step(1.0f / 60);
         RenderWorld& world = engine.GetSystem<RenderWorld>();
         if (world.buildCanvases) world.buildCanvases();
@@ -87,6 +87,7 @@ void CountWork(benchmark::State& state, const EventSystem& ui, const UIStats& be
     state.counters["graphicBuilds"] = double(after.graphicBuilds - before.graphicBuilds) / frames;
     state.counters["hitTests"] = double(after.pointerHitTests - before.pointerHitTests) / frames;
     state.counters["structureBuilds"] = double(after.structureBuilds - before.structureBuilds) / frames;
+    state.counters["elementChecks"] = double(after.elementChecks - before.elementChecks) / frames;
 }
 
 void BM_UiCanvas500(benchmark::State& state) {

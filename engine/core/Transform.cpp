@@ -11,6 +11,7 @@ namespace eng {
 void Transform::MarkSubtreeDirty() {
     hasChanged = true;
     dirty_ = true;
+    if (watched_) ++watchedChanges_;
     for (const auto& c : object().children_) c->transform_->MarkDirty();
 }
 

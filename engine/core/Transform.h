@@ -84,8 +84,16 @@ public:
     // (a UI element's canvas, a canvas's draw order) can tell when to look again.
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
+    // A watched transform counts its changes (own or an ancestor's) in one shared count, so that a
+    // cache over many transforms (a canvas's elements) can tell at a glance that none of them moved.
+    // A change is counted when the transform was clean (its matrix read since the last change):
+    // the watcher reads the matrices of what it watches whenever it looks at them.
+    void Watch() { watched_ = true; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+
 private:
     inline static uint64_t hierarchyVersion_ = 0;
+    inline static uint64_t watchedChanges_ = 0;
     friend class Object;
     friend class Engine;
     // Invariant: a dirty transform's descendants are dirty (and flagged changed) too.
@@ -95,6 +103,7 @@ private:
     void MarkSubtreeDirty();
     // The local placement and the dirty flag share the first cache line of the transform's own part.
     mutable bool dirty_ = true;
+    bool watched_ = false;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

@@ -17,6 +17,9 @@ struct ClassedBroadphase::Proxy : btBroadphaseProxy {
 
 struct ClassedBroadphase::Class {
     int group, mask, flags;
+    // No filter bit (a body with no solid collider of its own): nothing can meet or find it, so its
+    // proxies stay out of every tree.
+    bool inert = false;
     btDbvt tree;
     std::vector<int> meets;  // the classes (this one too, when it meets itself) its proxies may pair with
 };
@@ -102,6 +105,7 @@ int ClassedBroadphase::ClassFor(int group, int mask, int flags) {
     c->group = group;
     c->mask = mask;
     c->flags = flags;
+    c->inert = group == 0;
     for (size_t i = 0; i < classes_.size(); ++i) {
         Class& other = *classes_[i];
         if (!ClassesMeet(group, mask, flags, other.group, other.mask, other.flags)) continue;
@@ -156,13 +160,15 @@ void ClassedBroadphase::Settle() {
             seed = seed * 1664525u + 1013904223u;
             std::swap(list[i - 1], list[size_t((uint64_t(seed >> 8) * i) >> 24)]);
         }
+        if (classes_[k]->inert) continue;  // shuffled all the same, so that the other classes' orders stay
         for (Proxy* p : list) {
             p->leaf = tree.insert(p->volume, p);
             for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent) ++insertDepth_;
         }
     }
     // Their pairs in the order they were made, each with the proxies before it and those already in.
-    for (Proxy* p : pending_) Search(*p);
+    for (Proxy* p : pending_)
+        if (p->leaf) Search(*p);
     for (Proxy* p : pending_) p->pending = -1;
     pending_.clear();
 }
@@ -171,7 +177,7 @@ void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
     auto* proxy = static_cast<Proxy*>(base);
     if (proxy->pending >= 0)
         pending_[size_t(proxy->pending)] = nullptr;
-    else
+    else if (proxy->leaf)
         classes_[size_t(proxy->cls)]->tree.remove(proxy->leaf);
     pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     proxy->~Proxy();
@@ -182,15 +188,29 @@ void ClassedBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
 void ClassedBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
     auto* proxy = static_cast<Proxy*>(base);
-    btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
-    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
+    // The world hands every active object's box in again at each step, moved or not.
+    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    const Class& cls = *classes_[size_t(proxy->cls)];
+    btDbvtVolume volume = Widened(aabbMin, aabbMax, proxy->m_uniqueId);
     if (proxy->pending >= 0) {
         // Not in its tree yet: it enters with the new box, and searches then.
         proxy->volume = volume;
         return;
     }
+    if (cls.inert) {
+        // No tree, but the box it would have there is kept as a leaf would keep it, so that the
+        // sweep of parted pairs below runs on the same steps as if it were in one.
+        if (Intersect(proxy->volume, volume)) {
+            if (proxy->volume.Contain(volume)) return;
+            volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+        }
+        proxy->volume = volume;
+        needCleanup_ = true;
+        return;
+    }
+    btDbvt& tree = classes_[size_t(proxy->cls)]->tree;
     bool moved = true;
     if (Intersect(proxy->leaf->volume, volume))
         // False while the leaf still holds it; otherwise the leaf takes it with Bullet's margin
@@ -269,7 +289,7 @@ void ClassedBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
         any = true;
     }
     for (const Proxy* p : pending_) {
-        if (!p) continue;
+        if (!p || classes_[size_t(p->cls)]->inert) continue;
         if (any) {
             const btDbvtVolume sofar = bounds;
             Merge(sofar, p->volume, bounds);

@@ -122,13 +122,29 @@ inline uint64_t PairKey(uint32_t lo, uint32_t hi, bool trigger) {
 // What a Bullet collision object stands for; kept in its user index.
 enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
 
+// Bullet's world, but the boxes of kinematic objects are left as the engine set them: the engine
+// places those objects itself (a kinematic body when its transform moved, a trigger of a body when
+// code or the body's step moved it) and hands their boxes in then, so the step need not compute
+// them again for every one, moved or not. Objects Bullet moves, dynamic bodies, are updated as ever.
+class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* co = m_collisionObjects[i];
+            if (co->isActive() && !(co->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT))
+                updateSingleAabb(co);
+        }
+    }
+};
+
 // Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.
 struct BulletWorldParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     ClassedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    EngineDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     BulletWorldParts() { world.setForceUpdateAllAabbs(false); }
 };
 constexpr float kLinearSleepThreshold = 0.1f;

@@ -68,6 +68,12 @@ uint32_t PhysicsWorld::MaskOf(uint32_t layerBits) const {
 }
 
 namespace {
+// Bullet gives an object entering the world its bare box; the contact margin is added at the next
+// box update, which the step leaves to the engine for kinematic objects (see EngineDynamicsWorld).
+void BoxAfterAdd(btDiscreteDynamicsWorld& w, btCollisionObject& co) {
+    if (co.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) w.updateSingleAabb(&co);
+}
+
 // Puts a collision object back into the world with new filter groups.
 void ReAdd(btDiscreteDynamicsWorld& w, btCollisionObject& co, uint32_t group, uint32_t mask) {
     if (auto* rb = btRigidBody::upcast(&co)) {
@@ -77,6 +83,7 @@ void ReAdd(btDiscreteDynamicsWorld& w, btCollisionObject& co, uint32_t group, ui
         if (co.getBroadphaseHandle()) w.removeCollisionObject(&co);
         w.addCollisionObject(&co, int(group), int(mask));
     }
+    BoxAfterAdd(w, co);
 }
 }  // namespace
 
@@ -247,6 +254,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     ApplySurface(*b.bk_->rb, hasMaterial);
     ApplyBodyFields(b, lastDt_, true);
     bt_->world().addRigidBody(b.bk_->rb.get(), int(group), int(group ? MaskOf(group) : 0));
+    BoxAfterAdd(bt_->world(), *b.bk_->rb);
     b.inWorld_ = true;
     // Gravity is handed out on adding; a body that opts out keeps none.
     if (!b.useGravity) b.bk_->rb->setGravity(btVector3(0, 0, 0));

@@ -83,7 +83,7 @@ void Dropdown::RefreshShownValue() {
     if (Text* t = captionText.get()) t->text = o ? o->text : "";
     if (Image* i = captionImage.get()) {
         i->sprite = o ? o->image : AssetRef<Sprite>{};
-        i->SetEnabled(i->sprite.get() != nullptr);
+        i->SetEnabled(i->sprite->get() != nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiField.h"
 
 namespace eng {
 
@@ -40,6 +41,8 @@ void Send(Object* o, F&& call) {
 
 }  // namespace
 
+EventSystem::Stamp EventSystem::Now() { return {UiWrites::count(), Transform::watchedChanges()}; }
+
 bool EventSystem::StructureStale() const {
     return builtHierarchy_ != Transform::hierarchyVersion() || builtStructure_ != structureVersion_;
 }
@@ -48,6 +51,7 @@ void EventSystem::RebuildStructure() {
     ++stats_.structureBuilds;
     ++structureBuild_;
     ++revision_;
+    laidOutValid_ = hitCheckedValid_ = drawnValid_ = false;
     std::vector<CanvasState> old;
     old.swap(roots_);
     for (Canvas* c : canvases) {
@@ -66,6 +70,7 @@ void EventSystem::RebuildStructure() {
         auto visit = [&](auto& self, Object& o, RectTransform* rt, int parent) -> void {
             Node node;
             node.object = &o;
+            o.transform().Watch();
             node.rect = rt;
             node.parent = parent;
             for (const auto& comp : o.components()) {
@@ -110,9 +115,10 @@ void EventSystem::DiscardCaches() {
     builtHierarchy_ = builtStructure_ = ~0ull;
     drawnRoots_.clear();
     hitValid_ = false;
+    laidOutValid_ = hitCheckedValid_ = drawnValid_ = false;
 }
 
-void EventSystem::LayoutCanvas(CanvasState& state, Vec2 screen) {
+void EventSystem::LayoutCanvas(CanvasState& state, Vec2 screen, bool settled) {
     Canvas* c = state.canvas;
     RectTransform* rt = state.rect;
     bool rootChanged = false;
@@ -127,9 +133,9 @@ void EventSystem::LayoutCanvas(CanvasState& state, Vec2 screen) {
         if (t.position() != centre) t.SetPosition(centre);
         if (!Quat::Exact(t.rotation(), Quat::Identity())) t.SetRotation(Quat::Identity());
         if (t.localScale() != Vec3{s, s, s}) t.SetLocalScale({s, s, s});
-        rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = screen / s;
         const Vec2 size = screen / s;
+        if (!(rt->pivot == Vec2{0.5f, 0.5f})) rt->pivot = Vec2{0.5f, 0.5f};
+        if (!(rt->sizeDelta == size)) rt->sizeDelta = size;
         if (rt->rect() != Rect{-size.x / 2, -size.y / 2, size.x, size.y}) {
             rt->SetRootRect(size);
             rootChanged = true;
@@ -143,18 +149,22 @@ void EventSystem::LayoutCanvas(CanvasState& state, Vec2 screen) {
         }
     }
     if (rootChanged) ++revision_;
+    if (settled && !rootChanged) return;
     // Parents come before their children, so each sees its parent's rect of this frame.
     for (size_t i = 1; i < state.nodes.size(); ++i) {
         Node& n = state.nodes[i];
+        ++stats_.elementChecks;
         if (!n.rect) continue;
         if (n.rect->ApplyLayout(state.nodes[size_t(n.parent)].rect->rect())) {
             ++stats_.layouts;
             ++revision_;
         }
     }
+    // Reading every placement now lets the next move of any of them be counted (see Transform::Watch).
+    for (const Node& n : state.nodes) n.object->transform().localToWorldMatrix();
 }
 
-void EventSystem::CheckHitInputs(CanvasState& state) {
+void EventSystem::CheckHitInputs(CanvasState& state, bool settled) {
     // Anything that can move a hit without a layout: placement by code (a scale tween), the
     // raycast flag, sorting, and for world canvases the camera.
     if (state.sortingOrder != state.canvas->sortingOrder) {
@@ -170,7 +180,9 @@ void EventSystem::CheckHitInputs(CanvasState& state) {
             ++revision_;
         }
     }
+    if (settled) return;
     for (const Node& n : state.nodes) {
+        ++stats_.elementChecks;
         if (n.graphics.empty()) continue;
         const Mat4& m = n.object->transform().localToWorldMatrix();
         for (Graphic* g : n.graphics)
@@ -186,7 +198,10 @@ void EventSystem::UpdateLayout() {
     Engine& engine = Engine::Current();
     const Vec2 screen{float(engine.screenWidth), float(engine.screenHeight)};
     if (StructureStale()) RebuildStructure();
-    for (CanvasState& state : roots_) LayoutCanvas(state, screen);
+    const bool settled = laidOutValid_ && laidOut_ == Now();
+    for (CanvasState& state : roots_) LayoutCanvas(state, screen, settled);
+    laidOut_ = Now();
+    laidOutValid_ = true;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) {
@@ -226,7 +241,10 @@ void EventSystem::ProcessPointer() {
     // A top object that went away took its graphic with it, which makes the structure stale.
     bool fresh = false;
     if (!StructureStale()) {
-        for (CanvasState& state : roots_) CheckHitInputs(state);
+        const bool settled = hitCheckedValid_ && hitChecked_ == Now();
+        for (CanvasState& state : roots_) CheckHitInputs(state, settled);
+        hitChecked_ = Now();
+        hitCheckedValid_ = true;
         fresh = hitValid_ && pos == hitPoint_ && hitRevision_ == revision_;
     }
     Object* top = nullptr;
@@ -291,11 +309,12 @@ void EventSystem::Render() {
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
 }
 
-EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace) {
+EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace, bool& unkeyed) {
     const Mat4& m = node.object->transform().localToWorldMatrix();
     std::string& key = keyScratch_;
     key.clear();
     const bool keyed = g.AppendDrawKey(key);
+    if (!keyed) unkeyed = true;
     AppendKey(key, worldSpace);
     if (node.rect) AppendKey(key, node.rect->rect());
     for (const Shadow* sh : node.shadows) sh->AppendDrawKey(key);
@@ -322,7 +341,7 @@ EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, 
         for (Vec2 off : sh->Offsets()) {
             const Vec3 d = m.MultiplyVector({off.x, off.y, 0});
             std::vector<UIVertex> copy = scratch.vertices;
-            const Color32 ec = sh->effectColor.ToRGBA8();
+            const Color32 ec = sh->effectColor->ToRGBA8();
             for (UIVertex& v : copy) {
                 v.position += d;
                 const float a = sh->useGraphicAlpha ? v.color.a / 255.0f : 1.0f;
@@ -373,6 +392,7 @@ void EventSystem::BuildDrawLists() {
         }
     }
     std::vector<Graphic*> drawn;
+    const bool settled = drawnValid_ && drawn_ == Now();
     for (size_t i = 0; i < order.size(); ++i) {
         CanvasState& state = *order[i];
         Canvas* c = state.canvas;
@@ -381,13 +401,18 @@ void EventSystem::BuildDrawLists() {
         list.sortingOrder = c->sortingOrder;
         list.camera = c->worldCamera;
         list.layer = c->object().layer;
+        // Nothing any of its graphics draws from was written or moved: the list stands as it is.
+        if (settled && sameRoots && !state.unkeyed && state.drawnWorldSpace == list.worldSpace) continue;
+        state.drawnWorldSpace = list.worldSpace;
+        state.unkeyed = false;
         bool reshaped = !sameRoots;
         drawn.clear();
         moved_.clear();
         for (const Node& n : state.nodes)
             for (Graphic* g : n.graphics) {
-                if (!g->enabled() || g->color.a <= 0) continue;
-                switch (RefreshGeometry(*g, n, list.worldSpace)) {
+                ++stats_.elementChecks;
+                if (!g->enabled() || g->color->a <= 0) continue;
+                switch (RefreshGeometry(*g, n, list.worldSpace, state.unkeyed)) {
                     case Refresh::Kept:
                         break;
                     case Refresh::Moved:
@@ -418,6 +443,8 @@ void EventSystem::BuildDrawLists() {
         }
         list.NewRevision();
     }
+    drawn_ = Now();
+    drawnValid_ = true;
 }
 
 }  // namespace eng

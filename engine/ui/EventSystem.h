@@ -44,6 +44,7 @@ struct UIStats {
     uint64_t pointerHitTests = 0;   // hit tests of the frame's pointer
     uint64_t graphicBuilds = 0;     // graphics' triangles built
     uint64_t canvasListBuilds = 0;  // canvas draw lists put together
+    uint64_t elementChecks = 0;     // elements looked at to learn whether they changed
 };
 
 class EventSystem : public System {
@@ -101,15 +102,25 @@ private:
         const Camera* camera = nullptr;  // world canvases: the camera hits were tested through
         Mat4 cameraViewProjection;
         std::vector<Graphic*> drawn;  // what the canvas's draw list holds, in order
+        bool drawnWorldSpace = false;
+        bool unkeyed = false;  // a graphic without a draw key: populated every frame it is drawn
     };
+    // What the elements were last looked at against: UI field writes and watched transform moves.
+    // While both counts stand still, no element's layout, hit inputs or triangles can have changed.
+    struct Stamp {
+        uint64_t writes = 0, moves = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp Now();
 
     void RebuildStructure();
     bool StructureStale() const;
-    void LayoutCanvas(CanvasState& state, Vec2 screen);
-    void CheckHitInputs(CanvasState& state);
+    // settled: nothing was written or moved since the last look at every element.
+    void LayoutCanvas(CanvasState& state, Vec2 screen, bool settled);
+    void CheckHitInputs(CanvasState& state, bool settled);
     // How a graphic's triangles came out of a refresh.
     enum class Refresh { Kept, Moved, Reshaped };  // Moved: same triangles and textures, new vertices
-    Refresh RefreshGeometry(Graphic& g, const Node& node, bool worldSpace);
+    Refresh RefreshGeometry(Graphic& g, const Node& node, bool worldSpace, bool& unkeyed);
     void BuildDrawLists();
 
     inline static uint64_t structureVersion_ = 1;
@@ -123,6 +134,9 @@ private:
     CanvasDrawList scratch_, previous_;
     std::vector<Graphic*> moved_;
     UIStats stats_;
+    // When each pass last looked at every element; invalid after a gathering.
+    Stamp laidOut_, hitChecked_, drawn_;
+    bool laidOutValid_ = false, hitCheckedValid_ = false, drawnValid_ = false;
 
     // The last hit test of the frame's pointer.
     bool hitValid_ = false;

@@ -9,6 +9,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UiField.h"
 
 namespace eng {
 
@@ -20,8 +21,8 @@ public:
     Graphic();
     ~Graphic() override;
 
-    Color color = Color::white();
-    bool raycastTarget = true;
+    UiField<Color> color{Color::white()};
+    UiField<bool> raycastTarget{true};
 
     RectTransform* rectTransform() const;
     // The canvas this graphic is drawn on (the outermost in the parents), or null. Cached until the
@@ -65,6 +66,10 @@ template <class T>
 void AppendKey(std::string& key, const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+template <class T>
+void AppendKey(std::string& key, const UiField<T>& value) {
+    AppendKey(key, value.get());
 }
 
 }  // namespace eng

@@ -32,7 +32,7 @@ std::vector<Vec2> Image::FilledTriangles(const Rect& r) const {
         AddQuad(t, r.xMin(), r.yMin(), r.xMax(), r.yMax());
         return t;
     }
-    const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    const float f = std::clamp(fillAmount.get(), 0.0f, 1.0f);
     if (f <= 0) return t;
     switch (fillMethod) {
         case FillMethod::Horizontal:
@@ -53,7 +53,7 @@ std::vector<Vec2> Image::FilledTriangles(const Rect& r) const {
                 break;
             }
             const float starts[4] = {-90, 0, 90, 180};
-            const float start = starts[std::clamp(fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+            const float start = starts[std::clamp(fillOrigin.get(), 0, 3)] * Mathf::Deg2Rad;
             const float sweep = 2 * Mathf::PI * f * (fillClockwise ? -1.0f : 1.0f);
             // Angles where the fan must bend: start, the rect corners crossed, end.
             std::vector<float> angles{0};
@@ -84,7 +84,7 @@ std::vector<Vec2> Image::FilledTriangles(const Rect& r) const {
 void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
     const RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{-50, -50, 100, 100};
-    const Sprite* s = sprite.get();
+    const Sprite* s = sprite->get();
     if (preserveAspect && s && s->rect.height > 0 && r.height > 0) {
         const float aspect = s->rect.width / s->rect.height;
         if (r.width / r.height > aspect) {
@@ -96,7 +96,7 @@ void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
         }
     }
     std::vector<Vec2> pts;
-    const float radius = std::min({cornerRadius, r.width / 2, r.height / 2});
+    const float radius = std::min({cornerRadius.get(), r.width / 2, r.height / 2});
     if (type == ImageType::Simple && radius > 0.5f) {
         // Rounded rect as a fan from the centre, eight segments per corner.
         const Vec2 c = r.center();
@@ -115,7 +115,7 @@ void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
         pts = FilledTriangles(r);
     }
     if (pts.empty()) return;
-    const Color32 col = color.ToRGBA8();
+    const Color32 col = color->ToRGBA8();
     std::vector<UIVertex> verts;
     std::vector<uint32_t> tris;
     verts.reserve(pts.size());
@@ -129,7 +129,7 @@ void Image::Populate(CanvasDrawList& out, const Mat4& toCanvas, float) {
 
 bool Image::AppendDrawKey(std::string& key) const {
     AppendKey(key, color);
-    const Sprite* s = sprite.get();
+    const Sprite* s = sprite->get();
     AppendKey(key, s);
     if (s) {
         AppendKey(key, s->texture.get());

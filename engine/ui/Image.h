@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiField.h"
 
 namespace eng {
 
@@ -14,17 +15,17 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
-    AssetRef<Sprite> sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;
-    float fillAmount = 1;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
+    UiField<AssetRef<Sprite>> sprite;
+    UiField<ImageType> type{ImageType::Simple};
+    UiField<FillMethod> fillMethod{FillMethod::Radial360};
+    UiField<int> fillOrigin{0};
+    UiField<float> fillAmount{1.0f};
+    UiField<bool> fillClockwise{true};
+    UiField<bool> preserveAspect{false};
     // Radius of the rounded corners in canvas units (0 = square).
-    float cornerRadius = 0;
+    UiField<float> cornerRadius{0.0f};
 
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite.asset = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite.edit().asset = std::move(s); }
     void Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) override;
     bool AppendDrawKey(std::string& key) const override;
 

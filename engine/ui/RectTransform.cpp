@@ -22,25 +22,26 @@ bool RectTransform::ApplyLayout(const Rect& parent) {
     const Vec3 local = t.localPosition();
     if (!layoutDirty_ && hasWritten_ && local.x == written_.x && local.y == written_.y && last_ == Inputs(parent))
         return false;
-    const Vec2 span = anchorMax - anchorMin;
-    const Vec2 size{parent.width * span.x + sizeDelta.x, parent.height * span.y + sizeDelta.y};
-    const Vec2 ref{parent.x + parent.width * (anchorMin.x + span.x * pivot.x),
-                   parent.y + parent.height * (anchorMin.y + span.y * pivot.y)};
+    const Vec2 amin = anchorMin, amax = anchorMax, piv = pivot, delta = sizeDelta;
+    const Vec2 span = amax - amin;
+    const Vec2 size{parent.width * span.x + delta.x, parent.height * span.y + delta.y};
+    const Vec2 ref{parent.x + parent.width * (amin.x + span.x * piv.x),
+                   parent.y + parent.height * (amin.y + span.y * piv.y)};
     // Someone moved the Transform since the last layout: keep that move as the new offset.
     if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
         anchoredPosition += Vec2{local.x, local.y} - written_;
-    const Vec2 wanted = ref + anchoredPosition;
+    const Vec2 wanted = ref + anchoredPosition.get();
     if (local.x != wanted.x || local.y != wanted.y) t.SetLocalPosition({wanted.x, wanted.y, local.z});
     written_ = wanted;
     hasWritten_ = true;
-    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    rect_ = {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
     last_ = Inputs(parent);
     layoutDirty_ = false;
     return true;
 }
 
 void RectTransform::SetRootRect(Vec2 size) {
-    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    rect_ = {-pivot->x * size.x, -pivot->y * size.y, size.x, size.y};
     hasWritten_ = false;
 }
 
@@ -63,7 +64,7 @@ void RectTransform::SetSizeWithCurrentAnchors(bool vertical, float size) {
     const RectTransform* p = ParentRect(*this);
     const float parentSize = p ? (vertical ? p->rect().height : p->rect().width) : 0;
     const int i = vertical ? 1 : 0;
-    sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
+    sizeDelta.edit()[i] = size - parentSize * (anchorMax.get()[i] - anchorMin.get()[i]);
 }
 
 namespace {

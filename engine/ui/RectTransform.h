@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/ui/UiField.h"
 
 namespace eng {
 
@@ -16,11 +17,11 @@ public:
     RectTransform();
     ~RectTransform() override;
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    UiField<Vec2> anchorMin{Vec2{0.5f, 0.5f}};
+    UiField<Vec2> anchorMax{Vec2{0.5f, 0.5f}};
+    UiField<Vec2> pivot{Vec2{0.5f, 0.5f}};
+    UiField<Vec2> anchoredPosition{Vec2{0, 0}};
+    UiField<Vec2> sizeDelta{Vec2{100, 100}};
 
     // The rect in this element's own local space (origin at the pivot), as of the last layout.
     const Rect& rect() const { return rect_; }

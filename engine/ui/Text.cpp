@@ -75,8 +75,8 @@ private:
 
 TextSettings Text::settings() const {
     TextSettings s;
-    s.font = font ? font.get() : Font::Default().get();
-    s.boldFont = font ? nullptr : Font::DefaultBold().get();
+    s.font = font.get() ? font->get() : Font::Default().get();
+    s.boldFont = font.get() ? nullptr : Font::DefaultBold().get();
     s.fontSize = fontSize;
     s.fontStyle = fontStyle;
     s.color = color;
@@ -90,13 +90,13 @@ TextSettings Text::settings() const {
 
 TextLayoutResult Text::Layout() const {
     const RectTransform* rt = rectTransform();
-    return LayoutText(text, settings(), rt ? rt->rect() : Rect{-80, -15, 160, 30});
+    return LayoutText(text.get(), settings(), rt ? rt->rect() : Rect{-80, -15, 160, 30});
 }
 
-float Text::preferredWidth() const { return PreferredWidth(text, settings()); }
+float Text::preferredWidth() const { return PreferredWidth(text.get(), settings()); }
 
 void Text::Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale) {
-    if (text.empty()) return;
+    if (text->empty()) return;
     const TextSettings st = settings();
     const TextLayoutResult layout = Layout();
     const float scale = pixelScale > 0 ? pixelScale : 1;
@@ -122,7 +122,7 @@ void Text::Populate(CanvasDrawList& out, const Mat4& toCanvas, float pixelScale)
 
 bool Text::AppendDrawKey(std::string& key) const {
     AppendKey(key, color);
-    AppendKey(key, font.get());
+    AppendKey(key, font->get());
     AppendKey(key, fontSize);
     AppendKey(key, fontStyle);
     AppendKey(key, alignment);
@@ -130,8 +130,8 @@ bool Text::AppendDrawKey(std::string& key) const {
     AppendKey(key, verticalOverflow);
     AppendKey(key, richText);
     AppendKey(key, lineSpacing);
-    AppendKey(key, text.size());
-    key += text;
+    AppendKey(key, text->size());
+    key += text.get();
     return true;
 }
 

@@ -7,20 +7,21 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiField.h"
 
 namespace eng {
 
 class Text : public Graphic {
 public:
-    std::string text;
-    AssetRef<Font> font;  // null = the bundled font
-    float fontSize = 14;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    bool richText = true;
-    float lineSpacing = 1;
+    UiField<std::string> text;
+    UiField<AssetRef<Font>> font;  // null = the bundled font
+    UiField<float> fontSize{14.0f};
+    UiField<FontStyle> fontStyle{FontStyle::Normal};
+    UiField<TextAnchor> alignment{TextAnchor::UpperLeft};
+    UiField<HorizontalWrapMode> horizontalOverflow{HorizontalWrapMode::Wrap};
+    UiField<VerticalWrapMode> verticalOverflow{VerticalWrapMode::Truncate};
+    UiField<bool> richText{true};
+    UiField<float> lineSpacing{1.0f};
 
     Text() { raycastTarget = false; }
     void SetText(std::string t) { text = std::move(t); }
@@ -38,9 +39,9 @@ public:
     Shadow();
     ~Shadow() override;
 
-    Color effectColor{0, 0, 0, 0.5f};
-    Vec2 effectDistance{1, -1};
-    bool useGraphicAlpha = true;
+    UiField<Color> effectColor{Color{0, 0, 0, 0.5f}};
+    UiField<Vec2> effectDistance{Vec2{1, -1}};
+    UiField<bool> useGraphicAlpha{true};
     // The offsets at which copies are drawn.
     virtual std::vector<Vec2> Offsets() const { return {effectDistance}; }
     // What the copies are drawn from (offsets derive from these fields and the class).

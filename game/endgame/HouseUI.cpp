@@ -100,7 +100,7 @@ void HouseBuildUI::ArrangeNeeds() {
     }
     for (size_t i = 0; i < shown.size(); ++i)
         if (auto* r = shown[i]->GetComponent<eng::RectTransform>())
-            r->anchoredPosition.x = (float(i) - float(shown.size() - 1) / 2) * needSpacing;
+            r->anchoredPosition.edit().x = (float(i) - float(shown.size() - 1) / 2) * needSpacing;
 }
 
 LL_REFLECT_NAMED(HouseBuildUI, "HouseBuildUI") {

@@ -16,7 +16,7 @@ void UpgradeRow::LateUpdate() {
         items[i]->anchorMin = items[i]->anchorMax = {0.5f, 0.5f};
         items[i]->pivot = {0.5f, 0.5f};
         items[i]->anchoredPosition = {first + spacing * float(i), 0};
-        items[i]->sizeDelta.x = width;
+        items[i]->sizeDelta.edit().x = width;
     }
 }
 

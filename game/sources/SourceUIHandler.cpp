@@ -49,7 +49,7 @@ void SourceUIHandler::Check() {
         if (!layout) return;
         auto* rt = o->GetComponent<eng::RectTransform>();
         const eng::Vec2 at{firstSlot.x + float(slot % perRow) * slotStep.x, firstSlot.y + float(slot / perRow) * slotStep.y};
-        if (!rt || (rt->anchoredPosition.x == at.x && rt->anchoredPosition.y == at.y)) return;
+        if (!rt || (rt->anchoredPosition->x == at.x && rt->anchoredPosition->y == at.y)) return;
         rt->anchoredPosition = at;
         // At once, so an icon that starts its flight this frame aims at the counter's new place.
         if (o->activeInHierarchy()) rt->ForceUpdate();

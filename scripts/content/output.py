@@ -1,15 +1,46 @@
 """Writing generated files: each script collects its files, then writes only those whose bytes
 differ from what is on disk. With --check nothing is written; the status is 1 when a file would
-change, so a stale asset or a generator edit that was not rerun is caught."""
+change, so a stale asset or a generator edit that was not rerun is caught.
+
+JSON is written compactly: an array or object that fits on one line within WIDTH characters (its
+indent included) stays on one line, larger ones open one entry a line, one space deeper."""
 import json
 import os
 import sys
 
 from content.builders import ASSETS
 
+WIDTH = 110
+
+
+def _flat(value):
+    return json.dumps(value, separators=(", ", ": "))
+
+
+def _lines(value, indent, lead, tail, out):
+    """Appends the lines of `value`, the first prefixed by lead (a key) and the last followed by tail."""
+    pad = " " * indent
+    flat = _flat(value)
+    if not isinstance(value, (dict, list)) or not value or indent + len(lead) + len(flat) + len(tail) <= WIDTH:
+        out.append(pad + lead + flat + tail)
+        return
+    if isinstance(value, dict):
+        out.append(pad + lead + "{")
+        items = list(value.items())
+        for i, (k, v) in enumerate(items):
+            _lines(v, indent + 1, json.dumps(k) + ": ", "," if i + 1 < len(items) else "", out)
+        out.append(pad + "}" + tail)
+    else:
+        out.append(pad + lead + "[")
+        for i, v in enumerate(value):
+            _lines(v, indent + 1, "", "," if i + 1 < len(value) else "", out)
+        out.append(pad + "]" + tail)
+
 
 def dump(value):
-    return json.dumps(value, indent=1) + "\n"
+    out = []
+    _lines(value, 0, "", "", out)
+    return "\n".join(out) + "\n"
 
 
 class Output:

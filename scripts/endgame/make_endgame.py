@@ -1,23 +1,16 @@
 #!/usr/bin/env python3
 """Writes the end of the run's content: the block and its floating numbers, the end-game field
 template with the house lists (one template, shared by every level), the houses built from
-primitive pieces, their materials, the "EndField" group of each level template, the level scenes
-of the scenes level system and the build list.
+primitive pieces and their materials.
 
     python3 scripts/endgame/make_endgame.py            # rewrite everything it owns under assets/
     python3 scripts/endgame/make_endgame.py --check    # exit 1 when a written file would change
 
-Run it after scripts/levels/make_levels.py, scripts/sources/make_sources.py and
-scripts/levels/make_gates.py: each level scene is the shared level scene (Scenes/Level.json, the
-template level system's) with the level template placed in it instead of the level manager.
-
 The houses: HOUSES lists the first pass in order, LOOP_HOUSES the loop. Each house's levelArray
-names the level scenes it is built on (a loss moves on to the next one). The materials each level
-offers come from its sources (see make_sources.py): 1 wood; 2 wood, stone, glass; 3 all five;
-4 wood, stone, brick, glass; 5 all five. tests/content/content_test.py checks that every house can
-be built from them.
+names the level scenes it is built on (a loss moves on to the next one): the levels whose
+description (levels/*.json) lists the house under "houses", in the places they give.
+tests/content/content_test.py checks that every house can be built from what its levels hold.
 """
-import copy
 import json
 import math
 import os
@@ -25,12 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from content.builders import ASSETS, r4, rect  # noqa: E402
+from content.levels import house_levels, load_all  # noqa: E402
 from content.output import Output  # noqa: E402
-LEVEL_COUNT = 5
-# Levels whose director places the pieces group by group (the others place any affordable piece).
-# Every level: a house lost on one level scene is continued on another, and the two ways keep their
-# progress in different maps of the save record, so a house moved between them would start again.
-ORDERED_LEVELS = set(range(1, LEVEL_COUNT + 1))
 
 # ---- materials ------------------------------------------------------------------------------------
 MATERIALS = {
@@ -264,17 +253,24 @@ def count_pieces(house):
 
 # First pass, in order: a wood cabin a first-level run completes; a cottage of wood, stone, glass
 # and brick, all of which level 4 holds (a loss there moves on to level 2); a villa of all five.
+LEVEL_ARRAYS = house_levels(load_all())
+
+
+def levels_of(house):
+    return LEVEL_ARRAYS.get(house, [])
+
+
 HOUSES = [
-    ("Cabin", lambda: build_house("Cabin", [1, 2], 5.0, 4.4, 5, "Tree", "Tree", "Tree",
+    ("Cabin", lambda: build_house("Cabin", levels_of("Cabin"), 5.0, 4.4, 5, "Tree", "Tree", "Tree",
                                   roof_material="Materials/Houses/WoodDark", logs=True)),
-    ("Cottage", lambda: build_house("Cottage", [4, 2], 5.6, 4.8, 5, "Stone", "Tree", "Tree",
+    ("Cottage", lambda: build_house("Cottage", levels_of("Cottage"), 5.6, 4.8, 5, "Stone", "Tree", "Tree",
                                     roof_material="Materials/Houses/WoodDark", windows="Glass", chimney="Brick",
                                     logs=True)),
-    ("Villa", lambda: build_house("Villa", [3, 5], 6.4, 5.2, 6, "Stone", "Brick", "Metal", windows="Glass",
+    ("Villa", lambda: build_house("Villa", levels_of("Villa"), 6.4, 5.2, 6, "Stone", "Brick", "Metal", windows="Glass",
                                   chimney="Brick", porch="Tree")),
 ]
 LOOP_HOUSES = [
-    ("Manor", lambda: build_house("Manor", [5, 3], 7.2, 5.8, 7, "Stone", "Brick", "Brick",
+    ("Manor", lambda: build_house("Manor", levels_of("Manor"), 7.2, 5.8, 7, "Stone", "Brick", "Brick",
                                   roof_material="Materials/Houses/RoofTile", windows="Glass", door="Metal",
                                   chimney="Stone", porch="Tree")),
 ]
@@ -312,164 +308,11 @@ def end_game_template():
         "children": [block, hole, yard]}}
 
 
-def level_length(level):
-    for g in level["template"]["children"]:
-        if g.get("name") == "Road":
-            for c in g.get("components", []):
-                if c["type"] == "RoadGenerator":
-                    return sum(r["length"] for r in c["fields"]["roads"])
-    raise SystemExit("make_endgame: a level template has no Road group with a RoadGenerator")
-
-
-def end_field_group(level):
-    return {"name": "EndField", "children": [
-        {"template": "Templates/EndGame/EndGame", "name": "EndGame", "position": [0, 0, level_length(level)]}]}
-
-
-# ---- the house UI and the level scenes ---------------------------------------------------------------
-NEED_SPRITES = [("Tree", "Sprites/wood"), ("Stone", "Sprites/stone"), ("Glass", "Sprites/glass"),
-                ("Metal", "Sprites/metal"), ("Brick", "Sprites/brick")]
-
-
-def house_ui():
-    ids = iter(range(4100, 4200))
-    cells = []
-    for i, (kind, sprite) in enumerate(NEED_SPRITES):
-        fill_id, count_id = next(ids), next(ids)
-        x = (i - 2) * 132
-        cells.append({"name": kind + " Need", "layer": 5, "components": [
-            rect((0.5, 0), (x, 96), (120, 150)),
-            # Nearly opaque, so the block field's labels behind the camera never read through a card.
-            {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.88], "cornerRadius": 22, "raycastTarget": False}},
-            {"type": "HouseNeedUIValues", "fields": {"needType": kind, "textMesh": {"ref": count_id},
-                                                     "fill": {"ref": fill_id}}}],
-            "children": [
-                {"name": "Icon", "layer": 5, "components": [
-                    rect((0.5, 0.5), (0, 22), (72, 72)),
-                    {"type": "Image", "fields": {"sprite": sprite, "raycastTarget": False}}]},
-                {"name": "Bar", "layer": 5, "components": [
-                    rect((0.5, 0.5), (0, -26), (96, 14)),
-                    {"type": "Image", "fields": {"color": [0, 0, 0, 0.45], "cornerRadius": 7, "raycastTarget": False}}]},
-                {"name": "Fill", "layer": 5, "components": [
-                    rect((0.5, 0.5), (0, -26), (94, 12)),
-                    {"type": "Image", "id": fill_id, "fields": {"color": [0.45, 0.9, 0.4, 1], "type": "Filled",
-                                                                "fillMethod": "Horizontal", "fillAmount": 0,
-                                                                "cornerRadius": 6, "raycastTarget": False}}]},
-                {"name": "Count", "layer": 5, "components": [
-                    rect((0.5, 0.5), (0, -54), (110, 40)), dict(text("0", 32), id=count_id), OUTLINE]},
-            ]})
-    percent = {"name": "Percent", "layer": 5, "components": [rect((0.5, 1), (0, -300), (520, 70))], "children": [
-        {"name": "Back", "layer": 5, "components": [
-            rect((0.5, 0.5), (0, 0), (520, 56)),
-            {"type": "Image", "fields": {"color": [0.05, 0.08, 0.14, 0.65], "cornerRadius": 28, "raycastTarget": False}}]},
-        {"name": "Fill", "layer": 5, "components": [
-            rect((0.5, 0.5), (0, 0), (506, 42)),
-            {"type": "Image", "fields": {"color": [1, 0.74, 0.2, 1], "type": "Filled", "fillMethod": "Horizontal",
-                                         "fillAmount": 0, "cornerRadius": 21, "raycastTarget": False}},
-            {"type": "HouseBuildPercentFill"}]},
-        {"name": "Text", "layer": 5, "components": [rect((0.5, 0.5), (0, 0), (500, 56)), text("%0", 40), OUTLINE,
-                                                    {"type": "HouseBuildPercentText"}]},
-        {"name": "Title", "layer": 5, "components": [rect((0.5, 0.5), (0, 62), (500, 50)),
-                                                     text("HOLD TO BUILD", 36, (1, 0.95, 0.75, 1)), OUTLINE]},
-    ]}
-    content = {"name": "Content", "id": 4099, "layer": 5, "components": [rect((0.5, 0.5), (0, 0), (720, 1280))],
-               "children": [percent] + cells}
-    return {"name": "House", "layer": 5, "components": [
-        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                                             "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}},
-        {"type": "HouseBuildUI", "fields": {"content": {"ref": 4099}}}], "children": [content]}
-
-
-def set_rect_y(obj, y):
-    for comp in obj["components"]:
-        if comp["type"] == "RectTransform":
-            comp["fields"]["anchoredPosition"] = [comp["fields"]["anchoredPosition"][0], y]
-
-
-def end_panels(canvas, house_choice):
-    """What the level earned on both end panels and, on the lose panel, the materials the house ran
-    short of; the lose panel's parts move up to make room for them."""
-    def label(name, y, size, color, component):
-        return {"name": name, "layer": 5, "components": [
-            rect((0.5, 0.5), (0, y), (680, 90)), text("", size, color), OUTLINE, {"type": component}]}
-
-    panels = {c["name"]: c for c in canvas["children"]}
-    for name, y in (("Win", 75), ("Lose", 60)):
-        p = panels[name]
-        kids = [c for c in p["children"] if c["name"] not in ("Earned", "Reason")]
-        kids.append(label("Earned", y, 32, (1, 0.95, 0.75, 1), "EarnedText"))
-        if name == "Lose":
-            kids.append(label("Reason", 160, 36, (1, 0.62, 0.5, 1), "LoseReasonText"))
-        p["children"] = kids
-    lose = {c["name"]: c for c in panels["Lose"]["children"]}
-    for part, y in (("Title", 330), ("Finished", 240), ("Retry", -60), ("Skip", -200)):
-        set_rect_y(lose[part], y)
-    if house_choice:
-        for comp in lose["Skip"]["components"]:
-            if comp["type"] == "ButtonScript":
-                for call in comp["fields"]["onClick"]:
-                    call["method"] = "SkipLevelUsingHouseIndex"
-
-
-def set_rect(obj, anchor=None, pos=None, size=None):
-    for comp in obj["components"]:
-        if comp["type"] == "RectTransform":
-            f = comp["fields"]
-            if anchor is not None:
-                f["anchorMin"], f["anchorMax"] = list(anchor), list(anchor)
-            if pos is not None:
-                f["anchoredPosition"] = list(pos)
-            if size is not None:
-                f["sizeDelta"] = list(size)
-
-
-def menu_layout(canvas):
-    """The start camera shows the character standing in the lower middle of the screen, from about
-    660 to 910 pixels down: the menu's texts and PLAY stay above it and SITE moves to its left,
-    above the upgrade cards."""
-    menu = {c["name"]: c for c in next(c for c in canvas["children"] if c["name"] == "Menu")["children"]}
-    set_rect(menu["Title"], pos=(0, -262), size=(700, 110))
-    set_rect(menu["Level"], pos=(0, -352))
-    set_rect(menu["Notice"], pos=(0, -441))
-    set_rect(menu["Play"], pos=(0, 90), size=(420, 120))
-    set_rect(menu["Hint"], pos=(0, 8))
-    set_rect(menu["Site"], anchor=(0, 0), pos=(150, 380), size=(240, 90))
-
-
-def patch_canvas(scene, house_choice):
-    """The house UI in the game panel; with house_choice, the end buttons go through the house's scene
-    choice instead of reloading the same scene."""
-    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
-    game = next(c for c in canvas["children"] if c["name"] == "Game")
-    # Before the year display, as the run's script orders it when it rewrites the panel.
-    kids = [c for c in game["children"] if c["name"] != "House"]
-    at = next((i for i, c in enumerate(kids) if c["name"] == "Year"), len(kids))
-    game["children"] = kids[:at] + [house_ui()] + kids[at:]
-    end_panels(canvas, house_choice)
-    menu_layout(canvas)
-    if house_choice:
-        for panel, button in (("Win", "Continue"), ("Lose", "Retry")):
-            p = next(c for c in canvas["children"] if c["name"] == panel)
-            b = next(c for c in p["children"] if c["name"] == button)
-            for comp in b["components"]:
-                if comp["type"] == "ButtonScript":
-                    for call in comp["fields"]["onClick"]:
-                        call["method"] = "LoadSceneUsingHouseIndex"
-
-
-def level_scene(base, n):
-    scene = copy.deepcopy(base)
-    scene["name"] = "Level %d" % n
-    scene["objects"] = [o for o in scene["objects"] if o["name"] != "Levels"]
-    patch_canvas(scene, True)
-    instance = {"template": "Levels/Level %d" % n, "name": "Level %d" % n}
-    if n in ORDERED_LEVELS:
-        instance["overrides"] = [{"path": "Run/Director", "type": "GameManager", "fields": {"orederedBuild": True}}]
-    scene["objects"].append(instance)
-    return scene
-
-
 def main():
+    unknown = sorted(set(LEVEL_ARRAYS) - {name for name, _ in HOUSES + LOOP_HOUSES})
+    if unknown:
+        raise SystemExit("make_endgame: the level descriptions name houses that are not built here: %s "
+                         "(the houses are %s)" % (", ".join(unknown), ", ".join(n for n, _ in HOUSES + LOOP_HOUSES)))
     out = Output()
     for name, m in MATERIALS.items():
         out.add(name + ".json", {"type": "Material", "fields": m})
@@ -477,26 +320,6 @@ def main():
     out.add("Templates/EndGame/EndGame.json", end_game_template())
     for name, make in HOUSES + LOOP_HOUSES:
         out.add("Templates/Houses/%s.json" % name, make())
-    for n in range(1, LEVEL_COUNT + 1):
-        path = "Levels/Level %d.json" % n
-        with open(os.path.join(ASSETS, path)) as f:
-            level = json.load(f)
-        groups = level["template"]["children"]
-        groups[:] = [g for g in groups if g.get("name") != "EndField"] + [end_field_group(level)]
-        out.add(path, level)
-    with open(os.path.join(ASSETS, "Scenes", "Level.json")) as f:
-        base = json.load(f)
-    # The template level system's scene: every level template, and the house UI.
-    for o in base["objects"]:
-        if o["name"] == "Levels":
-            for c in o["components"]:
-                if c["type"] == "LevelManager":
-                    c["fields"]["levelCount"] = LEVEL_COUNT
-    patch_canvas(base, False)
-    out.add("Scenes/Level.json", base)
-    for n in range(1, LEVEL_COUNT + 1):
-        out.add("Scenes/Level %d.json" % n, level_scene(base, n))
-    out.add("build.json", {"scenes": ["Scenes/Loading"] + ["Scenes/Level %d" % n for n in range(1, LEVEL_COUNT + 1)]})
     with open(os.path.join(ASSETS, "SettingsData.json")) as f:
         settings = json.load(f)
     settings["fields"]["levelSystem"] = "Scenes"

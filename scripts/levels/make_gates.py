@@ -1,21 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the gates' content: the stat gate and year gate templates, their materials and the year
-gate's door animation, and the "Gates" group of every level template.
+"""Writes the gates' content: the stat gate and year gate templates, their materials, the year
+gate's door animation and a preview scene of a year gate.
 
     python3 scripts/levels/make_gates.py            # rewrite everything it owns under assets/
     python3 scripts/levels/make_gates.py --check    # exit 1 when a written file would change
 
-Only the "Gates" group of a level file is replaced; the rest of the file is kept as it is (the run's
-script owns it). Where the gates stand is described by LEVEL_GATES below. Levels reward steering:
-gates worth taking stand on one side and bad ones on the other; the first level keeps one good gate
-on the centre line, where a run without steering goes.
+Where the gates stand on each level, and their kinds and values, is in the level descriptions
+(levels/*.json), built by scripts/levels/build_levels.py.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from content.builders import ASSETS, CENTRE, material, mesh, obj, rect, ref, shape  # noqa: E402
+from content.builders import CENTRE, material, mesh, obj, rect, ref, shape  # noqa: E402
 from content.output import Output  # noqa: E402
 
 GATE_TEMPLATE = "Templates/Gates/Gate"
@@ -268,79 +265,6 @@ def year_gate_animation():
     return controller, clip
 
 
-# ---- where the gates stand ------------------------------------------------------------------------
-def gate(name, z, x, kind, value, addition=1, reaction="GetCloser", obstacle=False, move=False, **more):
-    fields = {"kind": kind, "value": value, "addition": addition, "hitReaction": reaction, "obstacle": obstacle,
-              "move": move}
-    fields.update(more)
-    return {"template": GATE_TEMPLATE, "name": name, "position": [x, 0, z],
-            "overrides": [{"type": "Gate", "fields": fields}]}
-
-
-def year_gate(name, z, values, need, pipe=True):
-    return {"template": YEAR_GATE_TEMPLATE if pipe else YEAR_GATE_BIN_TEMPLATE, "name": name, "position": [0, 0, z],
-            "overrides": [{"type": "MultiYearGate", "fields": {"values": values, "totalWeightNeed": need}}]}
-
-
-SIDE = 2.5  # a side gate's centre: reachable by steering, out of the way of a straight run
-LEVEL_GATES = [
-    # Level 1, the tutorial: a straight run meets the good gate on the centre line (between the
-    # trees there); the side pairs show what steering is for.
-    [
-        gate("Power Gate", 35, 0, "Power", 2),
-        gate("Range Gate", 41, -SIDE, "Range", 2),
-        gate("Fire Rate Gate", 41, SIDE, "FireRate", -2, reaction="MoveAway"),
-        gate("Money Gate", 59, -SIDE, "Money", 20, addition=5, obstacle=True),
-        gate("Power Gate Bad", 59, SIDE, "Power", -4),
-    ],
-    # Level 2: pairs to choose from in the gaps between the sources, a swaying gate, and the first
-    # year gate, fed over the last stretch of road by the pieces riding the band.
-    [
-        gate("Power Gate", 31, -SIDE, "Power", 3),
-        gate("Power Gate Bad", 31, SIDE, "Power", -3),
-        gate("Fire Rate Gate", 45, 0, "FireRate", 1, reaction="None", move=True, distance=4.6, moveSpeed=0.4),
-        gate("Money Gate", 55, SIDE, "Money", 25, addition=5, obstacle=True),
-        gate("Range Gate Bad", 55, -SIDE, "Range", -3, reaction="MoveAway"),
-        gate("Year Gate Bad", 68, SIDE, "Year", -2),
-        gate("Range Gate", 68, -SIDE, "Range", 2),
-        year_gate("Year Gate", 98, [1, 2, 4], 90),
-    ],
-    # Level 3: harder choices, and a year gate with an open bin.
-    [
-        gate("Year Gate Small", 28, -SIDE, "Year", 1),
-        gate("Power Gate Bad", 28, SIDE, "Power", -5),
-        gate("Power Gate", 53, 0, "Power", -2, addition=1, move=True, distance=4.6, moveSpeed=0.5,
-             multiplyValueWithDamage=True),
-        gate("Fire Rate Gate", 82, SIDE, "FireRate", 2, obstacle=True),
-        gate("Money Gate Bad", 82, -SIDE, "Money", -30, addition=10, reaction="MoveAway"),
-        gate("Range Gate", 92, -SIDE, "Range", 3, obstacle=True),
-        gate("Fire Rate Gate Bad", 92, SIDE, "FireRate", -2),
-        year_gate("Year Gate", 117, [2, 4, 6], 150, pipe=False),
-    ],
-    # Level 4: a good centre gate, then choices by the side lanes.
-    [
-        gate("Power Gate", 18, 0, "Power", 2),
-        gate("Range Gate", 38, SIDE, "Range", 2),
-        gate("Fire Rate Gate Bad", 38, -SIDE, "FireRate", -2, reaction="MoveAway"),
-        gate("Money Gate", 52, 0, "Money", 20, addition=5, obstacle=True),
-        gate("Year Gate Small", 66, -SIDE, "Year", 1),
-        gate("Power Gate Bad", 66, SIDE, "Power", -3),
-        year_gate("Year Gate", 90, [1, 3, 5], 35),
-    ],
-    # Level 5: the longest road, swaying gates and an open bin.
-    [
-        gate("Fire Rate Gate", 18, 0, "FireRate", 2),
-        gate("Power Gate", 34, SIDE, "Power", 3, obstacle=True),
-        gate("Money Gate Bad", 34, -SIDE, "Money", -20, addition=10, reaction="MoveAway"),
-        gate("Range Gate", 58, 0, "Range", -1, addition=1, move=True, distance=4.6, moveSpeed=0.45,
-             multiplyValueWithDamage=True),
-        gate("Year Gate Small", 76, SIDE, "Year", 1),
-        gate("Power Gate Bad", 76, -SIDE, "Power", -4),
-        year_gate("Year Gate", 100, [2, 4, 6], 40, pipe=False),
-    ],
-]
-
-
 # ---- a preview scene: a year gate fed by pieces lying in its intake ---------------------------------
 def year_gate_preview():
     objs = [
@@ -379,19 +303,6 @@ def main():
     out.add("Animations/Gates/YearGate.json", controller)
     out.add("Animations/Gates/YearGate/Open.json", clip)
     out.add("Scenes/YearGatePreview.json", year_gate_preview())
-    for i, gates in enumerate(LEVEL_GATES):
-        path = "Levels/Level %d.json" % (i + 1)
-        with open(os.path.join(ASSETS, path)) as f:
-            level = json.load(f)
-        groups = level["template"]["children"]
-        group = {"name": "Gates", "children": gates}
-        for k, g in enumerate(groups):
-            if g.get("name") == "Gates":
-                groups[k] = group
-                break
-        else:
-            groups.append(group)
-        out.add(path, level)
 
     return out.finish()
 

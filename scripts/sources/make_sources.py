@@ -1,21 +1,20 @@
 #!/usr/bin/env python3
 """Writes the resource sources' content: materials, the tower objects' crack animation, the tree,
-the log slice, the four kinds of tower and their giblet effects, and the "Sources" group of every
-level (the only group of the level files it touches).
+the log slice, the four kinds of tower and their giblet effects. Where the sources stand on each
+level is in the level descriptions (levels/*.json), built by scripts/levels/build_levels.py.
 
     python3 scripts/sources/make_sources.py            # rewrite everything it owns under assets/
     python3 scripts/sources/make_sources.py --check    # exit 1 when a written file would change
 
 Everything is built from the primitive meshes. Edit the numbers here and run it again rather than
-editing the JSON it writes. Run it after scripts/levels/make_levels.py, which keeps the group."""
-import json
+editing the JSON it writes."""
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from content.builders import ASSETS as ROOT, r4 as vec  # noqa: E402
+from content.builders import r4 as vec  # noqa: E402
 from content.output import Output  # noqa: E402
 BAND_LAYER = 8     # pieces ride the band on this layer; they do not meet each other
 DEBRIS_LAYER = 9   # fragments and splinters: they do not meet the sources' own boxes,
@@ -301,109 +300,21 @@ def tower(kind, height):
         "children": [block]}}
 
 
+def taller(kind, height, base):
+    """A tower of another height: the base tower's template with the height's fields changed."""
+    root = tower(kind, height)["template"]
+    comps = {c["type"]: c for c in root["components"]}
+    k = KINDS[kind]
+    return {"template": {"template": f"Templates/Sources/{kind}Tower{base}", "overrides": [
+        {"type": k["source"], "fields": {"multiplier": comps[k["source"]]["fields"]["multiplier"]}},
+        {"type": "SourceTower", "fields": {"towerHeight": height}},
+        {"type": "BoxCollider", "fields": comps["BoxCollider"]["fields"]}]}}
+
+
 for kind in KINDS:
-    for h in (3, 5, 8):
-        write(f"Templates/Sources/{kind}Tower{h}.json", tower(kind, h))
+    write(f"Templates/Sources/{kind}Tower3.json", tower(kind, 3))
+    for h in (5, 8):
+        write(f"Templates/Sources/{kind}Tower{h}.json", taller(kind, h, 3))
 
 
-# ---------------------------------------------------------------- the levels' "Sources" groups
-# (kind, x, z): "Tree" or a tower template name. The run goes straight down x = 0 without steering;
-# the first level is trees only and mostly on that line, later ones put different kinds in the
-# side lanes so that steering picks the material.
-LEVEL_SOURCES = [
-    # Clear of the gates, obstacles and year gates that scripts/levels/make_gates.py and
-    # make_levels.py place, so that a throw meets the source it is aimed at.
-    # After the first pass the loop house (51 brick) is built on every level, on a level drawn at
-    # random: the five levels hold 122 brick on average (levels 2 to 5 130 to 160 each, the first
-    # stays wood only), so half of what a level holds covers the house.
-    # Centre trees at least 12 apart (a throw comes every 8 units of the run, the range is 12) and
-    # not just behind a row of gates, which take the throws until the player is through.
-    [("Tree", 0, 16), ("Tree", 0, 27), ("Tree", -2.4, 30), ("Tree", 0, 48), ("Tree", 2.4, 54),
-     ("Tree", 0, 68), ("Tree", -2.4, 76), ("Tree", 2.4, 76)],
-    # Level 2: brick by the side lanes for the loop house, at the start and before the year gate.
-    [("Tree", 0, 14), ("BrickTower5", 2.2, 14), ("Tree", -2.2, 24), ("StoneTower5", 2.2, 24), ("Tree", 0, 38),
-     ("GlassTower3", -2.2, 44), ("Tree", 0, 58), ("GlassTower3", 2.2, 62), ("StoneTower5", 0, 76), ("Tree", -2.2, 80),
-     ("Tree", 2.2, 78), ("GlassTower5", 0, 88), ("BrickTower8", -2.2, 90)],
-    [("Tree", 0, 12), ("BrickTower8", 0, 22), ("Tree", 2.2, 24), ("GlassTower5", -2.2, 40), ("MetalTower3", 0, 42),
-     ("StoneTower5", 2.2, 48), ("Tree", -2.2, 46), ("Tree", 0, 60), ("MetalTower5", -2.2, 62),
-     ("BrickTower8", 2.2, 72), ("Tree", 0, 74), ("GlassTower3", 2.2, 99), ("Tree", -2.2, 98),
-     ("StoneTower8", 0, 106)],
-    # Level 4: wood, stone and brick, and a glass tower past the year gate for the second house's
-    # windows (the first house gives no glass).
-    [("Tree", 0, 12), ("StoneTower5", -2.2, 22), ("Tree", 2.2, 24), ("BrickTower8", 0, 30), ("Tree", -2.2, 44),
-     ("StoneTower3", 2.2, 48), ("Tree", 2.2, 58), ("Tree", 0, 62), ("BrickTower8", -2.2, 70),
-     ("StoneTower5", 0, 84), ("GlassTower3", 2.2, 94), ("Tree", 0, 98)],
-    # Level 5: every material, metal and glass on the centre line, and two rows of three.
-    [("Tree", 0, 12), ("GlassTower3", 0, 27), ("StoneTower5", -2.2, 44), ("Tree", 0, 44),
-     ("BrickTower8", 2.2, 44), ("Tree", -2.2, 54), ("GlassTower5", 2.2, 64), ("MetalTower5", 0, 66),
-     ("BrickTower8", -2.2, 66), ("MetalTower3", -2.2, 84), ("Tree", 0, 86), ("StoneTower8", 0, 108),
-     ("Tree", 2.2, 108)],
-]
-
-GIBLETS = ["GibletTree", "GibletStone", "GibletGlass", "GibletMetal", "GibletBrick"]
-
-
-def sources_group(layout):
-    particles = [{"particleType": g, "particle": f"Templates/Sources/Giblets/{g}", "poolCount": 4}
-                 for g in GIBLETS]
-    # The scene's particle service: the giblets, and the hammers' hit spark (glass's, warmer).
-    particles.insert(0, {"particleType": "HammerHit", "particle": "Templates/Sources/Giblets/GibletMetal",
-                         "poolCount": 4})
-    children = [{"name": "SourceManager", "components": [
-        {"type": "SourceManager", "fields": {"sourcePieceTemplates": ["Templates/Sources/TreeSlice"]}},
-        {"type": "ParticleManager", "fields": {"particleClasses": particles}}]}]
-    for i, (kind, x, z) in enumerate(layout):
-        name = "Tree" if kind == "Tree" else kind
-        children.append({"template": f"Templates/Sources/{name}", "name": f"{name}_{i}",
-                         "position": [x, 0, z], "rotation": [0, random.choice([0, 20, 35, 60]) if kind == "Tree" else 0, 0]})
-    return {"name": "Sources", "children": children}
-
-
-for n, layout in enumerate(LEVEL_SOURCES, start=1):
-    path = os.path.join(ROOT, "Levels", f"Level {n}.json")
-    if not os.path.exists(path):
-        continue
-    with open(path) as f:
-        level = json.load(f)
-    groups = level["template"]["children"]
-    group = sources_group(layout)
-    for i, g in enumerate(groups):
-        if g.get("name") == "Sources":
-            groups[i] = group
-            break
-    else:
-        groups.append(group)
-    OUT.add(os.path.relpath(path, ROOT), level)
-
-
-# ---------------------------------------------------------------- the level scene's counter switch
-# SourceUIHandler shows the material counters of the stats panel that the house still needs.
-COUNTER_IDS = {"Tree": 9101, "Glass": 9102, "Stone": 9103, "Metal": 9104, "Brick": 9105}
-scene_path = os.path.join(ROOT, "Scenes", "Level.json")
-with open(scene_path) as f:
-    scene = json.load(f)
-objs = scene["objects"]
-canvas = next(o for o in objs if o["name"] == "Canvas")
-stats = next(c for c in canvas["children"] if c["name"] == "Stats")
-for c in stats["children"]:
-    if c["name"] in COUNTER_IDS:
-        c["id"] = COUNTER_IDS[c["name"]]
-# The counters' pills are nearly opaque: a gate's label or the block field far down the road must
-# not read through them as part of a number.
-for c in stats["children"]:
-    for comp in c.get("components", []):
-        if comp["type"] == "Image" and len(comp.get("fields", {}).get("color", [])) == 4:
-            comp["fields"]["color"][3] = max(comp["fields"]["color"][3], 0.88)
-# The shown counters fill the stats panel's slots under the money counter, three to a row, in a
-# fixed order (the handler's), and close up over the hidden ones.
-fields = {name.lower(): {"ref": i} for name, i in COUNTER_IDS.items()}
-fields.update({"firstSlot": [24, -130], "slotStep": [160, -54], "columns": 3})
-switch = {"name": "SourceUI", "components": [{"type": "SourceUIHandler", "fields": fields}]}
-# The flying reward icons pass under the counters they fly to, so a landing icon never hides a number.
-icons = next(c for c in canvas["children"] if c["name"] == "Icons")
-canvas["children"].remove(icons)
-canvas["children"].insert(canvas["children"].index(stats), icons)
-objs[:] = [o for o in objs if o.get("name") != "SourceUI"]
-objs.insert(objs.index(canvas), switch)
-OUT.add("Scenes/Level.json", scene)
 sys.exit(OUT.finish())

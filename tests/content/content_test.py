@@ -9,6 +9,7 @@ import copy
 import itertools
 import json
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -16,10 +17,12 @@ import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
-from content.output import Output  # noqa: E402
+from content.levels import house_levels, load_all  # noqa: E402
+from content.output import WIDTH, Output, dump  # noqa: E402
 
 GENERATORS = ["scripts/levels/make_levels.py", "scripts/sources/make_sources.py", "scripts/levels/make_gates.py",
-              "scripts/endgame/make_endgame.py", "scripts/site/make_site.py", "scripts/audio/make_sounds.py"]
+              "scripts/levels/build_levels.py", "scripts/endgame/make_endgame.py", "scripts/site/make_site.py",
+              "scripts/audio/make_sounds.py"]
 SCREEN = (720, 1280)
 
 
@@ -28,9 +31,9 @@ class OutputTest(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.root = self.dir.name
         with open(os.path.join(self.root, "same.json"), "w") as f:
-            f.write('{\n "a": 1\n}\n')
+            f.write('{"a": 1}\n')
         with open(os.path.join(self.root, "old.json"), "w") as f:
-            f.write('{\n "a": 0\n}\n')
+            f.write('{"a": 0}\n')
 
     def tearDown(self):
         self.dir.cleanup()
@@ -49,18 +52,36 @@ class OutputTest(unittest.TestCase):
 
     def test_check_reports_changes_and_writes_nothing(self):
         self.assertEqual(self.queue(check=True).finish(), 1)
-        self.assertEqual(self.read("old.json"), b'{\n "a": 0\n}\n')
+        self.assertEqual(self.read("old.json"), b'{"a": 0}\n')
         self.assertFalse(os.path.exists(os.path.join(self.root, "sub")))
 
     def test_write_rewrites_changed_files_then_check_passes(self):
         same = os.path.join(self.root, "same.json")
         os.utime(same, (1, 1))
         self.assertEqual(self.queue(check=False).finish(), 0)
-        self.assertEqual(self.read("old.json"), b'{\n "a": 1\n}\n')
+        self.assertEqual(self.read("old.json"), b'{"a": 1}\n')
         self.assertEqual(self.read("sub/new.bin"), b"\x89PNG")
         self.assertEqual(self.read("sub/text.txt"), b"x\n")
         self.assertEqual(os.stat(same).st_mtime, 1, "an unchanged file was rewritten")
         self.assertEqual(self.queue(check=True).finish(), 0)
+
+
+class CompactJsonTest(unittest.TestCase):
+    def test_what_fits_stays_on_one_line_and_the_rest_opens_one_entry_a_line(self):
+        cases = [
+            ({"position": [1, 2.5, -3], "name": "Tree"}, ['{"position": [1, 2.5, -3], "name": "Tree"}']),
+            ([], ["[]"]),
+            ({"a": {}}, ['{"a": {}}']),
+            ({"long": ["x" * 60, "y" * 60]}, ['{', ' "long": [', '  "' + "x" * 60 + '",', '  "' + "y" * 60 + '"',
+                                                ' ]', '}']),
+            ([{"k": "v" * 95}, "w" * 10], ['[', ' {"k": "' + "v" * 95 + '"},', ' "' + "w" * 10 + '"', ']']),
+        ]
+        for value, lines in cases:
+            with self.subTest(value=str(value)[:40]):
+                text = dump(value)
+                self.assertEqual(text, "\n".join(lines) + "\n")
+                self.assertEqual(json.loads(text), value)
+                self.assertTrue(all(len(line) <= WIDTH for line in lines))
 
 
 class GeneratorsTest(unittest.TestCase):
@@ -70,6 +91,83 @@ class GeneratorsTest(unittest.TestCase):
                 run = subprocess.run([sys.executable, os.path.join(ROOT, script), "--check"], cwd=ROOT,
                                      capture_output=True, text=True)
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+
+    def test_no_generator_writes_another_ones_file(self):
+        owners = {}
+        finish = Output.finish
+        argv = sys.argv
+        try:
+            for script in GENERATORS:
+                def record(out, script=script):
+                    for path in out.files:
+                        owners.setdefault(path, []).append(script)
+                    return 0
+                Output.finish = record
+                sys.argv = [script, "--check"]
+                try:
+                    runpy.run_path(os.path.join(ROOT, script), run_name="__main__")
+                except SystemExit:
+                    pass
+        finally:
+            Output.finish = finish
+            sys.argv = argv
+        self.assertIn("Levels/Level 1.json", owners)
+        self.assertEqual({p: w for p, w in owners.items() if len(w) > 1}, {})
+
+
+class DescriptionTest(unittest.TestCase):
+    """A broken level description or build list stops the generator with the file and what to fix."""
+    GOOD = {"road": [["Game", 20], ["EndGame", 24]], "houses": {"Cabin": 1}, "decoration": {"seed": 1, "spacing": [5, 7]}}
+
+    def load(self, descriptions, build):
+        with tempfile.TemporaryDirectory() as d:
+            for name, desc in descriptions.items():
+                with open(os.path.join(d, name + ".json"), "w") as f:
+                    f.write(desc if isinstance(desc, str) else json.dumps(desc))
+            with open(os.path.join(d, "build.txt"), "w") as f:
+                f.write(build)
+            return house_levels(load_all(d))
+
+    def test_broken_descriptions_are_refused_with_what_to_fix(self):
+        cases = [
+            ({"A": dict(self.GOOD, speed=3)}, "A\n", "unknown key 'speed'"),
+            ({"A": {k: v for k, v in self.GOOD.items() if k != "road"}}, "A\n", "'road' is missing"),
+            ({"A": dict(self.GOOD, road=[["EndGame", 24], ["Game", 20]])}, "A\n", "must end with an \"EndGame\""),
+            ({"A": dict(self.GOOD, road=[["Game", -1], ["EndGame", 24]])}, "A\n", "road[0] must be"),
+            ({"A": dict(self.GOOD, gates=[{"name": "G", "z": 3}])}, "A\n", "gates[0] must be an object with"),
+            ({"A": "{"}, "A\n", "A.json: not valid JSON"),
+            ({"A": self.GOOD}, "A\nB\n", "names 'B', but"),
+            ({"A": self.GOOD}, "A\n# again\nA\n", "line 3 names 'A' a second time"),
+            ({"A": self.GOOD}, "# none\n", "lists no level"),
+            ({"A": self.GOOD, "B": self.GOOD}, "A\nB\n", "A and B both take place 1 in Cabin's levels"),
+        ]
+        for descriptions, build, wanted in cases:
+            with self.subTest(wanted=wanted):
+                with self.assertRaises(SystemExit) as caught:
+                    self.load(descriptions, build)
+                self.assertIn(wanted, str(caught.exception))
+
+    def test_a_source_that_is_no_template_is_refused(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        with self.assertRaises(SystemExit) as caught:
+            build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower6", "x": 0, "z": 5}]})])
+        self.assertIn("levels/A.json: sources[0] is a 'BrickTower6', which is not a source template", str(caught.exception))
+        build_levels.check_sources([("A", {"sources": [{"kind": "BrickTower5", "x": 0, "z": 5}]})])
+
+    def test_the_director_fields_reach_the_levels_game_manager(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "levels"))
+        import build_levels
+        for director, wanted in (({"treeAmount": 25}, 25), ({}, None)):
+            with self.subTest(director=director):
+                level = resolve(build_levels.level_template(1, dict(self.GOOD, director=director))["template"])
+                manager = next(c for o in walk(level) for c in o.get("components", []) if c["type"] == "GameManager")
+                self.assertEqual(manager.get("fields", {}).get("treeAmount"), wanted)
+
+    def test_a_house_lists_its_levels_by_their_places(self):
+        second = dict(self.GOOD, houses={"Cabin": 2, "Villa": 1})
+        self.assertEqual(self.load({"A": second, "B": self.GOOD}, "A\nB\n"), {"Cabin": [2, 1], "Villa": [1]})
 
 
 def screen_rect(obj, parent):
@@ -96,11 +194,9 @@ def overlap(a, b):
 class HudLayoutTest(unittest.TestCase):
     def test_run_hud_leaves_the_road_ahead_clear(self):
         full = (0, 0) + SCREEN
-        for n in ["", " 1", " 2", " 3", " 4", " 5"]:
-            with self.subTest(scene="Level" + n):
-                with open(os.path.join(ROOT, "assets", "Scenes", "Level%s.json" % n)) as f:
-                    scene = json.load(f)
-                canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+        for scene_name, scene in level_scenes():
+            with self.subTest(scene=scene_name):
+                canvas = scene_canvas(scene)
                 panel = {c["name"]: c for c in canvas["children"]}
                 game_rect = screen_rect(panel["Game"], full)
                 stats_rect = screen_rect(panel["Stats"], full)
@@ -133,8 +229,7 @@ class TowerBlocksTest(unittest.TestCase):
         self.assertTrue(towers)
         for name in towers:
             with self.subTest(template=name):
-                with open(os.path.join(ROOT, "assets", "Templates", "Sources", name)) as f:
-                    root = json.load(f)["template"]
+                root = resolve(load_asset("Templates/Sources/" + name[:-len(".json")])["template"])
                 block = next(o for o in walk(root) if any(c["type"] == "TowerObject" for c in o.get("components", [])))
                 comps = {c["type"]: c.get("fields", {}) for c in block["components"]}
                 self.assertFalse(comps["Rigidbody"].get("isKinematic", False), "a block falls as the ones below break")
@@ -371,9 +466,14 @@ class HouseMaterialsTest(unittest.TestCase):
                     self.assertTrue(any(w in p for p in problems), (w, problems))
 
 def level_scenes():
-    for n in ["", " 1", " 2", " 3", " 4", " 5"]:
-        with open(os.path.join(ROOT, "assets", "Scenes", "Level%s.json" % n)) as f:
-            yield "Level" + n, json.load(f)
+    """The template level system's scene and every scene of the build list after the loading scene."""
+    for name in ["Scenes/Level"] + load_asset("build")["scenes"][1:]:
+        yield name, load_asset(name)
+
+
+def scene_canvas(scene):
+    """A level scene's canvas, its template instance expanded."""
+    return next(c for c in (resolve(o) for o in scene["objects"]) if c.get("name") == "Canvas")
 
 
 def rects_of(panel, names, parent):
@@ -395,7 +495,7 @@ class ScreenLayoutTest(unittest.TestCase):
         for scene_name, scene in level_scenes():
             switch = next(c["fields"] for o in scene["objects"] for c in o.get("components", [])
                           if c["type"] == "SourceUIHandler")
-            canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+            canvas = scene_canvas(scene)
             panel = {c["name"]: c for c in canvas["children"]}
             stats_rect = screen_rect(panel["Stats"], full)
             game_rect = screen_rect(panel["Game"], full)
@@ -421,7 +521,7 @@ class ScreenLayoutTest(unittest.TestCase):
         full = (0, 0) + SCREEN
         for scene_name, scene in level_scenes():
             with self.subTest(scene=scene_name):
-                canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+                canvas = scene_canvas(scene)
                 panel = {c["name"]: c for c in canvas["children"]}
                 menu_rect = screen_rect(panel["Menu"], full)
                 rects = rects_of(panel["Menu"], ["Title", "Level", "Notice", "Play", "Hint", "Site", "Settings",
@@ -436,7 +536,7 @@ class ScreenLayoutTest(unittest.TestCase):
         parts = {"Win": ["Title", "Finished", "Earned", "Continue"],
                  "Lose": ["Title", "Finished", "Reason", "Earned", "Retry", "Skip"]}
         for scene_name, scene in level_scenes():
-            canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+            canvas = scene_canvas(scene)
             panel = {c["name"]: c for c in canvas["children"]}
             for name, names in parts.items():
                 with self.subTest(scene=scene_name, panel=name):

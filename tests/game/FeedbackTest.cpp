@@ -292,7 +292,7 @@ TEST_F(FloatingNumbers, TheEleventhShowReusesTheFirstLabel) {
     EXPECT_EQ(indicator->index, 11);
     EXPECT_EQ(first->t, 0);  // restarted
     EXPECT_EQ(first->txt->text, "+3");
-    EXPECT_EQ(first->txt->color.g, 1);
+    EXPECT_EQ(first->txt->color->g, 1);
     EXPECT_EQ(first->transform().position().x, 42);  // spread 0: exactly at the place
     EXPECT_EQ(first->transform().position().z, 7);
 }
@@ -371,22 +371,22 @@ TEST_F(Feedback, TextScriptAppliesTheSharedLook) {
         if (s != outline) shadow = s;
     ASSERT_NE(outline, nullptr);
     ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(outline->effectDistance.x, 1.5f);
-    EXPECT_EQ(outline->effectDistance.y, 1.5f);
-    EXPECT_EQ(shadow->effectDistance.x, 1.5f);
-    EXPECT_EQ(shadow->effectDistance.y, -3);
+    EXPECT_EQ(outline->effectDistance->x, 1.5f);
+    EXPECT_EQ(outline->effectDistance->y, 1.5f);
+    EXPECT_EQ(shadow->effectDistance->x, 1.5f);
+    EXPECT_EQ(shadow->effectDistance->y, -3);
     EXPECT_TRUE(outline->enabled());
     EXPECT_FALSE(shadow->enabled());
-    EXPECT_EQ(outline->effectColor.b, 0.3f);
+    EXPECT_EQ(outline->effectColor->b, 0.3f);
     EXPECT_EQ(o->GetComponent<eng::Text>()->fontSize, 36);
-    EXPECT_EQ(o->GetComponent<eng::Text>()->color.g, 0.5f);
+    EXPECT_EQ(o->GetComponent<eng::Text>()->color->g, 0.5f);
     EXPECT_EQ(o->transform().localScale().x, 2);
     // Again with a bigger font: the same effects, scaled offsets, none added twice.
     settings->fontSize = 72;
     ts->Init();
     EXPECT_EQ(o->GetComponents<eng::Shadow>().size(), 2u);
-    EXPECT_EQ(outline->effectDistance.x, 3);
-    EXPECT_EQ(shadow->effectDistance.y, -6);
+    EXPECT_EQ(outline->effectDistance->x, 3);
+    EXPECT_EQ(shadow->effectDistance->y, -6);
 }
 
 TEST_F(Feedback, TextScriptWarnsWithoutItsParts) {

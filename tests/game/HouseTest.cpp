@@ -432,8 +432,8 @@ TEST_F(HouseTest, TheHouseUIShowsFromTheStartOfBuildingWithOnlyTheMaterialsOfThe
     ASSERT_TRUE(content->activeSelf());
     EXPECT_TRUE(content->FindChild("Tree")->activeSelf());
     EXPECT_FALSE(content->FindChild("Glass")->activeSelf());
-    EXPECT_EQ(content->FindChild("Tree")->GetComponent<eng::RectTransform>()->anchoredPosition.x, -50);
-    EXPECT_EQ(content->FindChild("Stone")->GetComponent<eng::RectTransform>()->anchoredPosition.x, 50);
+    EXPECT_EQ(content->FindChild("Tree")->GetComponent<eng::RectTransform>()->anchoredPosition->x, -50);
+    EXPECT_EQ(content->FindChild("Stone")->GetComponent<eng::RectTransform>()->anchoredPosition->x, 50);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(LevelSceneTest, EveryButtonTextFitsItsButton) {
         ASSERT_EQ(rect->anchorMin, rect->anchorMax) << button->object().name << ": a button of fixed size";
         text->SetText(button->buttonText);
         // A little room is kept on both sides for the rounded ends.
-        EXPECT_LE(text->preferredWidth(), rect->sizeDelta.x - 16)
+        EXPECT_LE(text->preferredWidth(), rect->sizeDelta->x - 16)
             << button->object().name << ": \"" << button->buttonText << "\" is wider than its button";
         ++checked;
     }
@@ -50,8 +50,8 @@ TEST_F(LevelSceneTest, TheLosePanelDoesNotOfferToPlayTheSameLevelAgain) {
         EXPECT_EQ(text.find("TRY AGAIN"), std::string::npos) << button->object().name;
     }
     for (eng::Text* label : engine.FindObjectsOfType<eng::Text>(true)) {
-        EXPECT_EQ(label->text.find("RETRY"), std::string::npos) << label->object().name;
-        EXPECT_EQ(label->text.find("TRY AGAIN"), std::string::npos) << label->object().name;
+        EXPECT_EQ(label->text->find("RETRY"), std::string::npos) << label->object().name;
+        EXPECT_EQ(label->text->find("TRY AGAIN"), std::string::npos) << label->object().name;
     }
 }
 

@@ -157,7 +157,7 @@ TEST_F(SaveTest, ASaveThatFailsIsToldOnceOnScreenAndTriedAgain) {
     fs::create_directory(blocker);
     EXPECT_FALSE(BA::Save());
     engine.Step(0.02f);
-    EXPECT_NE(text->GetComponent<eng::Text>()->text.find("cannot be saved"), std::string::npos)
+    EXPECT_NE(text->GetComponent<eng::Text>()->text->find("cannot be saved"), std::string::npos)
         << "a failure after a success is told again";
     fs::remove(blocker);
 }

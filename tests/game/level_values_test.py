@@ -72,13 +72,13 @@ def road_length(index, length):
     return "Levels/Level 1.json", edit
 
 
-LEVEL1, PLAYER = "Levels/Level 1.json", "Templates/Player.json"
+PLAYER, BUMPER = "Templates/Player.json", "Templates/Run/Bumper.json"
 ENDGAME, CABIN = "Templates/EndGame/EndGame.json", "Templates/Houses/Cabin.json"
 # name, (file, edit), what the message must hold besides the file
 CASES = [
-    ("knock-back without its mover", (LEVEL1, drop_component(["Obstacles", "Bumper"], "CurveMover")),
+    ("knock-back without its mover", (BUMPER, drop_component([], "CurveMover")),
      ["Bumper/ForceBackOnTouch/curveMover", "expected a CurveMover on the same object"]),
-    ("a knock-back that never lands", set_field(LEVEL1, ["Obstacles", "Bumper"], "ForceBackOnTouch", "flySpeed", 0),
+    ("a knock-back that never lands", set_field(BUMPER, [], "ForceBackOnTouch", "flySpeed", 0),
      ["Bumper/ForceBackOnTouch/flySpeed", "expected a throw speed above 0, not 0"]),
     ("GameSpeed 0", set_field(PLAYER, [], "PlayerManager", "GameSpeed", 0),
      ["PlayerManager/GameSpeed", "expected a run speed above 0 and at most 50", "not 0"]),

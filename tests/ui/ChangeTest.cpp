@@ -107,6 +107,7 @@ TEST_F(UiChanges, NothingIsRecomputedWhileNothingChanges) {
     EXPECT_EQ(after.pointerHitTests, before.pointerHitTests);
     EXPECT_EQ(after.graphicBuilds, before.graphicBuilds);
     EXPECT_EQ(after.canvasListBuilds, before.canvasListBuilds);
+    EXPECT_EQ(after.elementChecks, before.elementChecks);  // not even looked at
     EXPECT_TRUE(SameLists(lists(), drawn));
     EXPECT_TRUE(SameLists(lists(), FromScratch()));
     EXPECT_EQ(hover->enters, 1);
@@ -159,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                    t.bar->rectTransform()->sizeDelta = {20, 20};
                },
                1, 1, true},
-        Change{"ParentMoves", [](UiChanges& t) { t.panel->GetComponent<RectTransform>()->anchoredPosition.x += 300; },
-               1, 2, true},
+        Change{"ParentMoves",
+               [](UiChanges& t) { t.panel->GetComponent<RectTransform>()->anchoredPosition.edit().x += 300; }, 1, 2,
+               true},
         Change{"ParentResizesAStretchedChild",
                [](UiChanges& t) {
                    t.bar->rectTransform()->StretchToParent();
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                    t.label->GetComponent<Outline>()->effectColor = Color{0, 0, 1, 1};
                },
                0, 1, false},
-        Change{"FadedOut", [](UiChanges& t) { t.bar->color.a = 0; }, 0, 0, false},
+        Change{"FadedOut", [](UiChanges& t) { t.bar->color.edit().a = 0; }, 0, 0, false},
         Change{"ScreenResized",
                [](UiChanges& t) {
                    t.engine.screenWidth = 1080;
@@ -217,6 +219,32 @@ TEST_F(UiChanges, DestroyedElementsDropOutOfEveryKeptList) {
     EXPECT_TRUE(lists().at(1).vertices.empty());
     EXPECT_TRUE(SameLists(lists(), FromScratch()));
     EXPECT_EQ(ui().TopmostAt({440, 840}), nullptr);
+}
+
+// A settled canvas looks at no element; a move by code must still show up, the second move of the
+// same element as much as the first, and so must a part of a field written on its own.
+TEST_F(UiChanges, EveryMoveByCodeOfASettledCanvasShowsUp) {
+    // A panel with graphics under it, and an empty element with none.
+    Object* empty = Element("Empty", canvasObject, {0, 0}, {50, 50});
+    Frame();
+    for (int move = 1; move <= 3; ++move) {
+        for (Object* o : {panel, empty})
+            o->transform().SetLocalPosition(o->transform().localPosition() + Vec3{10, 0, 0});
+        Frame();
+        EXPECT_TRUE(SameLists(lists(), FromScratch())) << "move " << move;
+        EXPECT_EQ(panel->GetComponent<RectTransform>()->anchoredPosition->x, 10.0f * float(move));
+        EXPECT_EQ(empty->GetComponent<RectTransform>()->anchoredPosition->x, 10.0f * float(move));
+        Frame();  // settles
+    }
+    for (int step = 1; step <= 2; ++step) {
+        bar->transform().SetLocalScale({1.0f - 0.2f * float(step), 1, 1});
+        Frame();
+        EXPECT_TRUE(SameLists(lists(), FromScratch())) << "scale " << step;
+    }
+    bar->rectTransform()->sizeDelta.edit().y = 90;
+    Frame();
+    EXPECT_EQ(bar->rectTransform()->rect().height, 90);
+    EXPECT_TRUE(SameLists(lists(), FromScratch()));
 }
 
 TEST_F(UiChanges, RaycastFlagChangeIsSeenByTheNextHitTest) {
