@@ -7,10 +7,13 @@ set -uo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh || exit 1
 jobs="${LL_JOBS:-$(nproc)}"
+# Unity builds (see LL_UNITY in CMakeLists.txt): a clean build several times faster; LL_UNITY=OFF builds
+# file by file.
+unity="-DLL_UNITY=${LL_UNITY:-ON}"
 status=0
 
 echo "== release build"
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release || exit 1
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "$unity" || exit 1
 echo "== tests (release)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 
@@ -27,7 +30,7 @@ fi
 
 echo "== sanitizer build (address, undefined)"
 if bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-     -DLL_SANITIZE=ON -DLL_BENCH=OFF; then
+     -DLL_SANITIZE=ON -DLL_BENCH=OFF "$unity"; then
   echo "== tests (sanitizers)"
   # tests/lsan.supp: leaks of the system's libraries (D-Bus) that windowed runs meet; never the game's.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -39,7 +42,7 @@ fi
 
 if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   echo "== fuzzers (bounded)"
-  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_FUZZ=ON -DLL_BENCH=OFF -- \
+  if CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLL_FUZZ=ON -DLL_BENCH=OFF "$unity" -- \
        --target fuzzers; then
     bash scripts/run_fuzzers.sh build-fuzz "${LL_FUZZ_SECONDS:-30}" || status=1
   else

@@ -310,17 +310,21 @@ bool RegisterEnum(const char* name, const char* names, const std::vector<E>& val
 
 #define LL_CAT2(a, b) a##b
 #define LL_CAT(a, b) LL_CAT2(a, b)
-#define LL_REFLECT_NAMED(T, NAME)                                               \
-    static void LL_CAT(ll_reflect_body_, __LINE__)(::eng::ClassBuilder<T> & r); \
-    [[maybe_unused]] static const bool LL_CAT(ll_reflect_reg_, __LINE__) =      \
-        ::eng::RegisterClass<T>(NAME, &LL_CAT(ll_reflect_body_, __LINE__));     \
-    static void LL_CAT(ll_reflect_body_, __LINE__)([[maybe_unused]] ::eng::ClassBuilder<T> & r)
+// The generated names take a counter, not the line: two files combined into one translation unit
+// (a unity build) may register at the same line.
+#define LL_REFLECT_AT(T, NAME, N)                                        \
+    static void LL_CAT(ll_reflect_body_, N)(::eng::ClassBuilder<T> & r); \
+    [[maybe_unused]] static const bool LL_CAT(ll_reflect_reg_, N) =      \
+        ::eng::RegisterClass<T>(NAME, &LL_CAT(ll_reflect_body_, N));     \
+    static void LL_CAT(ll_reflect_body_, N)([[maybe_unused]] ::eng::ClassBuilder<T> & r)
+#define LL_REFLECT_NAMED(T, NAME) LL_REFLECT_AT(T, NAME, __COUNTER__)
 #define LL_REFLECT(T) LL_REFLECT_NAMED(T, #T)
-#define LL_ENUM(E, NAME, ...)                                           \
-    [[maybe_unused]] static const bool LL_CAT(ll_enum_reg_, __LINE__) = \
-        ::eng::RegisterEnum<E>(NAME, #__VA_ARGS__, [] {                 \
-            using enum E;                                               \
-            return std::vector<E>{__VA_ARGS__};                         \
+#define LL_ENUM_AT(E, NAME, N, NAMES, ...)                      \
+    [[maybe_unused]] static const bool LL_CAT(ll_enum_reg_, N) = \
+        ::eng::RegisterEnum<E>(NAME, NAMES, [] {                 \
+            using enum E;                                        \
+            return std::vector<E>{__VA_ARGS__};                  \
         }());
+#define LL_ENUM(E, NAME, ...) LL_ENUM_AT(E, NAME, __COUNTER__, #__VA_ARGS__, __VA_ARGS__)
 
 }  // namespace eng

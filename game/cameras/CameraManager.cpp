@@ -12,17 +12,17 @@
 
 using eng::Quat;
 using eng::Vec3;
-using Slot = eng::StaticInstance<CameraManager>;
+using CameraManagerSlot = eng::StaticInstance<CameraManager>;
 
-CameraManager* CameraManager::scr() { return Slot::Get(); }
+CameraManager* CameraManager::scr() { return CameraManagerSlot::Get(); }
 
 void CameraManager::Awake() {
-    Slot::Set(this);
+    CameraManagerSlot::Set(this);
     tr = &transform();
     if (!cam) cam = GetComponent<eng::Camera>();
 }
 
-void CameraManager::OnDestroy() { Slot::Clear(this); }
+void CameraManager::OnDestroy() { CameraManagerSlot::Clear(this); }
 
 void CameraManager::Start() { ChangeCamera(startView); }
 

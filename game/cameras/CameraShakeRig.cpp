@@ -7,9 +7,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/rig/VirtualCamera.h"
 
-using Slot = eng::StaticInstance<CameraShakeRig>;
+using CameraShakeRigSlot = eng::StaticInstance<CameraShakeRig>;
 
-CameraShakeRig* CameraShakeRig::Instance() { return Slot::Get(); }
+CameraShakeRig* CameraShakeRig::Instance() { return CameraShakeRigSlot::Get(); }
 
 CameraShakeRig::ShakePattern CameraShakeRig::PatternOf(ShakeTypes type) {
     switch (type) {
@@ -48,11 +48,11 @@ void CameraShakeRig::ShakeCurrent(ShakeTypes shakeType) {
 }
 
 void CameraShakeRig::Awake() {
-    Slot::Set(this);
+    CameraShakeRigSlot::Set(this);
     cam = GetComponent<eng::VirtualCamera>();
 }
 
-void CameraShakeRig::OnDestroy() { Slot::Clear(this); }
+void CameraShakeRig::OnDestroy() { CameraShakeRigSlot::Clear(this); }
 
 void CameraShakeRig::Shake(ShakeTypes shakeType) {
     currentPattern = PatternOf(shakeType);

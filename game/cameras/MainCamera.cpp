@@ -4,16 +4,16 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/rig/CameraBrain.h"
 
-using Slot = eng::StaticInstance<MainCamera>;
+using MainCameraSlot = eng::StaticInstance<MainCamera>;
 
-MainCamera* MainCamera::Instance() { return Slot::Get(); }
+MainCamera* MainCamera::Instance() { return MainCameraSlot::Get(); }
 
 void MainCamera::Awake() {
-    Slot::Set(this);
+    MainCameraSlot::Set(this);
     brain = GetComponent<eng::CameraBrain>();
 }
 
-void MainCamera::OnDestroy() { Slot::Clear(this); }
+void MainCamera::OnDestroy() { MainCameraSlot::Clear(this); }
 
 LL_REFLECT_NAMED(MainCamera, "MainCamera") {
     r.Base<eng::Component>();

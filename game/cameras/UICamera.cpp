@@ -4,12 +4,12 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/render/Camera.h"
 
-using Slot = eng::StaticInstance<UICamera>;
+using UICameraSlot = eng::StaticInstance<UICamera>;
 
-UICamera* UICamera::scr() { return Slot::Get(); }
+UICamera* UICamera::scr() { return UICameraSlot::Get(); }
 
-void UICamera::Awake() { Slot::Set(this); }
-void UICamera::OnDestroy() { Slot::Clear(this); }
+void UICamera::Awake() { UICameraSlot::Set(this); }
+void UICamera::OnDestroy() { UICameraSlot::Clear(this); }
 void UICamera::Start() { Apply(); }
 void UICamera::OnValidate() { Apply(); }
 

@@ -4,18 +4,18 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/StaticInstance.h"
 
-using Slot = eng::StaticInstance<VirtualCameraManager>;
+using VirtualCameraManagerSlot = eng::StaticInstance<VirtualCameraManager>;
 
-VirtualCameraManager* VirtualCameraManager::scr() { return Slot::Get(); }
+VirtualCameraManager* VirtualCameraManager::scr() { return VirtualCameraManagerSlot::Get(); }
 
 void VirtualCameraManager::Awake() {
-    Slot::Set(this);
+    VirtualCameraManagerSlot::Set(this);
     virtualCameraHolders.clear();
     for (VirtualCameraHolder* h : object().GetComponentsInChildren<VirtualCameraHolder>(true))
         virtualCameraHolders.emplace_back(h);
 }
 
-void VirtualCameraManager::OnDestroy() { Slot::Clear(this); }
+void VirtualCameraManager::OnDestroy() { VirtualCameraManagerSlot::Clear(this); }
 
 void VirtualCameraManager::ChangeType(CameraType cameraType) {
     currentType = cameraType;

@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "game/common/DamageTextScript.h"
 
-using Instance_ = eng::StaticInstance<DamageIndicator>;
+using DamageIndicatorSlot = eng::StaticInstance<DamageIndicator>;
 
-DamageIndicator* DamageIndicator::scr() { return Instance_::Get(); }
+DamageIndicator* DamageIndicator::scr() { return DamageIndicatorSlot::Get(); }
 
 void DamageIndicator::OnValidate() {
     const eng::EnumDesc* names = eng::Reflection::FindEnum(typeid(ColorType));
@@ -21,7 +21,7 @@ void DamageIndicator::OnValidate() {
 }
 
 void DamageIndicator::Awake() {
-    if (DamageIndicator* other = Instance_::Get();
+    if (DamageIndicator* other = DamageIndicatorSlot::Get();
         other && other != this && other->object().scene() == object().scene()) {
         const eng::Scene* scene = object().scene();
         const std::string file = !scene ? "the scene" : !scene->path.empty() ? scene->path : scene->name;
@@ -29,10 +29,10 @@ void DamageIndicator::Awake() {
                                 "one DamageIndicator in a scene, which every floating number goes to (\"" +
                                     other->object().Path() + "\" already has one; give it the colours of both)");
     }
-    Instance_::Set(this);
+    DamageIndicatorSlot::Set(this);
 }
 
-void DamageIndicator::OnDestroy() { Instance_::Clear(this); }
+void DamageIndicator::OnDestroy() { DamageIndicatorSlot::Clear(this); }
 
 void DamageIndicator::Start() {
     damageTexts.clear();

@@ -6,9 +6,9 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/render/ParticleSystem.h"
 
-using Instance_ = eng::StaticInstance<ParticleManager>;
+using ParticleManagerSlot = eng::StaticInstance<ParticleManager>;
 
-ParticleManager* ParticleManager::scr() { return Instance_::Get(); }
+ParticleManager* ParticleManager::scr() { return ParticleManagerSlot::Get(); }
 
 void ParticleManager::OnValidate() {
     const eng::EnumDesc* names = eng::Reflection::FindEnum(typeid(ParticleType));
@@ -16,9 +16,9 @@ void ParticleManager::OnValidate() {
         if (const std::string* n = names ? names->NameOf(int64_t(entry.particleType)) : nullptr) entry.name = *n;
 }
 
-void ParticleManager::Awake() { Instance_::Set(this); }
+void ParticleManager::Awake() { ParticleManagerSlot::Set(this); }
 
-void ParticleManager::OnDestroy() { Instance_::Clear(this); }
+void ParticleManager::OnDestroy() { ParticleManagerSlot::Clear(this); }
 
 void ParticleManager::Start() {
     eng::Object* holder = eng::Engine::Current().CreateObject("Particles", &transform());

@@ -17,10 +17,10 @@ constexpr size_t kPlayedKept = 4096;
 const char* kStatics = "SoundManager";
 }  // namespace
 
-using Instance_ = eng::StaticInstance<SoundManager>;
+using SoundManagerSlot = eng::StaticInstance<SoundManager>;
 using SE = SoundManager::SoundEffect;
 
-SoundManager* SoundManager::scr() { return Instance_::Get(); }
+SoundManager* SoundManager::scr() { return SoundManagerSlot::Get(); }
 
 void SoundManager::SetSoundSwitch(std::function<bool()> isOn) { Switch() = std::move(isOn); }
 
@@ -82,7 +82,7 @@ void SoundManager::OnValidate() {
 }
 
 void SoundManager::Awake() {
-    Instance_::Set(this);
+    SoundManagerSlot::Set(this);
     for (auto& entry : soundList) {
         if (entry.source) continue;  // woken again: the sources are made
         eng::AudioSource* source = object().AddComponent<eng::AudioSource>();
@@ -103,7 +103,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnDestroy() {
     if (scr() == this) eng::Statics::Unregister(kStatics);  // the dump shows the live manager only
-    Instance_::Clear(this);
+    SoundManagerSlot::Clear(this);
 }
 
 void SoundManager::SetMusicVolume(float scale) {

@@ -16,9 +16,9 @@
 #include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
-using Slot = eng::StaticInstance<EndGame>;
+using EndGameSlot = eng::StaticInstance<EndGame>;
 
-EndGame* EndGame::Instance() { return Slot::Get(); }
+EndGame* EndGame::Instance() { return EndGameSlot::Get(); }
 
 void EndGame::OnValidate() {
     // Either list may be the one a level builds from: with no house there is nothing to build past
@@ -37,9 +37,9 @@ void EndGame::OnValidate() {
     check("loopHouses", loopHouses);
 }
 
-void EndGame::Awake() { Slot::Set(this); }
+void EndGame::Awake() { EndGameSlot::Set(this); }
 
-void EndGame::OnDestroy() { Slot::Clear(this); }
+void EndGame::OnDestroy() { EndGameSlot::Clear(this); }
 
 const std::vector<eng::AssetRef<eng::Template>>& EndGame::Houses() const {
     return BA::SaveData.firstLoopCompleted ? loopHouses : houses;

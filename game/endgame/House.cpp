@@ -26,7 +26,7 @@
 #include "game/common/SoundManager.h"
 
 using BaseAssets::BA;
-using Slot = eng::StaticInstance<House>;
+using HouseSlot = eng::StaticInstance<House>;
 
 namespace {
 float Current(Value::Type type) {
@@ -40,7 +40,7 @@ void CheckSourceCounters() {
 
 // ---- House ----------------------------------------------------------------------------------------
 
-House* House::Instance() { return Slot::Get(); }
+House* House::Instance() { return HouseSlot::Get(); }
 
 bool House::OrderedBuild() {
     const GameManager* gm = GameManager::Instance();
@@ -70,7 +70,7 @@ void House::OnValidate() {
 }
 
 void House::Awake() {
-    Slot::Set(this);
+    HouseSlot::Set(this);
     eng::Handle<House> self(this);
     // The run's material counters show only what this house still needs.
     SourceUIHandler::SetNeeds([self](int material) {
@@ -82,7 +82,7 @@ void House::Awake() {
 
 void House::OnDestroy() {
     if (Instance() == this) SourceUIHandler::SetNeeds({});
-    Slot::Clear(this);
+    HouseSlot::Clear(this);
 }
 
 void House::Start() {

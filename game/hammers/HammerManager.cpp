@@ -12,12 +12,12 @@
 #include "game/hammers/HitFeedback.h"
 #include "game/common/SoundManager.h"
 
-using Instance_ = eng::StaticInstance<HammerManager>;
+using HammerManagerSlot = eng::StaticInstance<HammerManager>;
 
-HammerManager* HammerManager::Instance() { return Instance_::Get(); }
+HammerManager* HammerManager::Instance() { return HammerManagerSlot::Get(); }
 
 void HammerManager::Awake() {
-    Instance_::Set(this);
+    HammerManagerSlot::Set(this);
     for (auto& h : hammers)
         if (Hammer* hammer = h.get()) hammer->Init();
     ChooseHammer();
@@ -54,7 +54,7 @@ void HammerManager::Start() {
     ReloadFromUpgrades();
 }
 
-void HammerManager::OnDestroy() { Instance_::Clear(this); }
+void HammerManager::OnDestroy() { HammerManagerSlot::Clear(this); }
 
 void HammerManager::ReloadFromUpgrades() {
     if (auto* upgrades = BaseAssets::UpgradeManager::Instance()) {

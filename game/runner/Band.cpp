@@ -8,11 +8,11 @@
 #include "game/runner/BandGenerator.h"
 #include "game/runner/RoadGenerator.h"
 
-using Slot = eng::StaticInstance<Band>;
+using BandSlot = eng::StaticInstance<Band>;
 
-Band* Band::Instance() { return Slot::Get(); }
-void Band::Awake() { Slot::Set(this); }
-void Band::OnDestroy() { Slot::Clear(this); }
+Band* Band::Instance() { return BandSlot::Get(); }
+void Band::Awake() { BandSlot::Set(this); }
+void Band::OnDestroy() { BandSlot::Clear(this); }
 
 float Band::BandStart() const {
     const RoadGenerator* g = roadGenerator.get();

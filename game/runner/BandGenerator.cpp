@@ -4,11 +4,11 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/render/Material.h"
 
-using Slot = eng::StaticInstance<BandGenerator>;
+using BandGeneratorSlot = eng::StaticInstance<BandGenerator>;
 
-BandGenerator* BandGenerator::Instance() { return Slot::Get(); }
-void BandGenerator::Awake() { Slot::Set(this); }
-void BandGenerator::OnDestroy() { Slot::Clear(this); }
+BandGenerator* BandGenerator::Instance() { return BandGeneratorSlot::Get(); }
+void BandGenerator::Awake() { BandGeneratorSlot::Set(this); }
+void BandGenerator::OnDestroy() { BandGeneratorSlot::Clear(this); }
 
 LL_REFLECT_NAMED(BandGenerator, "BandGenerator") {
     r.Base<eng::Component>();

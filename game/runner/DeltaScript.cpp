@@ -6,14 +6,14 @@
 #include "engine/core/StaticInstance.h"
 #include "engine/core/Statics.h"
 
-using Slot = eng::StaticInstance<DeltaScript>;
+using DeltaScriptSlot = eng::StaticInstance<DeltaScript>;
 
 float DeltaScript::sens = 0.01f;
 float DeltaScript::mulX = 1;
 float DeltaScript::mulY = 1;
 bool DeltaScript::once = false;
 
-DeltaScript* DeltaScript::scr() { return Slot::Get(); }
+DeltaScript* DeltaScript::scr() { return DeltaScriptSlot::Get(); }
 
 namespace {
 const bool kStatics = [] {
@@ -28,11 +28,11 @@ const bool kStatics = [] {
 }  // namespace
 
 void DeltaScript::Awake() {
-    if (DeltaScript* other = Slot::Get(); other && other != this) {
+    if (DeltaScript* other = DeltaScriptSlot::Get(); other && other != this) {
         SetEnabled(false);
         return;
     }
-    Slot::Set(this);
+    DeltaScriptSlot::Set(this);
     if (!once) {
         // Read once per game, not per level.
         const eng::Engine& e = eng::Engine::Current();
@@ -42,7 +42,7 @@ void DeltaScript::Awake() {
     }
 }
 
-void DeltaScript::OnDestroy() { Slot::Clear(this); }
+void DeltaScript::OnDestroy() { DeltaScriptSlot::Clear(this); }
 
 void DeltaScript::Update() {
     using eng::Input;

@@ -19,40 +19,40 @@
 using BaseAssets::BA;
 using BaseAssets::HapticTypes;
 using CameraType = VirtualCameraManager::CameraType;
-using Slot = eng::StaticInstance<GameManager>;
+using GameManagerSlot = eng::StaticInstance<GameManager>;
 
-GameManager* GameManager::Instance() { return Slot::Get(); }
+GameManager* GameManager::Instance() { return GameManagerSlot::Get(); }
 
 namespace {
-void Camera(CameraType type) {
+void SwitchCamera(CameraType type) {
     if (VirtualCameraManager* v = VirtualCameraManager::scr()) v->ChangeType(type);
 }
-SlideMovement* PlayerMovement() {
+SlideMovement* RunnerMovement() {
     PlayerManager* p = PlayerManager::Instance();
     return p ? p->GetSlideMovement() : nullptr;
 }
 }  // namespace
 
 void GameManager::Awake() {
-    Slot::Set(this);
+    GameManagerSlot::Set(this);
     eng::Handle<GameManager> self(this);
     BA::onPlay.Add([self] {
         if (GameManager* g = self.get()) g->Play();
     });
 }
 
-void GameManager::OnDestroy() { Slot::Clear(this); }
+void GameManager::OnDestroy() { GameManagerSlot::Clear(this); }
 
 void GameManager::Play() {
-    Camera(CameraType::Game);
-    if (SlideMovement* m = PlayerMovement()) m->Run(true, true);
+    SwitchCamera(CameraType::Game);
+    if (SlideMovement* m = RunnerMovement()) m->Run(true, true);
     if (HammerManager* hm = HammerManager::Instance())
         if (Hammer* h = hm->CurrentHammer()) h->Play();
 }
 
 void GameManager::Finish() {
     BA::PlayHaptic(HapticTypes::MediumImpact);
-    Camera(CameraType::EndGame);
+    SwitchCamera(CameraType::EndGame);
     if (PlayerManager* p = PlayerManager::Instance()) p->object().SetActive(false);
     finished = true;
     if (ResourcesUI* ui = ResourcesUI::Instance()) ui->Activate();

@@ -7,9 +7,9 @@
 #include "game/runner/AnimatorHandler.h"
 #include "game/runner/SlideMovement.h"
 
-using Slot = eng::StaticInstance<PlayerManager>;
+using PlayerManagerSlot = eng::StaticInstance<PlayerManager>;
 
-PlayerManager* PlayerManager::Instance() { return Slot::Get(); }
+PlayerManager* PlayerManager::Instance() { return PlayerManagerSlot::Get(); }
 
 void PlayerManager::OnValidate() {
     // Both speeds carry the character to the finish: at 0 or below it never gets there, and above
@@ -25,13 +25,13 @@ void PlayerManager::OnValidate() {
 }
 
 void PlayerManager::Awake() {
-    Slot::Set(this);
+    PlayerManagerSlot::Set(this);
     slideMovement = GetComponent<SlideMovement>();
     animatorHandler = GetComponent<AnimatorHandler>();
     ragdollHandler = GetComponentInChildren<RagdollHandler>(true);
 }
 
-void PlayerManager::OnDestroy() { Slot::Clear(this); }
+void PlayerManager::OnDestroy() { PlayerManagerSlot::Clear(this); }
 
 LL_REFLECT_NAMED(PlayerManager, "PlayerManager") {
     r.Base<eng::Component>();

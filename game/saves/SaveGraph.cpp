@@ -2,6 +2,8 @@
 
 #include "engine/nrbf/TypeName.h"
 
+namespace BaseAssets::SaveGraph {
+
 using eng::nrbf::BinaryType;
 using eng::nrbf::ClassInfo;
 using eng::nrbf::ClassRef;
@@ -10,8 +12,6 @@ using eng::nrbf::MemberType;
 using eng::nrbf::Node;
 using eng::nrbf::PrimitiveType;
 using eng::nrbf::Value;
-
-namespace BaseAssets::SaveGraph {
 
 std::string Kind::FullName() const {
     switch (tag) {

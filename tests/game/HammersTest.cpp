@@ -25,7 +25,7 @@ using State = HammerHolder::State;
 
 namespace {
 
-class Target : public eng::Component, public IHitable {
+class HitTarget : public eng::Component, public IHitable {
 public:
     void OnHit(float damage) override { hits.push_back(damage); }
     void OnHit(float damage, Vec3) override { hits.push_back(damage); }
@@ -72,10 +72,10 @@ protected:
         Step(1);
         return m;
     }
-    Target* MakeTarget(Vec3 at, Vec3 size = {3, 3, 0.2f}) {
+    HitTarget* MakeTarget(Vec3 at, Vec3 size = {3, 3, 0.2f}) {
         eng::Object* o = Make("Target", at);
         o->AddComponent<eng::BoxCollider>()->size = size;
-        return o->AddComponent<Target>();
+        return o->AddComponent<HitTarget>();
     }
     static int Index(const HammerManager& m, const Hammer* h) {
         for (size_t i = 0; i < m.hammers.size(); ++i)
@@ -325,8 +325,8 @@ TEST_F(ThrowTest, WithEveryThrowableOutTheHandStaysEmptyAndAReleaseThrowsNothing
 TEST_F(ThrowTest, AStrikeUsesThePowerAtContactAndCountsOncePerFlight) {
     Hammer* h = MakeHammer(0, 2, 30);
     HammerManager* m = MakeManager({h});
-    Target* first = MakeTarget({0, 1, 3});
-    Target* second = MakeTarget({0, 1, 3.2f});  // touched during the wait after the first strike
+    HitTarget* first = MakeTarget({0, 1, 3});
+    HitTarget* second = MakeTarget({0, 1, 3.2f});  // touched during the wait after the first strike
     h->Play();
     HammerHolder* thrown = Holder(h);
     h->Release();
@@ -347,7 +347,7 @@ TEST_F(ThrowTest, AThinTargetIsStruckAtAnySpeed) {
     for (float speed : {26.0f, 120.0f, 400.0f}) {
         Hammer* h = MakeHammer(0, 1, 60, 2, speed);
         MakeManager({h});
-        Target* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
+        HitTarget* thin = MakeTarget({0, 1, 8}, {3, 3, 0.02f});
         h->Play();
         h->Release();
         Step(90);

@@ -47,13 +47,13 @@ TEST_F(TriggerTest, EnterOnceStayWhileOverlappingExitOnSeparation) {
 }
 
 // Every way of leaving the world ends the contact with exactly one exit on the other side.
-struct LeaveCase {
+struct TriggerLeaveCase {
     const char* name;
     void (*leave)(PhysicsTest&, eng::Object* ball);
     bool comesBack;
     void (*back)(eng::Object* ball);
 };
-class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<TriggerLeaveCase> {};
 
 TEST_P(TriggerLeaveTest, ExitIsReportedOnceAndEnterAgainOnReturn) {
     MoveBall(0);
@@ -73,13 +73,13 @@ TEST_P(TriggerLeaveTest, ExitIsReportedOnceAndEnterAgainOnReturn) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerLeaveTest,
     ::testing::Values(
-        LeaveCase{"DisableCollider",
+        TriggerLeaveCase{"DisableCollider",
                   [](PhysicsTest&, eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(false); }, true,
                   [](eng::Object* b) { b->GetComponent<eng::SphereCollider>()->SetEnabled(true); }},
-        LeaveCase{"DeactivateObject", [](PhysicsTest&, eng::Object* b) { b->SetActive(false); }, true,
+        TriggerLeaveCase{"DeactivateObject", [](PhysicsTest&, eng::Object* b) { b->SetActive(false); }, true,
                   [](eng::Object* b) { b->SetActive(true); }},
-        LeaveCase{"DestroyObject", [](PhysicsTest&, eng::Object* b) { eng::Destroy(b); }, false, nullptr},
-        LeaveCase{"DestroyCollider",
+        TriggerLeaveCase{"DestroyObject", [](PhysicsTest&, eng::Object* b) { eng::Destroy(b); }, false, nullptr},
+        TriggerLeaveCase{"DestroyCollider",
                   [](PhysicsTest&, eng::Object* b) { eng::Destroy(b->GetComponent<eng::SphereCollider>()); }, false,
                   nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
