@@ -243,18 +243,44 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
         seen.push_back({p.x, halfWidth, p.z - pz, worth});
     };
     // One walk of the scenes for every kind the player looks out for (a walk per kind was most of
-    // the look's time), each kind still in hierarchy order.
+    // the look's time), each kind still in hierarchy order. Which of the kinds a reflected class is
+    // is remembered per class, so most objects (with no such component) cost a look-up per component.
     std::vector<Gate*> gates;
     std::vector<Source*> sources;
     std::vector<MultiYearPart*> lanes;
     std::vector<DamageOnTouch*> damages;
     std::vector<ForceBackOnTouch*> pushers;
+    enum : int8_t { kGate = 1, kSource = 2, kLane = 4, kDamage = 8, kPusher = 16, kKnown = 32 };
+    struct LookedFor {};  // the type slot of the kinds' bits
+    const int slot = eng::TypeSlot<LookedFor>();
+    auto kindsOf = [](eng::Component* c) {
+        int8_t k = kKnown;
+        if (eng::Object::As<Gate>(c)) k |= kGate;
+        if (eng::Object::As<Source>(c)) k |= kSource;
+        if (eng::Object::As<MultiYearPart>(c)) k |= kLane;
+        if (eng::Object::As<DamageOnTouch>(c)) k |= kDamage;
+        if (eng::Object::As<ForceBackOnTouch>(c)) k |= kPusher;
+        return k;
+    };
     eng::Engine::Current().ForEachObject(false, [&](const eng::Object& o) {
-        o.GetComponents(gates);
-        o.GetComponents(sources);
-        o.GetComponents(lanes);
-        o.GetComponents(damages);
-        o.GetComponents(pushers);
+        int8_t kinds = 0;
+        for (const auto& owned : o.components()) {
+            eng::Component* c = owned.get();
+            if (!c) continue;
+            if (const eng::ClassInfo* info = c->GetClass()) {
+                int8_t& known = info->KnownIsA(slot);
+                if (known == 0) known = kindsOf(c);
+                kinds |= known;
+            } else {
+                kinds |= kindsOf(c);
+            }
+        }
+        // The finds themselves (which skip destroyed components) only where one of the kinds is.
+        if (kinds & kGate) o.GetComponents(gates);
+        if (kinds & kSource) o.GetComponents(sources);
+        if (kinds & kLane) o.GetComponents(lanes);
+        if (kinds & kDamage) o.GetComponents(damages);
+        if (kinds & kPusher) o.GetComponents(pushers);
         return true;
     });
     for (const Gate* g : gates) {
