@@ -242,7 +242,48 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
         const Vec3 p = o.transform().position();
         seen.push_back({p.x, halfWidth, p.z - pz, worth});
     };
-    for (const Gate* g : eng::FindObjectsOfType<Gate>()) {
+    // One walk of the scenes for every kind the player looks out for (a walk per kind was most of
+    // the look's time), each kind still in hierarchy order. Which of the kinds a reflected class is
+    // is remembered per class, so most objects (with no such component) cost a look-up per component.
+    std::vector<Gate*> gates;
+    std::vector<Source*> sources;
+    std::vector<MultiYearPart*> lanes;
+    std::vector<DamageOnTouch*> damages;
+    std::vector<ForceBackOnTouch*> pushers;
+    enum : int8_t { kGate = 1, kSource = 2, kLane = 4, kDamage = 8, kPusher = 16, kKnown = 32 };
+    struct LookedFor {};  // the type slot of the kinds' bits
+    const int slot = eng::TypeSlot<LookedFor>();
+    auto kindsOf = [](eng::Component* c) {
+        int8_t k = kKnown;
+        if (eng::Object::As<Gate>(c)) k |= kGate;
+        if (eng::Object::As<Source>(c)) k |= kSource;
+        if (eng::Object::As<MultiYearPart>(c)) k |= kLane;
+        if (eng::Object::As<DamageOnTouch>(c)) k |= kDamage;
+        if (eng::Object::As<ForceBackOnTouch>(c)) k |= kPusher;
+        return k;
+    };
+    eng::Engine::Current().ForEachObject(false, [&](const eng::Object& o) {
+        int8_t kinds = 0;
+        for (const auto& owned : o.components()) {
+            eng::Component* c = owned.get();
+            if (!c) continue;
+            if (const eng::ClassInfo* info = c->GetClass()) {
+                int8_t& known = info->KnownIsA(slot);
+                if (known == 0) known = kindsOf(c);
+                kinds |= known;
+            } else {
+                kinds |= kindsOf(c);
+            }
+        }
+        // The finds themselves (which skip destroyed components) only where one of the kinds is.
+        if (kinds & kGate) o.GetComponents(gates);
+        if (kinds & kSource) o.GetComponents(sources);
+        if (kinds & kLane) o.GetComponents(lanes);
+        if (kinds & kDamage) o.GetComponents(damages);
+        if (kinds & kPusher) o.GetComponents(pushers);
+        return true;
+    });
+    for (const Gate* g : gates) {
         if (g->collected) continue;
         float worth = GateWorth(*g);
         // Planks still stand in front of a good gate: the hammers have to open it first.
@@ -253,7 +294,7 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
     // short of what the house still needs; without a house every material counts a little.
     const House* house = House::Instance();
     const ValueManager* values = ValueManager::Instance();
-    for (const Source* s : eng::FindObjectsOfType<Source>()) {
+    for (const Source* s : sources) {
         if (s->currentVolume <= 0) continue;
         float worth = 1.0f;
         if (house) {
@@ -267,11 +308,11 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
         const float ahead = s->transform().position().z - pz;
         add(s->object(), 0.6f, ahead < 2.5f ? -6.0f : worth);
     }
-    for (const MultiYearPart* lane : eng::FindObjectsOfType<MultiYearPart>())
+    for (const MultiYearPart* lane : lanes)
         add(lane->object(), HalfWidth(lane->object(), 1.0f), lane->activated ? 8.0f : -1.0f);
-    for (const DamageOnTouch* d : eng::FindObjectsOfType<DamageOnTouch>())
+    for (const DamageOnTouch* d : damages)
         add(d->object(), HalfWidth(d->object(), 1.2f) + 0.4f, -25.0f);
-    for (const ForceBackOnTouch* f : eng::FindObjectsOfType<ForceBackOnTouch>())
+    for (const ForceBackOnTouch* f : pushers)
         add(f->object(), HalfWidth(f->object(), 1.2f) + 0.4f, -25.0f);
     (void)px;
     return seen;
