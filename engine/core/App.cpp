@@ -81,6 +81,10 @@ std::string UsageText() {
            "  --buy-upgrades      with --autoplay: at the menu, buy the cheapest upgrade while money pays it\n"
            "  --work-times        at exit, print the mean and slowest work per frame (engine step and\n"
            "                      render submit, in ms, without the wait for the display)\n"
+           "  --frame-profile     time each part of the engine's step (each system, each hook pass) and\n"
+           "                      print their means per frame at exit, slowest first\n"
+           "  --pace HZ           start a frame every 1/HZ seconds, waiting for the clock in between as a\n"
+           "                      display would (without it a headless run goes frame after frame)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -113,6 +117,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.buyUpgrades = true;
         else if (a == "--work-times")
             o.workTimes = true;
+        else if (a == "--frame-profile")
+            o.frameProfile = true;
+        else if (a == "--pace") {
+            std::int64_t n = 0;
+            if (!value(v)) return fail("--pace needs a number of frames a second");
+            if (!ParseInt(v, n) || n < 1 || n > 1000)
+                return fail("--pace takes a whole number of frames a second from 1 to 1000, such as 60, not \"" + v + "\"");
+            o.pace = int(n);
+        }
         else if (a == "--levels") {
             std::int64_t n = 0;
             if (!value(v)) return fail("--levels needs a number of levels");
@@ -298,6 +311,7 @@ std::optional<int> AppSession::Start() {
     engine.screenWidth = window ? window->width() : o.windowWidth;
     engine.screenHeight = window ? window->height() : o.windowHeight;
     engine.debugRequested = o.debug;
+    engine.profileFrames = o.frameProfile;
     engine.SetBuildList(ReadBuildList());
 
     std::int64_t index = 0;
@@ -389,6 +403,19 @@ int AppSession::Finish() {
              << " ms (engine step " << m.totalStepMs() / n << " ms), slowest " << m.maxMs() << " ms\n";
         std::cerr << line.str();
     }
+    if (o.frameProfile) {
+        // Every timed part of the step with its mean per frame, slowest first.
+        const double n = double(std::max<long>(engine.time().frameCount, 1));
+        std::vector<std::pair<std::string, double>> parts(engine.frameTimes().begin(), engine.frameTimes().end());
+        std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(4);
+        line << "lumberlane: frame profile over " << engine.time().frameCount << " frames (ms a frame):";
+        for (size_t i = 0; i < parts.size(); ++i)
+            line << (i ? ", " : " ") << parts[i].first << " " << parts[i].second * 1000.0 / n;
+        std::cerr << line.str() << "\n";
+    }
 
     int status = driver ? driver->ExitStatus() : 0;
     if (st.atFailed) status = 1;
@@ -408,7 +435,18 @@ namespace {
 int Run(const AppOptions& o) {
     AppSession session(o);
     if (const auto early = session.Start()) return *early;
+    // Paced, a frame starts every 1/pace seconds, as under a display's refresh (the browser's page
+    // is paced so by its animation frames): the work then meets the caches and the processor as a
+    // played game's does, not warm from the frame just before.
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(o.pace ? 1.0 / *o.pace : 0.0));
+    auto next = std::chrono::steady_clock::now();
     while (session.Step()) {
+        if (!o.pace) continue;
+        next += period;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;  // a late frame starts the next one at once, without catching up
+        std::this_thread::sleep_until(next);
     }
     return session.Finish();
 }

@@ -33,6 +33,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> report;  // with --autoplay: one JSON line per finished level
     bool buyUpgrades = false;                     // with --autoplay: buy what the money pays at the menu
     bool workTimes = false;  // print the frames' own work time (step and render submit) at exit
+    bool frameProfile = false;  // time each part of the engine's step and print the means at exit
+    std::optional<int> pace;    // frames a second to wait for between frames (headless runs too)
 };
 
 struct ParseResult {

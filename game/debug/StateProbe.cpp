@@ -138,6 +138,8 @@ std::string StateJson(eng::Engine& engine, const std::string& button) {
     s["frame"] = engine.time().frameCount;
     s["time"] = engine.time().unscaledTime;
     s["work"] = Work();
+    // With --frame-profile: each timed part's summed seconds since the start.
+    if (engine.profileFrames) s["profile"] = engine.frameTimes();
     s["screen"] = {{"width", engine.screenWidth}, {"height", engine.screenHeight}};
     s["button"] = Button(engine, button);
     return s.dump();

@@ -53,6 +53,16 @@ TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
     EXPECT_TRUE(report.options.buyUpgrades);
 }
 
+TEST(CommandLine, ReadsTheProfileAndThePace) {
+    auto r = ParseCommandLine({"--headless", "--frame-profile", "--pace", "60"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.frameProfile);
+    EXPECT_EQ(*r.options.pace, 60);
+    auto plain = ParseCommandLine({"--headless"});
+    EXPECT_FALSE(plain.options.frameProfile);
+    EXPECT_FALSE(plain.options.pace.has_value());  // headless runs go frame after frame
+}
+
 // Numbers past 32 bits: long has only 32 on wasm32, and the whole seed range must still read.
 TEST(CommandLine, ReadsNumbersPastThirtyTwoBits) {
     auto r = ParseCommandLine({"--seed", "4294967295", "--frames", "5000000000", "--dump-at", "4294967296:d.json"});
@@ -92,6 +102,10 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         {{"--dump-at", "0:a.json"}, "--dump-at takes FRAME:FILE"},
         {{"--screenshot-at", "12:"}, "--screenshot-at takes FRAME:FILE"},
         {{"--screenshot-at"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--pace"}, "--pace needs a number"},
+        {{"--pace", "0"}, "--pace takes a whole number of frames a second from 1 to 1000"},
+        {{"--pace", "59.94"}, "--pace takes a whole number"},
+        {{"--pace", "5000"}, "from 1 to 1000"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

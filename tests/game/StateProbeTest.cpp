@@ -155,6 +155,21 @@ TEST_F(StateProbeTest, TheRunsValuesMoveUnderTheAutoplay) {
     EXPECT_EQ(end["work"]["recentFrames"], eng::WorkMeter::kWindow);
 }
 
+// With the frame profile on, the probe carries each timed part's summed time; off, it has none.
+TEST_F(StateProbeTest, CarriesTheFrameProfileOnlyWhenProfiling) {
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(State().contains("profile"));
+    engine.profileFrames = true;
+    for (int i = 0; i < 30; ++i) Frame();
+    const json s = State();
+    ASSERT_TRUE(s["profile"].is_object()) << s.dump();
+    for (const char* part : {"Update", "LateUpdate", "PhysicsWorld"}) {
+        ASSERT_TRUE(s["profile"].contains(part)) << part << " missing: " << s["profile"].dump();
+        EXPECT_GT(s["profile"][part].get<double>(), 0) << part;
+    }
+    engine.profileFrames = false;
+}
+
 // The recent figures cover the last frames only; the totals cover them all.
 TEST(WorkMeter, RecentFiguresCoverTheLastWindowOfFrames) {
     eng::WorkMeter m;

@@ -101,12 +101,14 @@ function findChromium(given) {
 
 // The game's own figure for the same level: the native headless autoplay's work per frame.
 // With dt, every frame advances the game by dt as the page's frames did (as many physics steps a
-// frame); without, by the headless default of 1/60 s.
-function nativeWork(bin, dt) {
+// frame); without, by the headless default of 1/60 s. With pace, a frame starts every 1/pace s as the
+// page's do (frame after frame, the desktop step finds its caches warm and reads several times faster).
+function nativeWork(bin, dt, pace) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'll-native-'));
   try {
     const args = ['--headless', '--autoplay', '--levels', '1', '--data-dir', data, '--work-times'];
     if (dt) args.push('--fixed-dt', dt.toFixed(6));
+    if (pace) args.push('--pace', String(pace));
     const r = childProcess.spawnSync(bin, args, {encoding: 'utf8', timeout: 60000});
     const m = /work per frame over (\d+) frames: mean ([\d.]+) ms \(engine step ([\d.]+) ms\)/.exec(r.stderr || '');
     if (!m) return {error: `no work line from ${bin} (status ${r.status}): ${(r.stderr || '').slice(-300)}`};
@@ -415,8 +417,10 @@ async function main() {
     // Headless has no renderer: its work is the engine's step alone.
     figure('work per frame', `web ${fmt(o.web.work, 3)} ms (engine step ${fmt(o.web.step, 3)} ms, render submit ` +
            `${fmt(o.web.work - o.web.step, 3)} ms)`);
-    for (const [name, dt] of [['native headless at 1/60 s a frame', 0], [`native headless at the page's ${fmt(o.web.dt, 4)} s a frame`, o.web.dt]]) {
-      const n = nativeWork(o.native, dt);
+    const pace = Math.min(1000, Math.max(1, Math.round(1 / o.web.dt)));
+    for (const [name, dt, paced] of [['native headless at 1/60 s a frame', 0, 0],
+                                     [`native headless at the page's ${fmt(o.web.dt, 4)} s a frame, paced at ${pace}/s`, o.web.dt, pace]]) {
+      const n = nativeWork(o.native, dt, paced);
       if (n.error) figure(name, n.error);
       else figure(name, `${fmt(n.step, 3)} ms over ${n.frames} frames; web/native ${fmt(o.web.work / n.step, 2)}x ` +
                         `with the render submit, ${fmt(o.web.step / n.step, 2)}x for the step alone`);
