@@ -24,15 +24,11 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_ll_hdr}")
 include_directories(SYSTEM "${_ll_hdr}")
 
-# The game throws (content errors, save errors) and catches: wasm exceptions, not aborts. A routine
-# that awaits another hands over to it with a tail call (clang lowers the coroutine transfer so),
-# which needs wasm's tail calls (every current browser: Chrome 112, Firefox 121, Safari 18.2).
-# Only those: clang 14 also turns ordinary calls into wasm tail calls, and one that passes a struct
-# by value (DoJump's end point, a Vec3 in the caller's stack frame) then reads it after the frame
-# is gone, so the house's pieces jumped to the wrong place. -fno-optimize-sibling-calls keeps the
-# coroutine hand-overs, which must be tail calls, and leaves every other call a plain call.
-add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
-add_link_options(-fwasm-exceptions -mtail-call)
+# The game throws (content errors, save errors) and catches: wasm exceptions, not aborts. The
+# routines hand over to each other by plain calls, so the page needs no wasm tail calls (clang 14's
+# tail calls also broke a by-value struct argument read after its frame was gone).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # ll_add_library for the page: an object library, remembered so the page links every one.
 function(ll_add_library name)
