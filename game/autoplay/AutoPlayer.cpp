@@ -268,8 +268,10 @@ std::vector<SeenThing> AutoPlayer::Look(float px, float pz) const {
             eng::Component* c = owned.get();
             if (!c) continue;
             if (const eng::ClassInfo* info = c->GetClass()) {
-                int8_t& known = info->KnownIsA(slot);
-                if (known == 0) known = kindsOf(c);
+                // kindsOf's own finds may grow the class's table, so the slot is looked up again
+                // to store the answer rather than held across that call.
+                int8_t known = info->KnownIsA(slot);
+                if (known == 0) info->KnownIsA(slot) = known = kindsOf(c);
                 kinds |= known;
             } else {
                 kinds |= kindsOf(c);
