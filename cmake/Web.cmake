@@ -51,7 +51,7 @@ function(ll_web_page target)
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
     # SDL's sound asks for these runtime helpers (a file: their names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/lumberlane/web/library-funcs.json"
-    "-sEXPORTED_FUNCTIONS=['_main','_ll_storage_ready','_ll_web_work_ms','_ll_file_chosen']"
+    "-sEXPORTED_FUNCTIONS=['_main','_ll_storage_ready','_ll_file_chosen']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/lumberlane/web/storage.js")

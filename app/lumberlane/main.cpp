@@ -45,10 +45,6 @@ struct Page {
     std::unique_ptr<BaseAssets::FolderLock> lock;
     std::unique_ptr<eng::AppSession> session;
     bool ready = false, over = false;
-    // The game's own work per frame (input, step, drawing calls), in milliseconds: the mean of the
-    // last full window of frames, for the page's speed checks (ll_web_work_ms).
-    double windowMs = 0, meanMs = 0;
-    int windowFrames = 0;
 };
 Page& ThePage() {
     static Page page;
@@ -77,17 +73,10 @@ void PageFrame() {
         return;
     }
     bool more = true;
-    const double t0 = emscripten_get_now();
     const int failed = eng::GuardedStatus([&] {
         more = page.session->Step();
         return 0;
     });
-    page.windowMs += emscripten_get_now() - t0;
-    if (++page.windowFrames == 120) {
-        page.meanMs = page.windowMs / page.windowFrames;
-        page.windowMs = 0;
-        page.windowFrames = 0;
-    }
     if (failed) return Stop(failed);
     if (!more) Stop(eng::GuardedStatus([&] { return page.session->Finish(); }));
 }
@@ -99,7 +88,6 @@ void PageFrame() {
 void UseWebFileExchange();  // web/WebFileExchange.cpp: downloads and the browser's file picker
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ll_storage_ready() { ThePage().ready = true; }
-extern "C" EMSCRIPTEN_KEEPALIVE double ll_web_work_ms() { return ThePage().meanMs; }
 #endif
 
 int main(int argc, char** argv) {
