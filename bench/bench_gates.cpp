@@ -52,6 +52,10 @@ constexpr float kSpacing = 0.32f;
 // Frames after the last piece is counted: its drop.
 constexpr int kDropFrames = 120;
 constexpr int kMaxFrames = 60 * 60;
+// What the gate goes on costing while the level runs on: the frames of one second, ten seconds
+// after the swallow (what is left in an open container then lies on its pile).
+constexpr int kRestAfter = 600;
+constexpr int kRestFrames = 60;
 
 // The band the pieces ride, and the level parts it reads: its speed and where it ends.
 void AddBand(eng::Engine& engine) {
@@ -91,6 +95,7 @@ void BM_YearGateIntake(benchmark::State& state) {
     std::vector<double> frames;
     float weight = 0;
     int swallowFrames = 0, left = 0;
+    double restMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<eng::Engine>();
@@ -118,6 +123,10 @@ void BM_YearGateIntake(benchmark::State& state) {
         weight = garbage->totalWeight;
         left = 0;
         for (eng::Object* o : added) left += o->activeInHierarchy() && o->layer == 8;
+        for (int i = 0; i < kRestAfter; ++i) engine->Step(kDt);
+        const auto rest0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRestFrames; ++i) engine->Step(kDt);
+        restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rest0).count() / kRestFrames;
         engine.reset();
         state.ResumeTiming();
     }
@@ -127,6 +136,7 @@ void BM_YearGateIntake(benchmark::State& state) {
     state.counters["frames"] = swallowFrames;
     state.counters["weight"] = weight;      // every piece counted once
     state.counters["on_band"] = left;       // pieces still riding or in the pipe at the end: none
+    state.counters["rest_ms"] = restMs;     // a frame of the last run, ten seconds after the swallow
 }
 BENCHMARK(BM_YearGateIntake)
     ->ArgNames({"pieces", "pipe", "layout"})
