@@ -428,7 +428,7 @@ TEST_F(TowerTest, AFragmentsFlightFlingsNothingInItsWay) {
         EXPECT_LT(highest, 3.0f);
         if (c.intake) {
             EXPECT_TRUE(fragment.GetComponent<GarbageCollector>()->collected);
-            EXPECT_FALSE(fragment.GetComponent<eng::Rigidbody>()->isKinematic);
+            EXPECT_EQ(fragment.layer, 15);  // the bin's, not the band's
             EXPECT_NEAR(fragment.transform().position().x, -3, 0.5f);
             EXPECT_GT(bin->totalWeight, 0);
         } else {
