@@ -145,8 +145,18 @@ public:
 };
 
 // Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.
+// Bullet fills its pools of contact manifolds and pair algorithms when the world is made (4096 of each
+// by default, 4.4 MB touched at once); a level keeps a few hundred pairs in contact, and past the pool
+// Bullet allocates one by one, so the smaller pools change nothing but the memory.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct BulletWorldParts {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     ClassedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
