@@ -3,7 +3,8 @@
 // scene and the menu, taps PLAY where the game draws it, steers with a finger, holds the finger at
 // the house, and waits for the end panel; then reloads the page and restarts the browser to see the
 // save come back; last it opens the page as a phone with 3 device pixels a CSS pixel and taps PLAY
-// there (the page draws at most 2 a CSS pixel). It reads the game through the page's state probe
+// there (the page draws at most 2 a CSS pixel), and lets the autoplay play in a page nobody touched
+// (which must not try to vibrate). It reads the game through the page's state probe
 // (`ll_state`), and prints each check with what it saw, then the speed and size figures. Exit
 // status 1 when a check failed.
 //
@@ -409,11 +410,24 @@ async function play(o, url) {
       check('at device scale 3: a tap at PLAY starts the run', s && s.status === 'Playing',
             `tapped (${fmt(at3.x, 0)}, ${fmt(at3.y, 0)}) CSS px; status ${s && s.status}`);
     }
+
+    // The autoplay in a page nobody has touched: its taps and gates would vibrate before any gesture.
+    await page.close();
+    ({page, game} = await openPage(browser, `${url}?args=${encodeURIComponent('--autoplay')}`, 1, deadlineAt, lines));
+    // Left alone at first: the test's own reads of the page count as gestures to the browser.
+    await new Promise((r) => setTimeout(r, 12000));
+    s = await game.until((s) => s.status === 'Playing' && s.distance > 20, 30);
+    check('the autoplay plays in an untouched page', s && s.status === 'Playing',
+          `status ${s && s.status}, distance ${fmt(s && s.distance)}`);
   } finally {
     await browser.close().catch(() => {});
     fs.rmSync(profile, {recursive: true, force: true});
     const errors = lines.filter((l) => /pageerror|abort|exception|error:/i.test(l));
     check('the page logs no errors', errors.length === 0, errors.length ? errors.slice(0, 5).join(' | ') : `${lines.length} console lines`);
+    // A vibration before the page's first tap is refused by the browser with this line.
+    const blocked = lines.filter((l) => /Blocked call to navigator\.vibrate/i.test(l));
+    check('the page vibrates only after a tap', blocked.length === 0,
+          blocked.length ? `${blocked.length} times: ${blocked[0]}` : 'no blocked vibration');
   }
 }
 
