@@ -195,7 +195,7 @@ void BM_StackedColliders(benchmark::State& state) {
     eng::Log::SetEcho(false);
     const int n = int(state.range(0));
     const int kind = int(state.range(1));
-    double seconds = 0;
+    double seconds = 0, firstSeconds = 0, laterSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<eng::Engine>();
@@ -209,13 +209,22 @@ void BM_StackedColliders(benchmark::State& state) {
         }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        for (int step = 0; step < 10; ++step) engine->Step(kDt);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        engine->Step(kDt);
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int step = 1; step < 10; ++step) engine->Step(kDt);
+        const auto t2 = std::chrono::steady_clock::now();
+        seconds += std::chrono::duration<double>(t2 - t0).count();
+        firstSeconds += std::chrono::duration<double>(t1 - t0).count();
+        laterSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
     state.counters["us_per_collider"] = seconds * 1e6 / (double(n) * double(state.iterations()));
+    // The same split: the first step, which brings every collider in, and one of the nine after it,
+    // where nothing changes.
+    state.counters["first_step_us"] = firstSeconds * 1e6 / (double(n) * double(state.iterations()));
+    state.counters["later_step_us"] = laterSeconds * 1e6 / (9.0 * double(n) * double(state.iterations()));
 }
 BENCHMARK(BM_StackedColliders)
     ->ArgNames({"n", "kind"})

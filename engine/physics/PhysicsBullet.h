@@ -132,9 +132,35 @@ enum ObjectKind : int { kKindCollider = 1, kKindBody = 2 };
 // places those objects itself (a kinematic body when its transform moved, a trigger of a body when
 // code or the body's step moved it) and hands their boxes in then, so the step need not compute
 // them again for every one, moved or not. Objects Bullet moves, dynamic bodies, are updated as ever.
+//
+// It also keeps a list of its rigid bodies, so that saving the poses kinematic bodies derive their
+// velocity from visits the bodies only, not every static collider of the level as well.
 class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Track(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Track(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        Untrack(body);
+    }
+
+protected:
+    // As Bullet's own, for the same bodies: kinematic ones that are not asleep, whatever their
+    // flags were when they were added.
+    void saveKinematicState(btScalar timeStep) override {
+        for (btRigidBody* body : bodies_)
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+    }
+
+public:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* co = m_collisionObjects[i];
@@ -142,6 +168,27 @@ public:
                 updateSingleAabb(co);
         }
     }
+
+private:
+    // A tracked body keeps its place in bodies_ in its user index 3.
+    void Track(btRigidBody* body) {
+        if (!body->getBroadphaseHandle() || Tracked(body)) return;
+        body->setUserIndex3(int(bodies_.size()));
+        bodies_.push_back(body);
+    }
+    void Untrack(btRigidBody* body) {
+        if (body->getBroadphaseHandle() || !Tracked(body)) return;
+        const int slot = body->getUserIndex3();
+        bodies_[size_t(slot)] = bodies_.back();
+        bodies_[size_t(slot)]->setUserIndex3(slot);
+        bodies_.pop_back();
+        body->setUserIndex3(-1);
+    }
+    bool Tracked(const btRigidBody* body) const {
+        const int slot = body->getUserIndex3();
+        return slot >= 0 && size_t(slot) < bodies_.size() && bodies_[size_t(slot)] == body;
+    }
+    std::vector<btRigidBody*> bodies_;
 };
 
 // Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.

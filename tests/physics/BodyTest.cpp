@@ -45,6 +45,48 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     EXPECT_GT(box->transform().position().x, 1.4f);
 }
 
+// A kinematic body pushes with the speed its moves give it, however it came to be kinematic and in
+// the world: Bullet's own bookkeeping of such bodies is fixed when they are added.
+enum class KinematicHow { FromTheStart, SwitchedFromDynamic, ReaddedByALayerChange, DisabledAndEnabled };
+
+class KinematicPushTest : public PhysicsTest, public ::testing::WithParamInterface<KinematicHow> {};
+
+TEST_P(KinematicPushTest, ThePushedBoxTakesThePushersSpeed) {
+    Ground();
+    eng::Object* pusher = Make("Pusher", {-3, 0.5f, 0});
+    AddBox(pusher);
+    auto* body = AddBody(pusher, GetParam() != KinematicHow::SwitchedFromDynamic);
+    body->useGravity = false;
+    eng::Object* box = DynamicBox("Box", {0, 0.5f, 0});
+    Steps(10);
+    switch (GetParam()) {
+        case KinematicHow::FromTheStart: break;
+        case KinematicHow::SwitchedFromDynamic: body->isKinematic = true; break;
+        case KinematicHow::ReaddedByALayerChange: eng::Physics::IgnoreLayerCollision(5, 6); break;
+        case KinematicHow::DisabledAndEnabled:
+            body->SetEnabled(false);
+            Steps(1);
+            body->SetEnabled(true);
+            break;
+    }
+    Steps(1);
+    pusher->transform().SetPosition({-3, 0.5f, 0});
+    Steps(1);
+    // 5 units a second: a tenth of a unit a step. Without the pusher's speed the box only gets
+    // the push that undoes the overlap, far less than this.
+    float fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        pusher->transform().SetPosition(pusher->transform().position() + Vec3{0.1f, 0, 0});
+        Steps(1);
+        fastest = std::max(fastest, box->GetComponent<eng::Rigidbody>()->velocity.x);
+    }
+    EXPECT_GT(fastest, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KinematicPushTest,
+                         ::testing::Values(KinematicHow::FromTheStart, KinematicHow::SwitchedFromDynamic,
+                                           KinematicHow::ReaddedByALayerChange, KinematicHow::DisabledAndEnabled));
+
 TEST_F(PhysicsTest, SwitchingKinematicMidFlightHoldsThenDropsFromRest) {
     eng::Object* box = DynamicBox("Box", {0, 20, 0});
     auto* body = box->GetComponent<eng::Rigidbody>();
