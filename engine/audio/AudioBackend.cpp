@@ -19,7 +19,7 @@ public:
     SdlAudio(SDL_AudioDeviceID device, std::string driver) : device_(device), driver_(std::move(driver)) {}
     ~SdlAudio() override {
         if (device_) SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (quit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool pulls() const override { return true; }
     std::string name() const override { return "SDL device (" + driver_ + ")"; }
@@ -29,6 +29,7 @@ public:
         static_cast<SdlAudio*>(self)->mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2));
     }
     SDL_AudioDeviceID device_ = 0;
+    bool quit = true;  // quit the audio subsystem with the device
 
 private:
     std::string driver_;
@@ -139,7 +140,10 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(int rate, AudioBackend::MixFn mix, st
     backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!backend->device_) {
         if (why) *why = SDL_GetError();
-        return nullptr;  // the backend's destructor quits the audio subsystem
+        // The subsystem stays up, idle, until the process ends: quitting it here would wait for
+        // SDL's device-watching thread to wake (it polls every 100 ms), and the first frame with it.
+        backend->quit = false;
+        return nullptr;
     }
     SDL_PauseAudioDevice(backend->device_, 0);
     return backend;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -21,25 +23,37 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const void* data, size_t size, std
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    // More than two channels fold to stereo; the rate stays the file's (the mixer resamples).
+    const int channels = wav.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, kRate) < 0) {
-        if (error) *error = SDL_GetError();
+    if (wav.freq <= 0 || SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, Uint8(channels),
+                                           wav.freq) < 0) {
+        if (error) *error = wav.freq <= 0 ? std::string("no sample rate") : SDL_GetError();
         SDL_FreeWAV(buf);
         return nullptr;
     }
-    std::vector<Uint8> work(size_t(len) * size_t(std::max(cvt.len_mult, 1)));
-    std::copy(buf, buf + len, work.begin());
+    auto clip = std::make_shared<AudioClip>();
+    clip->channels = channels;
+    clip->rate = wav.freq;
+    if (!cvt.needed) {
+        clip->samples.resize(len / sizeof(float));
+        std::memcpy(clip->samples.data(), buf, clip->samples.size() * sizeof(float));
+        SDL_FreeWAV(buf);
+        return clip;
+    }
+    // Converted in place in the clip's own buffer, then cut to the converted length.
+    const size_t room = size_t(len) * size_t(std::max(cvt.len_mult, 1));
+    clip->samples.resize((room + sizeof(float) - 1) / sizeof(float));
+    std::memcpy(clip->samples.data(), buf, len);
     SDL_FreeWAV(buf);
-    cvt.buf = work.data();
+    cvt.buf = reinterpret_cast<Uint8*>(clip->samples.data());
     cvt.len = int(len);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    if (SDL_ConvertAudio(&cvt) < 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    const size_t bytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(len);
-    auto clip = std::make_shared<AudioClip>();
-    clip->samples.resize(bytes / sizeof(float));
-    std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+    clip->samples.resize(size_t(cvt.len_cvt) / sizeof(float));
+    clip->samples.shrink_to_fit();
     return clip;
 }
 

@@ -39,7 +39,9 @@ uint32_t AudioSystem::Start(std::shared_ptr<AudioClip> clip, float volume, bool 
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(mutex_);
     const uint32_t id = nextId_++;
-    voices_.push_back({id, std::move(clip), 0, volume, loop, std::clamp(pitch, 0.25f, 4.0f)});
+    // Clip frames a mixer frame: the pitch, and the clip's rate against the mixer's.
+    const double step = double(std::clamp(pitch, 0.25f, 4.0f)) * double(clip->rate) / double(AudioClip::kRate);
+    voices_.push_back({id, std::move(clip), 0, volume, loop, step});
     return id;
 }
 
@@ -62,7 +64,7 @@ bool AudioSystem::Playing(uint32_t voice) const {
 float AudioSystem::Position(uint32_t voice) const {
     std::lock_guard lock(mutex_);
     for (const Voice& v : voices_)
-        if (v.id == voice) return float(v.frame / AudioClip::kRate);
+        if (v.id == voice) return float(v.frame / double(v.clip->rate));
     return 0;
 }
 
@@ -84,26 +86,29 @@ void AudioSystem::Mix(float* out, int frames) {
         const float* s = v.clip->samples.data();
         const size_t total = v.clip->frames();
         const float gain = v.volume * masterVolume;
-        if (v.pitch == 1 && v.frame == std::floor(v.frame)) {
+        // A mono clip's one sample goes to both sides.
+        const size_t ch = size_t(v.clip->channels), right = ch - 1;
+        if (v.step == 1 && v.frame == std::floor(v.frame)) {
             // As recorded: a plain copy.
             size_t f = size_t(v.frame);
             for (int i = 0; i < frames && f < total; ++i) {
-                out[2 * i] += s[2 * f] * gain;
-                out[2 * i + 1] += s[2 * f + 1] * gain;
+                out[2 * i] += s[ch * f] * gain;
+                out[2 * i + 1] += s[ch * f + right] * gain;
                 if (++f >= total && v.loop) f = 0;
             }
             v.frame = double(f);
             continue;
         }
-        // Pitched: linear interpolation between neighbouring frames.
-        const double end = double(total), step = v.pitch;
+        // Pitched or at another rate: linear interpolation between neighbouring frames.
+        const double end = double(total), step = v.step;
         double f = v.frame;
         for (int i = 0; i < frames && f < end; ++i) {
             const size_t a = size_t(f);
             const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
             const float t = float(f - double(a));
-            out[2 * i] += (s[2 * a] + (s[2 * b] - s[2 * a]) * t) * gain;
-            out[2 * i + 1] += (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t) * gain;
+            const float l0 = s[ch * a], l1 = s[ch * b], r0 = s[ch * a + right], r1 = s[ch * b + right];
+            out[2 * i] += (l0 + (l1 - l0) * t) * gain;
+            out[2 * i + 1] += (r0 + (r1 - r0) * t) * gain;
             f += step;
             if (f >= end && v.loop) f -= end;
         }
@@ -128,7 +133,7 @@ void AudioSystem::EndFrame() {
     }
     const double step = double(std::max(0.0f, dt)) * AudioClip::kRate;
     std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) Advance(v, step * v.pitch);
+    for (Voice& v : voices_) Advance(v, step * v.step);
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.frame >= double(v.clip->frames()); });
 }
 

@@ -47,10 +47,10 @@ private:
     struct Voice {
         uint32_t id;
         std::shared_ptr<AudioClip> clip;
-        double frame = 0;  // fractional: a pitched voice steps by its pitch
+        double frame = 0;  // in the clip's frames; fractional: a voice steps by `step`
         float volume = 1;
         bool loop = false;
-        float pitch = 1;
+        double step = 1;  // clip frames a mixer frame: the pitch times the clip's rate over the mixer's
     };
     void Advance(Voice& v, double frames);
     mutable std::mutex mutex_;

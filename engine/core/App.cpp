@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/StartTimes.h"
 #include "engine/core/WorkMeter.h"
 #include "engine/math/Random.h"
 
@@ -83,6 +84,8 @@ std::string UsageText() {
            "                      render submit, in ms, without the wait for the display)\n"
            "  --frame-profile     time each part of the engine's step (each system, each hook pass) and\n"
            "                      print their means per frame at exit, slowest first\n"
+           "  --start-times       once the first frame is on screen, print how long each part of the start\n"
+           "                      took (video, window, GL context, programs, scene, first frame), in ms\n"
            "  --pace HZ           start a frame every 1/HZ seconds, waiting for the clock in between as a\n"
            "                      display would (without it a headless run goes frame after frame)\n"
            "  --version           print the version\n"
@@ -119,6 +122,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.workTimes = true;
         else if (a == "--frame-profile")
             o.frameProfile = true;
+        else if (a == "--start-times")
+            o.startTimes = true;
         else if (a == "--pace") {
             std::int64_t n = 0;
             if (!value(v)) return fail("--pace needs a number of frames a second");
@@ -289,6 +294,7 @@ std::optional<int> AppSession::Start() {
         s_->driver = Platform::driverFactory()(d);
     }
 
+    StartTimes::Mark("launch");
     std::unique_ptr<WindowBackend>& window = s_->window;
     if (!o.headless) {
         if (!Platform::windowFactory()) {
@@ -338,6 +344,7 @@ std::optional<int> AppSession::Start() {
         engine.LoadSceneFile(o.scene, buildIndex);
     }
     engine.FlushLoads();
+    StartTimes::Mark("scene");
 
     s_->fixedDt = o.fixedDt.value_or(window ? 0.0f : 1.0f / 60.0f);
     s_->last = std::chrono::steady_clock::now();
@@ -367,8 +374,13 @@ bool AppSession::Step() {
     const double stepEnd = WorkMeter::NowMs();
     if (st.record)
         for (const auto& e : engine.input().frameEvents()) st.record << FormatScriptEvent({frame, e}) << "\n";
+    if (frame == 1) StartTimes::Mark("first step");
     if (window) window->Present(engine);
     WorkMeter::Global().Record(stepEnd - workStart, WorkMeter::NowMs() - workStart);
+    if (frame == 1) {
+        StartTimes::Mark(window ? "first draw" : "first frame");
+        if (o.startTimes) std::cerr << "lumberlane: start: " << StartTimes::Report() << std::endl;
+    }
     for (; st.nextShot < o.screenshotsAt.size() && o.screenshotsAt[st.nextShot].frame <= frame; ++st.nextShot)
         if (!window->Screenshot(o.screenshotsAt[st.nextShot].file)) {
             std::cerr << "lumberlane: could not write the screenshot " << o.screenshotsAt[st.nextShot].file.string()

@@ -34,6 +34,7 @@ struct AppOptions {
     bool buyUpgrades = false;                     // with --autoplay: buy what the money pays at the menu
     bool workTimes = false;  // print the frames' own work time (step and render submit) at exit
     bool frameProfile = false;  // time each part of the engine's step and print the means at exit
+    bool startTimes = false;    // print the parts of the start once the first frame is on screen
     std::optional<int> pace;    // frames a second to wait for between frames (headless runs too)
 };
 

@@ -141,6 +141,7 @@ void Engine::Step(float dt) {
         ProcessDestroys();
         ProcessLoads();
     });
+    ForEachSystem([&](System& s) { s.Settle(); });
 }
 
 void Engine::RunStarts() {

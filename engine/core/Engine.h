@@ -4,8 +4,8 @@
 // Frame order: input, files the player handed over (FileExchange), Start of new components, fixed
 // steps (each: FixedUpdate, systems' fixed step such as physics and contacts, routines waiting on a
 // fixed step), Update, invokes and routines, systems' animate step, LateUpdate, systems' render
-// step, end-of-frame routines, deferred destruction, scene loads. Within each systems' step the
-// systems go in the order of SystemOrder.
+// step, end-of-frame routines, deferred destruction, scene loads, systems' settle step. Within each
+// systems' step the systems go in the order of SystemOrder.
 //
 // Activation: when a subtree becomes active (scene load, Instantiate, SetActive) every object in it
 // reports activeInHierarchy before the first Awake/OnEnable of the subtree; the hooks then run in
@@ -68,6 +68,10 @@ public:
     virtual void Animate(float dt) {}
     virtual void Render() {}
     virtual void EndFrame() {}
+    // Last in the frame, after destruction and loads: brings what is derived from the objects (the
+    // UI's layout) up to date with what the frame left. A window draws right after it, and a run
+    // without one must leave the same state, or what is played would depend on being drawn.
+    virtual void Settle() {}
 };
 
 class Engine {

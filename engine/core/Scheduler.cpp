@@ -37,7 +37,7 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
     handle.promise().scheduler = this;
     handle.promise().entry = entry->id;
     const uint64_t id = entry->id;
-    ++owned_[OwnerKey(entry->owner)];
+    owned_[OwnerKey(entry->owner)].push_back(id);
     entries_.emplace(id, std::move(entry));
     Resume(id);  // runs at once up to its first wait
     return {id};
@@ -90,7 +90,7 @@ bool Scheduler::AwaitChild(Routine::handle_type child) {
     child.promise().scheduler = this;
     child.promise().entry = id;
     current_ = id;
-    ++owned_[OwnerKey(entry->owner)];
+    owned_[OwnerKey(entry->owner)].push_back(id);
     entries_.emplace(id, std::move(entry));
     child.resume();  // the child runs now
     Entry* e = Find(id);
@@ -102,7 +102,7 @@ bool Scheduler::AwaitChild(Routine::handle_type child) {
 void Scheduler::Finished(uint64_t id) {
     Entry* e = Find(id);
     if (!e) return;
-    e->done = true;
+    MarkDone(*e);
     if (error_) return;  // a content error is on its way out: nothing goes on
     if (!e->parent) return;
     Entry* p = Find(e->parent);
@@ -130,14 +130,20 @@ void Scheduler::Failed(uint64_t id) {
     } catch (...) {
         Log::Error("A routine ended with an exception");
     }
-    if (Entry* e = Find(id)) e->done = true;
+    if (Entry* e = Find(id)) MarkDone(*e);
 }
 
 void Scheduler::Kill(uint64_t id) {
     Entry* e = Find(id);
     if (!e || e->done) return;
     if (e->child) Kill(e->child);
-    e->done = true;
+    MarkDone(*e);
+}
+
+void Scheduler::MarkDone(Entry& e) {
+    if (e.done) return;
+    e.done = true;
+    finished_.push_back(e.id);
 }
 
 void Scheduler::Stop(RoutineId id) {
@@ -146,11 +152,15 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopOwner(LiveId owner) {
-    if (!owned_.contains(OwnerKey(owner))) return;
+    auto own = owned_.find(OwnerKey(owner));
+    if (own == owned_.end()) return;
     bool stopped = false;
-    for (auto& [id, e] : entries_)
-        if (e->owner == owner && !e->done) stopped = e->done = true;
-    if (stopped && depth_ == 0) Reap();  // most owners have none: no sweep for them
+    for (uint64_t id : own->second)
+        if (Entry* e = Find(id); e && !e->done) {
+            MarkDone(*e);
+            stopped = true;
+        }
+    if (stopped && depth_ == 0) Reap();
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
@@ -163,18 +173,25 @@ size_t Scheduler::running() const {
 }
 
 void Scheduler::Reap() {
-    // Children are destroyed before their parents: a parent's frame never owns a live child frame.
+    // Only the entries that ended since the last reap are looked at, so that starting or stopping
+    // many routines in one frame costs each of them its own entries, not a walk of all the others.
+    if (finished_.empty()) return;
+    std::vector<uint64_t> ids;
+    ids.swap(finished_);
+    std::sort(ids.begin(), ids.end());
     std::vector<std::unique_ptr<Entry>> dead;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->done) {
-            if (auto o = owned_.find(OwnerKey(it->second->owner)); o != owned_.end() && --o->second == 0) owned_.erase(o);
-            dead.push_back(std::move(it->second));
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    for (uint64_t id : ids) {
+        auto it = entries_.find(id);
+        if (it == entries_.end() || !it->second->done) continue;
+        if (auto o = owned_.find(OwnerKey(it->second->owner)); o != owned_.end()) {
+            std::erase(o->second, id);
+            if (o->second.empty()) owned_.erase(o);
         }
+        dead.push_back(std::move(it->second));
+        entries_.erase(it);
     }
-    // Children have larger ids than their parents: destroy newest first.
+    // Children are destroyed before their parents (a parent's frame never owns a live child frame),
+    // and children have larger ids than their parents: destroy newest first.
     for (auto d = dead.rbegin(); d != dead.rend(); ++d)
         if ((*d)->handle) (*d)->handle.destroy();
 }

@@ -84,12 +84,15 @@ private:
     void ResumeWhere(const Ready& ready);
     void Reap();
     void Kill(uint64_t id);
+    void MarkDone(Entry& e);
 
     const TimeState& time_;
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;  // by id: start order
-    // How many entries (finished or not, until reaped) each owner has: stopping the routines of an
-    // owner that has none, the common case when objects are disabled, looks at no entry.
-    std::unordered_map<uint64_t, uint32_t> owned_;
+    // The entries (finished or not, until reaped) of each owner, in start order: stopping the
+    // routines of an owner looks at its own entries only, and at none for the many owners that
+    // have none.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> owned_;
+    std::vector<uint64_t> finished_;  // entries marked done since the last reap
     static uint64_t OwnerKey(LiveId id) { return uint64_t(id.index) << 32 | id.generation; }
     std::vector<Invocation> invokes_;
     uint64_t nextId_ = 1;

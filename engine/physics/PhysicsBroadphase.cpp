@@ -1,6 +1,7 @@
 // The world's broadphase: one tree per class of proxies that may meet (see PhysicsBullet.h).
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "engine/physics/PhysicsBullet.h"
 
@@ -86,6 +87,64 @@ struct AabbVisit : btDbvt::ICollide {
     }
 };
 
+// Building a tree in one go from many leaves: each node splits its leaves in two halves at the
+// median of their centres along the axis where the centres spread most, so the tree is balanced
+// whatever the boxes (all at one point, or in a row along a road) and the build costs n log n.
+// Bullet's own rebuild finishes groups of up to 128 leaves by pairing the closest two again and
+// again, which costs the cube of the group for every group: more than the inserts it replaces.
+}  // namespace
+
+struct ClassedBroadphase::BuildItem {
+    btVector3 centre;
+    btDbvtNode* leaf;
+};
+
+namespace {
+
+using BuildItem = ClassedBroadphase::BuildItem;
+
+btDbvtNode* NewNode(btDbvtNode* parent) {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    node->childs[0] = node->childs[1] = nullptr;
+    return node;
+}
+
+// Takes the leaves of a tree out of it, freeing its inner nodes the way the tree frees them.
+void TakeLeaves(btDbvtNode* node, std::vector<BuildItem>& out) {
+    if (node->isleaf()) {
+        out.push_back({node->volume.Center(), node});
+        return;
+    }
+    TakeLeaves(node->childs[0], out);
+    TakeLeaves(node->childs[1], out);
+    node->~btDbvtNode();
+    btAlignedFree(node);
+}
+
+btDbvtNode* BuildRange(BuildItem* items, size_t count, btDbvtNode* parent, uint64_t depth, uint64_t& depthSum) {
+    if (count == 1) {
+        items[0].leaf->parent = parent;
+        // Only the entering leaves count towards the walk of inserts, as they would have been inserted.
+        if (static_cast<ClassedBroadphase::Proxy*>(items[0].leaf->data)->pending >= 0) depthSum += depth;
+        return items[0].leaf;
+    }
+    btVector3 lo = items[0].centre, hi = items[0].centre;
+    for (size_t i = 1; i < count; ++i) {
+        lo.setMin(items[i].centre);
+        hi.setMax(items[i].centre);
+    }
+    const int axis = (hi - lo).maxAxis();
+    const size_t half = count / 2;
+    std::nth_element(items, items + half, items + count,
+                     [axis](const BuildItem& a, const BuildItem& b) { return a.centre[axis] < b.centre[axis]; });
+    btDbvtNode* node = NewNode(parent);
+    node->childs[0] = BuildRange(items, half, node, depth + 1, depthSum);
+    node->childs[1] = BuildRange(items + half, count - half, node, depth + 1, depthSum);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
 }  // namespace
 
 ClassedBroadphase::ClassedBroadphase()
@@ -139,6 +198,21 @@ btBroadphaseProxy* ClassedBroadphase::createProxy(const btVector3& aabbMin, cons
     return proxy;
 }
 
+void ClassedBroadphase::Rebuild(btDbvt& tree, const std::vector<Proxy*>& entering) {
+    build_.clear();
+    build_.reserve(size_t(tree.m_leaves) + entering.size());
+    if (tree.m_root) TakeLeaves(tree.m_root, build_);
+    for (Proxy* p : entering) {
+        p->leaf = NewNode(nullptr);
+        p->leaf->volume = p->volume;
+        p->leaf->data = p;
+        build_.push_back({p->volume.Center(), p->leaf});
+    }
+    tree.m_root = BuildRange(build_.data(), build_.size(), nullptr, 0, insertDepth_);
+    tree.m_leaves = int(build_.size());
+    build_.clear();
+}
+
 void ClassedBroadphase::Settle() {
     if (pending_.empty()) return;
     std::erase(pending_, nullptr);
@@ -153,14 +227,17 @@ void ClassedBroadphase::Settle() {
         std::vector<Proxy*>& list = entering[k];
         if (list.empty()) continue;
         btDbvt& tree = classes_[k]->tree;
-        // As many entering as there already are: a fresh top-down build of what is there first
-        // costs no more than the inserts, and a tree grown badly over many frames starts even.
-        if (int(list.size()) >= tree.m_leaves && tree.m_leaves > 128) tree.optimizeTopDown();
         for (size_t i = list.size(); i > 1; --i) {
             seed = seed * 1664525u + 1013904223u;
             std::swap(list[i - 1], list[size_t((uint64_t(seed >> 8) * i) >> 24)]);
         }
         if (classes_[k]->inert) continue;  // shuffled all the same, so that the other classes' orders stay
+        // As many entering as there already are: one balanced build of them all with what is there
+        // costs no more than the inserts, and a tree grown badly over many frames starts even.
+        if (int(list.size()) >= tree.m_leaves && int(list.size()) + tree.m_leaves > kBuildAtLeast) {
+            Rebuild(tree, list);
+            continue;
+        }
         for (Proxy* p : list) {
             p->leaf = tree.insert(p->volume, p);
             for (const btDbvtNode* n = p->leaf; n->parent; n = n->parent) ++insertDepth_;

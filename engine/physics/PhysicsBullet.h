@@ -66,6 +66,7 @@ public:
     uint64_t insertDepth() const { return insertDepth_; }
 
     struct Proxy;
+    struct BuildItem;
 
 private:
     struct Class;
@@ -75,10 +76,15 @@ private:
     // New proxies wait, with the box of their latest update, until the pairs are wanted or a query
     // looks into the trees; then they go in together and search.
     void Settle();
+    // Puts the entering proxies into a tree together with the leaves already there, in one
+    // balanced build.
+    void Rebuild(btDbvt& tree, const std::vector<Proxy*>& entering);
+    static constexpr int kBuildAtLeast = 128;  // below this many leaves in all, inserts are as cheap
 
     btOverlappingPairCache* pairs_;
     std::vector<std::unique_ptr<Class>> classes_;
     std::vector<Proxy*> pending_;  // in the order made; null where one went again before entering
+    std::vector<BuildItem> build_;  // scratch of the balanced builds
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     int nextId_ = 0;
     int cleanupCursor_ = 0;
@@ -139,8 +145,18 @@ public:
 };
 
 // Solver and world settings shared with the bare-Bullet benchmark, so the two compare like for like.
+// Bullet fills its pools of contact manifolds and pair algorithms when the world is made (4096 of each
+// by default, 4.4 MB touched at once); a level keeps a few hundred pairs in contact, and past the pool
+// Bullet allocates one by one, so the smaller pools change nothing but the memory.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct BulletWorldParts {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     ClassedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

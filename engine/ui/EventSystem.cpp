@@ -309,6 +309,13 @@ void EventSystem::Render() {
     if (!world.buildCanvases) world.buildCanvases = [this] { BuildDrawLists(); };
 }
 
+void EventSystem::Settle() {
+    // The draw lays the canvases out before it draws them; doing it here, drawn or not, keeps the
+    // placements that code and the next frame's input read the same with and without a window.
+    if (!Engine::HasCurrent() || canvases.empty()) return;
+    UpdateLayout();
+}
+
 EventSystem::Refresh EventSystem::RefreshGeometry(Graphic& g, const Node& node, bool worldSpace, bool& unkeyed) {
     const Mat4& m = node.object->transform().localToWorldMatrix();
     std::string& key = keyScratch_;

@@ -72,6 +72,7 @@ public:
 
     void Animate(float dt) override;  // layout, then pointer events
     void Render() override;           // hands the window the draw-list builder
+    void Settle() override;           // layout of what the frame's end left, drawn or not
 
     const UIStats& stats() const { return stats_; }
     // Forgets everything kept between frames: the next layout, hit test and draw recompute it all.

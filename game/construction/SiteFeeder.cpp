@@ -91,18 +91,9 @@ void SiteFeeder::OnDestroy() { Ardenvale::Saving::SavingSystem::OnSaved.Remove(s
 
 void SiteFeeder::Start() {
     // Opened straight from the command line, the site has no persistent root yet: it makes the one
-    // the loading scene would have made, whose hub loads the settings and the progress record. Its
-    // Initialize stays on an inactive child, so that it counts as the program's root (later scenes'
-    // copies of the root give way to it) without sending the site off to the loading scene.
-    if (!BA::instance()) {
-        eng::Engine& engine = eng::Engine::Current();
-        eng::Object* root = engine.CreateObject("Root");
-        eng::DontDestroyOnLoad(root);
-        eng::Object* init = engine.CreateObject("Initialize", &root->transform());
-        init->SetActive(false);
-        BaseAssets::BA::SetInit(init->AddComponent<BaseAssets::Initialize>());
-        root->AddComponent<BA>();
-    }
+    // the loading scene would have made (the hub with the settings and the progress record, the
+    // sounds) and stays open.
+    BaseAssets::Initialize::MakeRootInPlace();
     Reconcile();
     StartRoutine(Feed());
 }

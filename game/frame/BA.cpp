@@ -28,6 +28,7 @@ CallbackList<> BA::onStart, BA::onPlay, BA::onEnd, BA::onWin, BA::onLose, BA::on
 BaseAssets::SaveData BA::SaveData;
 std::uint32_t BA::recordGeneration = 0;
 std::string BA::progressNotice;
+bool BA::progressNoticeGood = false;
 std::uint32_t BA::recordSaves = 0;
 bool BA::saveFailureTold = false;
 std::shared_ptr<SettingsData> BA::Settings;
@@ -151,6 +152,7 @@ std::string BA::FailureReason(const std::exception& e) {
 void BA::TellSaveFailed(const std::string& what, const std::string& reason) {
     if (saveFailureTold) return;
     saveFailureTold = true;
+    progressNoticeGood = false;
     progressNotice = what + " cannot be saved (" + reason + "). The game goes on and tries again at the next save.";
 }
 
@@ -195,6 +197,7 @@ void BA::Load() {
             // The record in memory stays in use; the damaged file was kept aside under its own name.
             eng::Log::Error("Could not read " + Defines::savePath().string() + ": " + result.error +
                             (result.keptAs.empty() ? "" : "; kept as " + result.keptAs.string()));
+            progressNoticeGood = false;
             progressNotice = "Your progress file could not be read, so a fresh one was started.";
             if (!result.keptAs.empty()) progressNotice += " The old file is kept as " + result.keptAs.string();
             return;

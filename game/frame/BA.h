@@ -34,8 +34,10 @@ public:
     // Counts the times Load replaced the record, so holders of entries in the old one can tell.
     static std::uint32_t recordGeneration;
     // What the menu tells the player once (ProgressNotice): set when save.data could not be read,
-    // or when a save failed (once until a save succeeds again).
+    // or when a save failed (once until a save succeeds again). progressNoticeGood marks a notice
+    // that tells of a success (an export or import that went through), shown in the success colour.
     static std::string progressNotice;
+    static bool progressNoticeGood;
     // Counts the saves of the record that reached the disk.
     static std::uint32_t recordSaves;
     static bool saveFailureTold;

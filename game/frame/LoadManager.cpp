@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/frame/BA.h"
 #include "game/frame/FadeScript.h"
+#include "game/frame/Initialize.h"
 #include "game/frame/Publisher.h"
 
 namespace BaseAssets {
@@ -20,7 +21,10 @@ void LoadManager::Awake() {
 
 void LoadManager::Start() {
     const bool templates = BA::Settings && BA::Settings->levelSystem == SettingsData::LevelSystem::Template;
-    asyncOperation = eng::Engine::Current().LoadSceneAsync(templates ? 1 : BA::HouseSceneIndex());
+    // A level scene a start asked for (--scene) is opened once; otherwise the one the house asks for.
+    const int requested = Initialize::TakeRequestedScene();
+    asyncOperation =
+        eng::Engine::Current().LoadSceneAsync(requested > 0 ? requested : templates ? 1 : BA::HouseSceneIndex());
     // The level waits for the closing fade: the player sees the loading scene fade in and out
     // instead of a black frame or two.
     asyncOperation->allowSceneActivation = false;

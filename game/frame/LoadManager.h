@@ -1,6 +1,7 @@
 #pragma once
-// The loading scene: starts the publisher SDK, loads the first level scene in the background,
-// shows the progress and fades to black once the load is nearly done and the SDK is ready.
+// The loading scene: starts the publisher SDK, loads the first level scene (the one a start asked
+// for, else the one the house asks for) in the background, shows the progress and fades to black
+// once the load is nearly done and the SDK is ready.
 #include <memory>
 
 #include "engine/core/Component.h"

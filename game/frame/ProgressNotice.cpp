@@ -12,6 +12,7 @@ namespace BaseAssets {
 namespace {
 struct Pending {
     std::string notice;
+    bool good = false;
     std::uint64_t after = 0;  // shown by a notice whose start number is above this
 };
 Pending& NextScene() {
@@ -24,20 +25,27 @@ std::uint64_t& StartCount() {
 }
 }  // namespace
 
-void ProgressNotice::TellInNextScene(std::string notice) { NextScene() = {std::move(notice), StartCount()}; }
+void ProgressNotice::TellInNextScene(std::string notice, bool good) {
+    NextScene() = {std::move(notice), good, StartCount()};
+}
 
 void ProgressNotice::Start() {
     startNumber_ = ++StartCount();
+    if (auto* image = GetComponent<eng::Image>()) troubleColor_ = image->color;
     Show(false);
     Update();
 }
 
 void ProgressNotice::Update() {
-    if (Pending& next = NextScene(); !next.notice.empty() && startNumber_ > next.after)
+    if (Pending& next = NextScene(); !next.notice.empty() && startNumber_ > next.after) {
         BA::progressNotice = std::exchange(next.notice, {});
+        BA::progressNoticeGood = next.good;
+    }
     if (BA::progressNotice.empty()) return;
     if (eng::Text* t = label.get()) t->SetText(BA::progressNotice);
+    if (auto* image = GetComponent<eng::Image>()) image->color = BA::progressNoticeGood ? successColor : troubleColor_;
     BA::progressNotice.clear();  // told once; the next scene's notice stays quiet
+    BA::progressNoticeGood = false;
     Show(true);
 }
 
@@ -54,4 +62,5 @@ using BaseAssets::ProgressNotice;
 LL_REFLECT_NAMED(ProgressNotice, "ProgressNotice") {
     r.Base<eng::Component>();
     r.Field("label", &ProgressNotice::label);
+    r.Field("successColor", &ProgressNotice::successColor);
 }

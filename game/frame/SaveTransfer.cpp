@@ -20,12 +20,13 @@ void Tell(const std::string& notice, bool failed) {
     else
         eng::Log::Info(notice);
     BA::progressNotice = notice;
+    BA::progressNoticeGood = !failed;
 }
 
 // An import that was taken reloads the scene: the notice waits for the new one.
 void TellAfterReload(const std::string& notice) {
     eng::Log::Info(notice);
-    ProgressNotice::TellInNextScene(notice);
+    ProgressNotice::TellInNextScene(notice, true);
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ void BandLocator::Fetch() {
     if (!bandMover) bandMover = GetComponent<BandMover>();
 }
 
-void BandLocator::Locate(ReachCallback onReach) {
+void BandLocator::Locate(ReachCallback onReach) { Fly(std::move(onReach), {}); }
+
+void BandLocator::Fly(ReachCallback onReach, FlightCheck beforeFlight) {
+    if (beforeFlight && !beforeFlight(&object())) return;
     if (eng::Rigidbody* rb = GetComponent<eng::Rigidbody>()) rb->isKinematic = true;
     Fetch();
     CurveMover* mover = curveMover.get();
@@ -25,7 +28,7 @@ void BandLocator::Locate(ReachCallback onReach) {
     if (mover->IsMoving()) {
         if (!waiting) {
             waiting = true;
-            StartRoutine(LocateWhenFree(std::move(onReach)));
+            StartRoutine(LocateWhenFree(std::move(onReach), std::move(beforeFlight)));
         }
         return;
     }
@@ -41,20 +44,20 @@ void BandLocator::Locate(ReachCallback onReach) {
     mover->StartCurve(&transform(), own, flyHeight, target, flySpeed, true, false, onEnd);
 }
 
-eng::Routine BandLocator::LocateWhenFree(ReachCallback onReach) {
+eng::Routine BandLocator::LocateWhenFree(ReachCallback onReach, FlightCheck beforeFlight) {
     eng::Handle<CurveMover> mover = curveMover;
     co_await eng::WaitUntil([mover] { return !mover || !mover->IsMoving(); });
     waiting = false;
-    Locate(std::move(onReach));
+    Fly(std::move(onReach), std::move(beforeFlight));
 }
 
-void BandLocator::DelayedLocate(float delay, ReachCallback onReach) {
-    StartRoutine(LocateAfter(delay, std::move(onReach)));
+void BandLocator::DelayedLocate(float delay, ReachCallback onReach, FlightCheck beforeFlight) {
+    StartRoutine(LocateAfter(delay, std::move(onReach), std::move(beforeFlight)));
 }
 
-eng::Routine BandLocator::LocateAfter(float delay, ReachCallback onReach) {
+eng::Routine BandLocator::LocateAfter(float delay, ReachCallback onReach, FlightCheck beforeFlight) {
     co_await eng::WaitSeconds{delay};
-    Locate(std::move(onReach));
+    Fly(std::move(onReach), std::move(beforeFlight));
 }
 
 LL_REFLECT_NAMED(BandLocator, "BandLocator") {

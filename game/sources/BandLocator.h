@@ -23,11 +23,17 @@ public:
 
     void Start() override;
 
+    // Asked as a flight is about to begin; false keeps the object where it is, with no flight.
+    using FlightCheck = std::function<bool(eng::Object*)>;
+
     void Locate(ReachCallback onReach);
-    void DelayedLocate(float delay, ReachCallback onReach);
+    // After `delay`, the flight, unless `beforeFlight` (asked then, and again if the flight has to
+    // wait for the mover) says no; `onReach` on arrival.
+    void DelayedLocate(float delay, ReachCallback onReach, FlightCheck beforeFlight = {});
 
 private:
     void Fetch();
-    eng::Routine LocateWhenFree(ReachCallback onReach);
-    eng::Routine LocateAfter(float delay, ReachCallback onReach);
+    void Fly(ReachCallback onReach, FlightCheck beforeFlight);
+    eng::Routine LocateWhenFree(ReachCallback onReach, FlightCheck beforeFlight);
+    eng::Routine LocateAfter(float delay, ReachCallback onReach, FlightCheck beforeFlight);
 };

@@ -77,8 +77,17 @@ void TowerObject::Break() {
     for (size_t i = 0; i < bandLocators.size(); ++i) {
         BandLocator* l = bandLocators[i].get();
         if (!l) continue;
-        // The landing call must not depend on this (now hidden) object still being there.
-        l->DelayedLocate(sources::FragmentDelay(int(i)), [](eng::Object* target) { ChangeLayerOf(target); });
+        // The flight is carried along its curve at speed, by a body nothing can move: as a solid
+        // among the fragments still tumbling on the road, or among the pieces in a gate's bin, it
+        // would fling them up. So a fragment flies on the band's layer, as a tree's slices do, and
+        // one a gate has gathered already (a tower at a year gate's intake) stays in the gate. The
+        // call must not depend on this (now hidden) object still being there.
+        eng::Handle<GarbageCollector> collector = garbageCollectors[i];
+        l->DelayedLocate(sources::FragmentDelay(int(i)), {}, [collector](eng::Object* target) {
+            if (const GarbageCollector* g = collector.get(); g && g->collected) return false;
+            ChangeLayerOf(target);
+            return true;
+        });
         if (GarbageCollector* g = garbageCollectors[i].get()) g->Amount = share;
     }
     Earn();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/App.h"
+#include "engine/core/StartTimes.h"
 
 using namespace eng;
 
@@ -54,12 +55,14 @@ TEST(CommandLine, ReadsTheAutoplayAndItsLevels) {
 }
 
 TEST(CommandLine, ReadsTheProfileAndThePace) {
-    auto r = ParseCommandLine({"--headless", "--frame-profile", "--pace", "60"});
+    auto r = ParseCommandLine({"--headless", "--frame-profile", "--pace", "60", "--start-times"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.frameProfile);
+    EXPECT_TRUE(r.options.startTimes);
     EXPECT_EQ(*r.options.pace, 60);
     auto plain = ParseCommandLine({"--headless"});
     EXPECT_FALSE(plain.options.frameProfile);
+    EXPECT_FALSE(plain.options.startTimes);
     EXPECT_FALSE(plain.options.pace.has_value());  // headless runs go frame after frame
 }
 
@@ -113,4 +116,31 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
         EXPECT_NE(r.error.find("--help"), std::string::npos);
     }
+}
+
+// The start's parts: each keeps its own length (from the end of the part before), in the order
+// they end, and a part marked again later (a second scene) is not the start any more.
+TEST(StartTimes, KeepsEachPartOnceInOrderWithItsOwnLength) {
+    StartTimes::Reset();
+    StartTimes::Mark("video");
+    StartTimes::Mark("scene");
+    StartTimes::Mark("video");
+    StartTimes::Mark("first frame");
+    const auto parts = StartTimes::Parts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first, "video");
+    EXPECT_EQ(parts[1].first, "scene");
+    EXPECT_EQ(parts[2].first, "first frame");
+    double sum = 0;
+    for (const auto& [name, ms] : parts) {
+        EXPECT_GE(ms, 0) << name;
+        sum += ms;
+    }
+    EXPECT_LE(sum, StartTimes::SinceLoadMs());
+    const std::string line = StartTimes::Report();
+    EXPECT_EQ(line.rfind("video ", 0), 0u) << line;
+    EXPECT_NE(line.find(", scene "), std::string::npos) << line;
+    EXPECT_NE(line.find("; in all "), std::string::npos) << line;
+    StartTimes::Reset();
+    EXPECT_TRUE(StartTimes::Parts().empty());
 }

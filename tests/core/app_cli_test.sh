@@ -61,6 +61,12 @@ printf '3 wiggle\n' >"$work/bad.txt"
 printf '3 pointer-down nan inf\n' >"$work/nan.txt"
 "$exe" --headless --data-dir "$work/data_err" --input "$work/nan.txt" --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "nan.txt:1: expected" "$work/err" || fail "nan in an input script: status $rc, $(cat "$work/err")"
+# The start's parts, once the first frame is done.
+"$exe" --headless --data-dir "$work/data_err" --frames 3 --start-times 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] && [ "$(grep -c "lumberlane: start: launch .* ms, scene .* ms, first step .* ms, first frame .* ms; in all .* ms" "$work/err")" = 1 ] ||
+    fail "--start-times: status $rc, $(cat "$work/err")"
+"$exe" --headless --data-dir "$work/data_err" --frames 3 2>"$work/err"
+! grep -q "lumberlane: start:" "$work/err" || fail "start times printed without --start-times"
 "$exe" --headless --data-dir "$work/data_err" --scene 99 --frames 1 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] || fail "--scene 99 gave status $rc"
 # A scene named without its folder: the message points at the asset that exists.

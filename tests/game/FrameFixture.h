@@ -56,6 +56,7 @@ protected:
         std::filesystem::remove(BaseAssets::Defines::savePath());
         for (const auto& kept : BaseAssets::SaveFile::DamagedFiles(TestRoot() / "data")) std::filesystem::remove(kept);
         BaseAssets::BA::progressNotice.clear();
+        BaseAssets::BA::progressNoticeGood = false;
         using BaseAssets::BA;
         BA::gameStatus = BA::GameStatus::Load;
         for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload})

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/FileExchange.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PanelManager.h"
+#include "game/frame/ProgressNotice.h"
 #include "game/frame/SaveTransfer.h"
 #include "game/saves/SaveFile.h"
 #include "tests/game/FrameFixture.h"
@@ -47,12 +49,21 @@ protected:
     }
     // A progress notice as the menu has one, in the active scene or one that outlives a reload.
     eng::Object* Notice(bool persistent = false) {
-        const char* json = R"({"name": "Notice", "components": [{"type": "ProgressNotice", "fields": {"label": {"ref": 2}}}],
+        const char* json = R"({"name": "Notice", "components": [
+                                   {"type": "Image", "fields": {"color": [0.55, 0.12, 0.1, 0.85]}},
+                                   {"type": "ProgressNotice", "fields": {"label": {"ref": 2}}}],
                                "children": [{"id": 2, "name": "Text", "components": [{"type": "Text"}]}]})";
         if (!persistent) return Build(json);
         return engine.AddRoot(engine.persistentScene(), eng::BuildObject(nlohmann::json::parse(json), "test"));
     }
     static std::string Told(eng::Object* notice) { return notice->FindChild("Text")->GetComponent<eng::Text>()->text; }
+    // Whether the notice's box shows the success colour rather than the one it was made with.
+    static bool LooksGood(eng::Object* notice) {
+        const eng::Color box = notice->GetComponent<eng::Image>()->color;
+        const eng::Color good = notice->GetComponent<BaseAssets::ProgressNotice>()->successColor;
+        EXPECT_NE(good, (eng::Color{0.55f, 0.12f, 0.1f, 0.85f}));
+        return box == good;
+    }
 };
 
 TEST_F(SaveTransferTest, ExportIsTheSaveFilesBytesWrittenNextToIt) {
@@ -85,6 +96,32 @@ TEST_F(SaveTransferTest, AGoodImportBecomesTheProgressAndReloadsTheLevel) {
     eng::Object* next = Notice();  // the reloaded scene's
     engine.Step(0.02f);
     EXPECT_NE(Told(next).find("was imported: level 9"), std::string::npos) << Told(next);
+    EXPECT_TRUE(LooksGood(next)) << "an import that went through is told as a success";
+}
+
+// One notice telling outcomes in turn: each is coloured as what it tells, whatever came before.
+TEST_F(SaveTransferTest, TheNoticeLooksLikeWhatItTells) {
+    eng::Object* notice = Notice();
+    const struct {
+        const char* what;
+        bool exports;  // else an import with no file to read
+        bool good;
+    } steps[] = {{"export", true, true}, {"failed import", false, false}, {"export again", true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.exports)
+            ASSERT_TRUE(SaveTransfer::Export());
+        else
+            SaveTransfer::Import();
+        engine.Step(0.02f);
+        ASSERT_NE(Told(notice), "");
+        EXPECT_EQ(LooksGood(notice), step.good) << Told(notice);
+    }
+    // A save that fails after a good export is trouble again.
+    BA::TellSaveFailed("Your progress", "Read-only file system");
+    engine.Step(0.02f);
+    EXPECT_NE(Told(notice).find("cannot be saved"), std::string::npos);
+    EXPECT_FALSE(LooksGood(notice));
 }
 
 // Values out of their range are the same damage as in save.data at start: brought into range, each

@@ -26,6 +26,7 @@
 #include "game/saves/SaveFile.h"
 #include "game/saves/SaveJson.h"
 #include "game/sources/TowerObject.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace {
 
@@ -72,39 +73,12 @@ BaseAssets::SaveData Record(const LevelCase& c) {
     return savejson::SaveDataFromJson(savejson::ParseJson(text));
 }
 
-std::vector<std::string> BuildList() {
-    std::ifstream in(std::filesystem::path(LL_ASSETS_DIR) / "build.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> scenes;
-    const nlohmann::json build = nlohmann::json::parse(text.str());
-    for (const auto& s : build["scenes"]) scenes.push_back(s.get<std::string>());
-    return scenes;
-}
-
-class ShippedLevelsTest : public ::testing::TestWithParam<LevelCase> {
+class ShippedLevelsTest : public gametest::ShippedGameTest<::testing::TestWithParam<LevelCase>> {
 protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Assets::SetRoot(LL_ASSETS_DIR);
-        eng::Assets::ClearCache();
-        data = std::filesystem::temp_directory_path() / ("ll_shipped_levels_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        eng::DataFolder::Set(data);
-        BA::gameStatus = BA::GameStatus::Load;
-        for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload})
-            list->Clear();
-        BA::SaveData = BaseAssets::SaveData{};
-        DeltaScript::once = false;
-        eng::Random::Global().Seed(GetParam().seed);
+        StartShippedGame("ll_shipped_levels", GetParam().seed);
         BaseAssets::SaveFile::Save(data, Record(GetParam()));
     }
-    void TearDown() override {
-        eng::Log::Clear();
-        std::filesystem::remove_all(data);
-    }
-    std::filesystem::path data;
 };
 
 // A whole block only ever falls: where it first stands is as high as it may be.
@@ -181,7 +155,7 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
     eng::Engine engine;
     engine.screenWidth = 720;
     engine.screenHeight = 1280;
-    engine.SetBuildList(BuildList());
+    engine.SetBuildList(gametest::ShippedBuildList());
     engine.LoadScene(0);
     engine.FlushLoads();
     eng::DriverOptions oneLevel;
@@ -211,7 +185,7 @@ TEST_P(ShippedLevelsTest, NoTowerPieceRisesAndTheCharacterStaysOutOfSolids) {
 // character through that tower (1).
 std::vector<LevelCase> Cases() {
     std::vector<LevelCase> cases;
-    const int scenes = int(BuildList().size()) - 1;
+    const int scenes = int(gametest::ShippedBuildList().size()) - 1;
     for (int n = 1; n <= scenes; ++n)
         cases.push_back({"Level" + std::to_string(n), n, n - 1, n - 1, 7, n >= kFirstTowerScene});
     for (int seed : {0, 1})

@@ -1,5 +1,6 @@
 // Trees and towers in a small level: what a hit drops and earns, how slices and fragments reach the
 // band, and the faults a reused piece or an empty tower must not cause.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/common/CurveMover.h"
 #include "game/common/ForceScript.h"
+#include "game/hammers/gates/Garbage.h"
 #include "game/hammers/gates/GarbageCollector.h"
 #include "game/runner/GameManager.h"
 #include "game/sources/BandLocator.h"
@@ -384,6 +386,59 @@ TEST_F(TowerTest, FragmentsLeaveInTurnShareTheWeightAndRideOnTheBandLayer) {
     }
     // The shrinking crumb is gone.
     EXPECT_FALSE(fractured->FindChild("Crumb")->activeSelf());
+}
+
+// A fragment's flight is a body nothing can move, carried along its curve at speed: it must pass
+// through what lies in its way instead of flinging it up. Rubble stands in the flight's path: the
+// fragments of a tower beside this one on the road, or the pieces already in a year gate's bin when
+// this tower stands at the gate's intake and the fragment is gathered into the bin before its flight
+// is due (it stays there).
+TEST_F(TowerTest, AFragmentsFlightFlingsNothingInItsWay) {
+    struct Case {
+        const char* name;
+        float rubbleX;  // a column of rubble on the road across the way the fragment flies
+        bool intake;    // a gate's intake around the tower gathers the fragment into its bin at x -3
+    } cases[] = {{"past the fragments of a tower beside it", 2.5f, false},
+                 {"gathered into a bin before its flight", -1.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Object* ground = Build(R"({"name": "Ground", "layer": 3, "position": [0, -0.5, 30],
+            "components": [{"type": "BoxCollider", "fields": {"size": [16, 1, 20]}}]})");
+        std::vector<eng::Rigidbody*> rubble;
+        for (int i = 0; i < 3; ++i)
+            rubble.push_back(Build(R"({"name": "Rubble", "position": [)" + std::to_string(c.rubbleX) + ", " +
+                                   std::to_string(0.5f + float(i)) + R"(, 30], "components": [
+                {"type": "Rigidbody", "fields": {"mass": 0.5}}, {"type": "BoxCollider"}]})")
+                                 ->GetComponent<eng::Rigidbody>());
+        Garbage* bin = nullptr;
+        if (c.intake)
+            bin = Build(R"({"name": "Intake", "position": [0, 0.5, 30], "components": [
+                {"type": "Garbage", "fields": {"entry": {"ref": 1}, "collectSpeed": 2, "collectHeight": 0.5}},
+                {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [3, 1, 3]}}],
+              "children": [{"id": 1, "name": "Entry", "position": [-3, 0, 0]}]})")
+                      ->GetComponent<Garbage>();
+        TowerSource* s = MakeTower(1, 1);
+        s->OnHit(1);
+        eng::Object& fragment = Objects(s)[0]->bandLocators[0]->object();
+        float highest = 0;
+        for (int i = 0; i < 150; ++i) {
+            engine.Step(kDt);
+            for (const eng::Rigidbody* r : rubble) highest = std::max(highest, r->transform().position().y);
+        }
+        EXPECT_LT(highest, 3.0f);
+        if (c.intake) {
+            EXPECT_TRUE(fragment.GetComponent<GarbageCollector>()->collected);
+            EXPECT_EQ(fragment.layer, 15);  // the bin's, not the band's
+            EXPECT_NEAR(fragment.transform().position().x, -3, 0.5f);
+            EXPECT_GT(bin->totalWeight, 0);
+        } else {
+            EXPECT_FLOAT_EQ(fragment.transform().position().x, kBandX);
+        }
+        s->object().SetActive(false);
+        if (bin) bin->object().SetActive(false);
+        ground->SetActive(false);
+        for (eng::Rigidbody* r : rubble) r->object().SetActive(false);
+    }
 }
 
 TEST_F(TowerTest, EachKindEarnsItsOwnMaterial) {

@@ -21,6 +21,7 @@
 #include "game/debug/StateProbe.h"
 #include "game/frame/BA.h"
 #include "game/runner/DeltaScript.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace {
 
@@ -29,42 +30,16 @@ using nlohmann::json;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWidth = 360, kHeight = 640;
 
-std::vector<std::string> BuildList() {
-    std::ifstream in(std::filesystem::path(LL_ASSETS_DIR) / "build.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> scenes;
-    const json build = json::parse(text.str());
-    for (const auto& s : build["scenes"]) scenes.push_back(s.get<std::string>());
-    return scenes;
-}
-
-class StateProbeTest : public ::testing::Test {
+class StateProbeTest : public gametest::ShippedGameTest<> {
 protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Assets::SetRoot(LL_ASSETS_DIR);
-        eng::Assets::ClearCache();
-        data = std::filesystem::temp_directory_path() / ("ll_state_probe_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        eng::DataFolder::Set(data);
-        BA::gameStatus = BA::GameStatus::Load;
-        for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload})
-            list->Clear();
-        BA::SaveData = BaseAssets::SaveData{};
-        DeltaScript::once = false;
-        eng::Random::Global().Seed(3);
+        StartShippedGame("ll_state_probe", 3);
         eng::WorkMeter::Global().Reset();
         engine.screenWidth = kWidth;
         engine.screenHeight = kHeight;
-        engine.SetBuildList(BuildList());
+        engine.SetBuildList(gametest::ShippedBuildList());
         engine.LoadScene(0);
         engine.FlushLoads();
-    }
-    void TearDown() override {
-        eng::Log::Clear();
-        std::filesystem::remove_all(data);
     }
     json State(const std::string& button = {}) { return json::parse(StateProbe::StateJson(engine, button)); }
     // A frame as the app loop runs it, its work recorded.
@@ -84,7 +59,6 @@ protected:
         return State("PLAY");
     }
 
-    std::filesystem::path data;
     eng::Engine engine;
 };
 

@@ -302,6 +302,47 @@ TEST_F(YearGateTest, BunchedRidersAreEachCountedOnce) {
     }
 }
 
+// Pieces dropped into an open container tumble onto what lies below; once one has lain still for
+// a moment it stops being simulated and stays where it came to rest, so that a settled pile costs
+// nothing per step. One still falling (nothing below it) goes on falling.
+TEST_F(YearGateTest, PiecesSettledInAnOpenContainerStayPut) {
+    constexpr int kPieces = 6;
+    eng::PhysicsWorld::Instance().SetLayersMeet(8, 8, false);
+    for (bool floor : {true, false}) {
+        MultiYearGate* g = MakeGate({{"totalWeightNeed", kPieces}});
+        Garbage* bin = g->garbage.get();
+        eng::Object* ground = nullptr;
+        if (floor) {
+            ground = engine.CreateObject("Floor");
+            ground->transform().SetPosition(bin->transform().position() + Vec3{0, -0.4f, 0});
+            ground->AddComponent<eng::BoxCollider>()->size = {6, 0.2f, 6};
+        }
+        std::vector<GarbageCollector*> pieces;
+        for (int i = 0; i < kPieces; ++i) pieces.push_back(Piece(bin->transform().position() + Vec3{0, 0, -2}, 1));
+        engine.Step(0.02f);
+        for (GarbageCollector* p : pieces) p->Collect(bin, false);
+        for (int f = 0; f < 400; ++f) engine.Step(0.02f);
+        EXPECT_EQ(bin->totalWeight, kPieces) << floor;
+        std::vector<Vec3> rest;
+        for (GarbageCollector* p : pieces) {
+            EXPECT_EQ(p->object().layer, 15) << floor;
+            EXPECT_EQ(p->rb->isKinematic, floor) << floor;
+            if (floor) {
+                EXPECT_NEAR(p->transform().position().y, bin->transform().position().y, 1.5f);
+            }
+            rest.push_back(p->transform().position());
+        }
+        for (int f = 0; f < 50; ++f) engine.Step(0.02f);
+        if (floor) {
+            for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->transform().position(), rest[i]) << i;
+        }
+        engine.Destroy(&g->object());
+        if (ground) engine.Destroy(ground);
+        for (GarbageCollector* p : pieces) engine.Destroy(&p->object());
+        engine.Step(0.02f);
+    }
+}
+
 TEST_F(YearGateTest, DisposalZonesShrinkPiecesAway) {
     eng::Object* zone = engine.CreateObject("Disposal");
     zone->transform().SetPosition({0, -5, 0});

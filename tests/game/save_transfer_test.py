@@ -4,7 +4,9 @@ and on the DEV panel, with the desktop's files in the data folder:
   1. the export is save.data byte for byte, and the save tool reads it into the record it holds;
   2. a good import becomes save.data and the progress, and the reloaded menu says so;
   3. a file that is no save (truncated, wrong first byte, garbage) changes nothing, and the
-     settings panel says why.
+     settings panel says why;
+  4. the notice box looks like what it tells: green for an export or import that went through, red
+     for one that failed.
 
 usage: save_transfer_test.py GAME SAVE_TOOL WORK_DIR"""
 import json
@@ -79,6 +81,17 @@ def text_of(d, path):
     return None
 
 
+def looks_good(d, notice):
+    """Whether the notice's box at `notice` is green (a success) rather than red (trouble)."""
+    for o in d["objects"]:
+        if o["path"] == notice:
+            for c in o["components"]:
+                if c["type"] == "Image":
+                    r, g = c["fields"]["color"][:2]
+                    return g > r
+    raise AssertionError("no notice box at " + notice)
+
+
 def errors(d):
     return [e["text"] for e in d["log"] if e["level"] == "error"]
 
@@ -98,8 +111,9 @@ class SaveTransfer(unittest.TestCase):
                 self.assertEqual(rec["level"], 4)
                 self.assertEqual(rec["gameValues"]["Money"]["current"], 1234.5)
                 self.assertEqual(rec["upgradeData"]["Power"], 2)
-                shown = text_of(d, "Canvas/Settings/Notice/Text" if where == "settings" else "Canvas/Menu/Notice/Text")
-                self.assertIn("exported to " + exported, shown or "")
+                notice = "Canvas/Settings/Notice" if where == "settings" else "Canvas/Menu/Notice"
+                self.assertIn("exported to " + exported, text_of(d, notice + "/Text") or "")
+                self.assertTrue(looks_good(d, notice), "an export that went through looks like a success")
 
     def test_a_good_import_becomes_the_progress(self):
         path = os.path.join(WORK, "import.data")
@@ -116,6 +130,7 @@ class SaveTransfer(unittest.TestCase):
         self.assertEqual(d["statics"]["BA"]["SaveData"]["gameValues"]["Money"]["current"], 77)
         self.assertEqual(text_of(d, "Canvas/Menu/Level"), "LEVEL 12", "the reloaded menu shows the imported level")
         self.assertIn("was imported: level 12", text_of(d, "Canvas/Menu/Notice/Text") or "")
+        self.assertTrue(looks_good(d, "Canvas/Menu/Notice"), "an import that went through looks like a success")
 
     def test_a_file_that_is_no_save_changes_nothing(self):
         path = os.path.join(WORK, "import.data")
@@ -134,6 +149,7 @@ class SaveTransfer(unittest.TestCase):
                 shown = text_of(d, "Canvas/Settings/Notice/Text") or ""
                 self.assertIn("is not a save of this game", shown)
                 self.assertIn("your progress is kept", shown)
+                self.assertFalse(looks_good(d, "Canvas/Settings/Notice"), "a refused import looks like trouble")
                 self.assertEqual(len(errors(d)), 1, errors(d))
 
 

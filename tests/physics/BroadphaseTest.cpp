@@ -208,5 +208,49 @@ TEST_F(Broadphase, SectionsInARowCostInsertsLinearInTheirNumber) {
     EXPECT_NEAR(d->transform().position().y, 0.5f, 0.05f);
 }
 
+// Colliders entering a tree that holds no more than their number go in as one balanced build: at one
+// point (the pieces of a broken tower), in a row, or a second batch as large as the first. Each then
+// lies about as deep as a balanced tree of them all is, and every one is still found: by the dynamic
+// box dropped among them and by a ray through them.
+TEST_F(Broadphase, BatchesEnterBalancedAndAreAllFound) {
+    struct Case {
+        const char* name;
+        float spacing;  // along x between one collider and the next; 0 stacks them at one point
+        int batches;    // made in this many frames, each as large as all before it
+    };
+    const Case cases[] = {{"stacked", 0, 1}, {"in a row", 1.5f, 1}, {"stacked, twice", 0, 2}, {"in a row, twice", 1.5f, 2}};
+    constexpr int kTotal = 2048;
+    for (const Case& c : cases) {
+        eng::Engine e;
+        eng::PhysicsWorld& w = eng::PhysicsWorld::Instance();
+        uint64_t depthBefore = 0;
+        int made = 0;
+        for (int batch = 0; batch < c.batches; ++batch) {
+            depthBefore = w.broadphaseInsertDepth();
+            for (const int upTo = kTotal * (batch + 1) / c.batches; made < upTo; ++made) {
+                eng::Object* o = e.CreateObject("Stacked");
+                o->transform().SetPosition({c.spacing * float(made), 0, 0});
+                o->AddComponent<eng::BoxCollider>();
+            }
+            e.Step(0.02f);
+        }
+        ASSERT_EQ(w.colliderCount(), kTotal) << c.name;
+        // A balanced tree of 2048 leaves puts each at depth 11: the walk of the last batch, per collider.
+        const double depth = double(w.broadphaseInsertDepth() - depthBefore) / double(kTotal / c.batches);
+        EXPECT_LE(depth, 11.5) << c.name;
+
+        eng::Object* d = e.CreateObject("Dynamic");
+        d->transform().SetPosition({c.spacing * float(kTotal - 1), 0.6f, 0});
+        d->AddComponent<eng::BoxCollider>();
+        d->AddComponent<eng::Rigidbody>()->useGravity = false;
+        auto* log = d->AddComponent<ContactLog>();
+        e.Step(0.02f);
+        // Stacked, the box meets every collider; in a row, the last one alone.
+        EXPECT_EQ(log->Count("CollisionEnter Stacked"), c.spacing == 0 ? kTotal : 1) << c.name;
+        const auto hits = eng::Physics::RaycastAll({-1, 0, 0}, {1, 0, 0}, c.spacing * float(kTotal) + 2);
+        EXPECT_EQ(int(hits.size()), kTotal) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

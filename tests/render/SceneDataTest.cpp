@@ -368,7 +368,38 @@ TEST(AudioMix, APitchedVoicePlaysFasterAndInterpolates) {
     EXPECT_FALSE(AudioSystem::Instance().Playing(fast));
 }
 
-TEST(AudioClipWav, DecodesPcmToStereoFloat) {
+TEST(AudioMix, AMonoClipAtHalfTheRatePlaysOnBothSidesForItsLength) {
+    // Four frames at 24 kHz: a ramp heard at 48 kHz as eight frames, interpolated in between.
+    auto clip = std::make_shared<AudioClip>();
+    clip->channels = 1;
+    clip->rate = AudioClip::kRate / 2;
+    clip->samples = {0.0f, 0.2f, 0.4f, 0.6f};
+    EXPECT_FLOAT_EQ(clip->length(), 4.0f / float(clip->rate));
+    AudioSystem mixer;
+    const uint32_t voice = mixer.Start(clip, 1, false);
+    float out[8];
+    mixer.Mix(out, 4);
+    const float expected[8] = {0.0f, 0.0f, 0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+    EXPECT_FLOAT_EQ(mixer.Position(voice), 2.0f / float(clip->rate));
+    mixer.Mix(out, 4);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_FLOAT_EQ(out[1], 0.4f);
+    EXPECT_EQ(mixer.voiceCount(), 0) << "four frames at half the rate end after eight";
+    // Without a device the voice ends by the clock as it would with sound.
+    Engine engine;
+    auto tone = std::make_shared<AudioClip>();
+    tone->channels = 1;
+    tone->rate = 22050;
+    tone->samples.assign(22050, 0.5f);  // one second
+    const uint32_t second = AudioSystem::Instance().Start(tone, 1, false);
+    engine.Step(0.6f);
+    EXPECT_TRUE(AudioSystem::Instance().Playing(second));
+    engine.Step(0.6f);
+    EXPECT_FALSE(AudioSystem::Instance().Playing(second));
+}
+
+TEST(AudioClipWav, DecodesPcmToFloatKeepingChannelsAndRate) {
     // A 16-bit mono WAV of 4800 frames at 24 kHz: 0.2 s.
     const int frames = 4800, rate = 24000;
     std::vector<uint8_t> wav;
@@ -396,6 +427,10 @@ TEST(AudioClipWav, DecodesPcmToStereoFloat) {
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->length(), 0.2f, 0.002f);
     EXPECT_NEAR(clip->samples[200], 0.5f, 0.01f);
+    // Kept as the file has it: one float a frame at 24 kHz, not stereo at the mixer's rate.
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->rate, rate);
+    EXPECT_EQ(clip->samples.size(), size_t(frames));
     std::string why;
     EXPECT_FALSE(AudioClip::FromWav("nope", 4, &why));
     EXPECT_FALSE(why.empty());

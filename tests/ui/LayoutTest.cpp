@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "tests/ui/UiFixture.h"
 
@@ -85,6 +87,48 @@ TEST_F(RectLayout, MovingTheTransformMovesTheElement) {
     EXPECT_NEAR(icon->transform().position().x, 100, 1e-3f);
     EXPECT_NEAR(icon->transform().position().y, 200, 1e-3f);
     EXPECT_EQ(icon->GetComponent<RectTransform>()->anchoredPosition, (Vec2{100 - 360, 200 - 640}));
+}
+
+// What code changes late in a frame is laid out by the frame's end, whether or not a window draws
+// it: placements read between frames (a driver's tap, a dump) and the next frame's first hooks see
+// the same UI headless and windowed.
+TEST_F(RectLayout, LateChangesAreLaidOutByTheFrameEndWithoutADraw) {
+    struct LateChange : Component {
+        std::function<void()> act;
+        void LateUpdate() override {
+            if (act) act();
+            act = nullptr;
+        }
+    };
+    Object* box = Element("Box", canvasObject, {0, 0}, {100, 100});
+    Image* button = ImageAt("Button", canvasObject, {0, -300}, {200, 80});
+    button->object().SetActive(false);
+    auto* late = engine.CreateObject("Late")->AddComponent<LateChange>();
+    engine.Step(1.0f / 60);
+    struct Case {
+        std::string name;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { box->GetComponent<RectTransform>()->anchoredPosition = {100, 50}; },
+         [&] {
+             Vec3 corners[4];
+             box->GetComponent<RectTransform>()->GetWorldCorners(corners);
+             EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 460, 1e-3f);
+             EXPECT_NEAR((corners[0].y + corners[2].y) / 2, 690, 1e-3f);
+         }},
+        {"shown", [&] { button->object().SetActive(true); },
+         [&] { EXPECT_EQ(engine.GetSystem<EventSystem>().TopmostAt({360, 340}), &button->object()); }},
+        {"hidden", [&] { button->object().SetActive(false); },
+         [&] { EXPECT_EQ(engine.GetSystem<EventSystem>().TopmostAt({360, 340}), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        late->act = c.act;
+        engine.Step(1.0f / 60);  // no draw follows
+        c.check();
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // Plays the web build in headless Chromium as a player on a phone would: waits for the loading
 // scene and the menu, taps PLAY where the game draws it, steers with a finger, holds the finger at
 // the house, and waits for the end panel; then reloads the page and restarts the browser to see the
-// save come back. It reads the game through the page's state probe (`ll_state`), and prints each
-// check with what it saw, then the speed and size figures. Exit status 1 when a check failed.
+// save come back; last it opens the page as a phone with 3 device pixels a CSS pixel and taps PLAY
+// there (the page draws at most 2 a CSS pixel), and lets the autoplay play in a page nobody touched
+// (which must not try to vibrate). It reads the game through the page's state probe
+// (`ll_state`), and prints each check with what it saw, then the speed and size figures. Exit
+// status 1 when a check failed.
 //
 //   node browser_test.js [--dir build/web | --url http://127.0.0.1:PORT/] [--shots DIR]
 //                        [--native build/bin/lumberlane] [--chromium PATH] [--keep-profile DIR]
@@ -19,6 +22,7 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
 const WIDTH = 360, HEIGHT = 640;
+const MAX_PIXEL_RATIO = 2;  // the page's cap on drawn pixels a CSS pixel
 
 function parseArgs(argv) {
   const o = {dir: path.join(root, 'build', 'web'), url: null, shots: null, native: null, chromium: null,
@@ -227,6 +231,14 @@ async function waitForMenu(game, label) {
   return {s, ll, seen};
 }
 
+// The game draws min(device pixel ratio, the page's cap) pixels a CSS pixel of its canvas.
+function checkDrawnScale(label, s, box, dpr) {
+  const ratio = Math.min(dpr, MAX_PIXEL_RATIO);
+  const ok = Math.abs(s.screen.width - box.width * ratio) <= 2 && Math.abs(s.screen.height - box.height * ratio) <= 2;
+  check(`${label}: the game draws ${ratio} pixels a CSS pixel at device scale ${dpr}`, ok,
+        `game screen ${s.screen.width}x${s.screen.height} for a canvas of ${fmt(box.width, 0)}x${fmt(box.height, 0)} CSS px`);
+}
+
 async function launch(chromium, profile) {
   return puppeteer.launch({
     executablePath: chromium,
@@ -256,6 +268,7 @@ async function play(o, url) {
     check('the canvas fills the portrait page', box.width >= WIDTH - 1 && box.height >= HEIGHT - 1 &&
           menu.s.screen.height > menu.s.screen.width,
           `canvas ${fmt(box.width, 0)}x${fmt(box.height, 0)} CSS px, game screen ${menu.s.screen.width}x${menu.s.screen.height}`);
+    checkDrawnScale('first load', menu.s, box, o.dpr);
     if (o.shots) await page.screenshot({path: path.join(o.shots, 'web-menu.png')});
     const before = menu.s;
 
@@ -384,11 +397,37 @@ async function play(o, url) {
     check('the save survives a browser restart', again.s && again.s.level === saved.level &&
           again.s.record.Money === saved.record.Money,
           again.s ? `level ${again.s.level} (saved ${saved.level}), money ${again.s.record.Money} (saved ${saved.record.Money})` : 'no state');
+
+    // A phone of 3 device pixels a CSS pixel: drawn at the cap, and a tap still lands on PLAY.
+    await page.close();
+    ({page, game} = await openPage(browser, url, 3, deadlineAt, lines));
+    const phone = await waitForMenu(game, 'at device scale 3');
+    if (phone.s && phone.s.status === 'Start') {
+      const at3 = await game.buttonCentre(phone.s);
+      checkDrawnScale('at device scale 3', phone.s, at3.box, 3);
+      await page.touchscreen.tap(at3.x, at3.y);
+      s = await game.until((s) => s.status === 'Playing', 10);
+      check('at device scale 3: a tap at PLAY starts the run', s && s.status === 'Playing',
+            `tapped (${fmt(at3.x, 0)}, ${fmt(at3.y, 0)}) CSS px; status ${s && s.status}`);
+    }
+
+    // The autoplay in a page nobody has touched: its taps and gates would vibrate before any gesture.
+    await page.close();
+    ({page, game} = await openPage(browser, `${url}?args=${encodeURIComponent('--autoplay')}`, 1, deadlineAt, lines));
+    // Left alone at first: the test's own reads of the page count as gestures to the browser.
+    await new Promise((r) => setTimeout(r, 12000));
+    s = await game.until((s) => s.status === 'Playing' && s.distance > 20, 30);
+    check('the autoplay plays in an untouched page', s && s.status === 'Playing',
+          `status ${s && s.status}, distance ${fmt(s && s.distance)}`);
   } finally {
     await browser.close().catch(() => {});
     fs.rmSync(profile, {recursive: true, force: true});
     const errors = lines.filter((l) => /pageerror|abort|exception|error:/i.test(l));
     check('the page logs no errors', errors.length === 0, errors.length ? errors.slice(0, 5).join(' | ') : `${lines.length} console lines`);
+    // A vibration before the page's first tap is refused by the browser with this line.
+    const blocked = lines.filter((l) => /Blocked call to navigator\.vibrate/i.test(l));
+    check('the page vibrates only after a tap', blocked.length === 0,
+          blocked.length ? `${blocked.length} times: ${blocked[0]}` : 'no blocked vibration');
   }
 }
 

@@ -19,6 +19,30 @@ namespace eng::gl {
 std::string ShaderPrelude(GLenum kind);
 // Compiles and links a vertex + fragment pair; throws std::runtime_error with the log on failure.
 GLuint BuildProgram(const char* name, const std::string& vertex, const std::string& fragment);
+// A program compiled and linked the first time it is used, not when the renderer is made: the
+// first frame (the loading scene's sprites) waits only for what it draws with. Converts to its GL
+// name; a compile error throws from that first use, with the same message.
+class LazyProgram {
+public:
+    LazyProgram(const char* name, const char* vertex, const char* fragment)
+        : name_(name), vertex_(vertex), fragment_(fragment) {}
+    LazyProgram(const LazyProgram&) = delete;
+    LazyProgram& operator=(const LazyProgram&) = delete;
+    ~LazyProgram() {
+        if (id_) glDeleteProgram(id_);
+    }
+    operator GLuint() {
+        if (!id_) id_ = BuildProgram(name_, vertex_, fragment_);
+        return id_;
+    }
+    bool built() const { return id_ != 0; }
+
+private:
+    const char* name_;
+    const char* vertex_;
+    const char* fragment_;
+    GLuint id_ = 0;
+};
 // Attribute locations bound before linking, shared by every program.
 enum Attrib : GLuint {
     kPosition = 0,

@@ -95,11 +95,6 @@ struct GlRenderer::Batch {
 };
 
 GlRenderer::GlRenderer() {
-    lit_ = gl::BuildProgram("lit", gl::kLitVS, gl::kLitFS);
-    depth_ = gl::BuildProgram("depth", gl::kDepthVS, gl::kDepthFS);
-    outline_ = gl::BuildProgram("outline", gl::kOutlineVS, gl::kOutlineFS);
-    sky_ = gl::BuildProgram("sky", gl::kSkyVS, gl::kSkyFS);
-    sprite_ = gl::BuildProgram("sprite", gl::kSpriteVS, gl::kSpriteFS);
     glGenBuffers(1, &instanceVbo_);
 
     const float tri[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
@@ -139,7 +134,6 @@ GlRenderer::~GlRenderer() {
         if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
         if (l.tex) glDeleteTextures(1, &l.tex);
     }
-    for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {

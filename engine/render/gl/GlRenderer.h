@@ -102,7 +102,9 @@ private:
     const Mat4* recordVp_ = nullptr;  // set while the view's batches are drawn
     bool recordBlended_ = false;
 
-    GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
+    gl::LazyProgram lit_{"lit", gl::kLitVS, gl::kLitFS}, depth_{"depth", gl::kDepthVS, gl::kDepthFS},
+        outline_{"outline", gl::kOutlineVS, gl::kOutlineFS}, sky_{"sky", gl::kSkyVS, gl::kSkyFS},
+        sprite_{"sprite", gl::kSpriteVS, gl::kSpriteFS};
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     ShadowLayer layers_[2];  // what stands still, what moves
     std::unordered_map<uint64_t, CasterTrack> casters_;

@@ -18,6 +18,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/StartTimes.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -109,6 +110,7 @@ public:
             SDL_Quit();
             throw std::runtime_error(noDisplay);
         }
+        StartTimes::Mark("video");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -127,6 +129,7 @@ public:
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        StartTimes::Mark("window");
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) throw std::runtime_error(std::string("OpenGL 3.3 context: ") + SDL_GetError());
         SDL_GL_MakeCurrent(window_, context_);
@@ -136,7 +139,9 @@ public:
         // browser paces its page's frames itself.)
         SDL_GL_SetSwapInterval(SDL_getenv("LUMBERLANE_VSYNC") ? 1 : 0);
 #endif
+        StartTimes::Mark("gl context");
         renderer_ = std::make_unique<GlRenderer>();
+        StartTimes::Mark("programs");
         Resize();
         Log::Info(std::string("window: ") + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

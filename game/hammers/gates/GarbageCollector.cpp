@@ -1,6 +1,7 @@
 #include "game/hammers/gates/GarbageCollector.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +14,12 @@ namespace {
 constexpr int kContainerLayer = 15;
 constexpr float kDropForce = 300;
 constexpr float kTumbleTorque = 50;
+// A piece in a container counts as settled once it has moved slower than kSettleSpeed (world units
+// a second) and turned slower than kSettleSpin (radians a second: a piece wedged in a pile rocks in
+// place) for kSettleTime seconds on end.
+constexpr float kSettleSpeed = 0.2f;
+constexpr float kSettleSpin = 1.0f;
+constexpr float kSettleTime = 0.5f;
 }  // namespace
 
 void GarbageCollector::Start() { FindParts(); }
@@ -85,7 +92,21 @@ void GarbageCollector::NonKinematic() {
         if (eng::Collider* c = col.get()) c->isTrigger = false;
         if (body) body->AddTorque(eng::Random::Global().InsideUnitSphere() * kTumbleTorque);
         object().layer = kContainerLayer;
+        if (body) StartRoutine(FreezeWhenSettled());
     }
+}
+
+eng::Routine GarbageCollector::FreezeWhenSettled() {
+    float still = 0;
+    while (still < kSettleTime) {
+        co_await eng::NextFrame{};
+        eng::Rigidbody* body = rb.get();
+        if (!body || body->isKinematic) co_return;
+        const bool slow = body->velocity.SqrMagnitude() < kSettleSpeed * kSettleSpeed &&
+                          body->angularVelocity.SqrMagnitude() < kSettleSpin * kSettleSpin;
+        still = slow ? still + eng::Time::deltaTime() : 0;
+    }
+    if (eng::Rigidbody* body = rb.get()) body->isKinematic = true;
 }
 
 void GarbageCollector::Shrink() {

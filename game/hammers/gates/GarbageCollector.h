@@ -3,6 +3,7 @@
 // pipe when there is one), drops it there and adds its weight once.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vec3.h"
 
 namespace eng {
@@ -36,4 +37,8 @@ private:
     void FindParts();
     void FollowPipe();
     void NonKinematic();
+    // Once the piece has lain still in an open container for a while it stops being simulated:
+    // it stays where it came to rest and holds up what lands on it, so that a settled pile costs
+    // no contacts among its own pieces however many it holds.
+    eng::Routine FreezeWhenSettled();
 };
