@@ -10,7 +10,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
+// Outside the file's own namespace and open to subclasses, so that the compiler cannot know every
+// override of Update and keeps the virtual call (see BM_BareVirtualUpdate).
+namespace core_bench {
+struct BareBase {
+    virtual ~BareBase() = default;
+    virtual void Update() = 0;
+};
+struct BareMover : BareBase {
+    eng::Vec3 position{};
+    bool dirty = false;
+    float speed = 1;
+    void Move() {
+        position = position + eng::Vec3{0, 0, speed * 0.016f};
+        dirty = true;
+    }
+    void Update() override { Move(); }
+};
+// A second override, as an engine's many component classes give: with a single one the compiler
+// guesses the target and inlines it behind a check.
+struct BareIdle : BareBase {
+    void Update() override {}
+};
+}  // namespace core_bench
+
 namespace {
+
+using core_bench::BareBase;
+using core_bench::BareMover;
 
 class BenchMover : public eng::Component {
 public:
@@ -37,20 +64,10 @@ void BM_FrameUpdate(benchmark::State& state) {
 BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000);
 
 // Baseline for BM_FrameUpdate: the same per-object work through a bare virtual call on heap objects,
-// with no engine around it (no scheduling, no transforms with caches and hierarchy).
-struct BareBase {
-    virtual ~BareBase() = default;
-    virtual void Update() = 0;
-};
-struct BareMover final : BareBase {
-    eng::Vec3 position{};
-    bool dirty = false;
-    float speed = 1;
-    void Update() override {
-        position = position + eng::Vec3{0, 0, speed * 0.016f};
-        dirty = true;
-    }
-};
+// with no engine around it (no scheduling, no transforms with caches and hierarchy). The classes
+// are declared above so that the call stays a call: with the whole hierarchy in this file's own
+// namespace the compiler turns it into the inlined update, with no call at all
+// (BM_BareInlinedUpdate measures that loop).
 void BM_BareVirtualUpdate(benchmark::State& state) {
     std::vector<std::unique_ptr<BareBase>> items;
     for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<BareMover>());
@@ -59,6 +76,16 @@ void BM_BareVirtualUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BareVirtualUpdate)->Arg(1000)->Arg(10000);
+
+// The same loop with the update inlined into it: the per-object work alone, without any call.
+void BM_BareInlinedUpdate(benchmark::State& state) {
+    std::vector<std::unique_ptr<BareMover>> items;
+    for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<BareMover>());
+    for (auto _ : state)
+        for (auto& it : items) it->Move();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareInlinedUpdate)->Arg(1000)->Arg(10000);
 
 void BM_Instantiate50(benchmark::State& state) {
     eng::Log::SetEcho(false);

@@ -180,12 +180,10 @@ void Engine::RunList(int list) {
         // One loop per hook, so the per-item work is a load, a test and the virtual call.
         switch (list) {
             case kUpdate:
-                for (size_t i = 0; i < n; ++i) {
-                    // Components and their transforms live in separate allocations: fetch the ones a
-                    // few steps ahead so that the update of a long list does not wait on memory for each.
-                    if (i + 8 < n) __builtin_prefetch(first[i + 8]);
+                // Components of one class lie in order in their pools, and the transforms' placements
+                // in order in their records: the processor's own prefetching follows both streams.
+                for (size_t i = 0; i < n; ++i)
                     if (Component* c = first[i]) c->Update();
-                }
                 break;
             case kLate:
                 for (size_t i = 0; i < n; ++i)

@@ -19,16 +19,19 @@ class LiveRegistry {
 public:
     static LiveId Add(Live* target);
     static void Remove(LiveId id);
+    // A non-zero index comes from Add, so the table exists.
     static Live* Get(LiveId id) {
-        auto& s = Slots();
-        if (id.index == 0 || id.index >= s.size()) return nullptr;
+        if (id.index == 0) return nullptr;
+        const auto& s = *slots_;
+        if (id.index >= s.size()) return nullptr;
         const Slot& slot = s[id.index];
         return slot.generation == id.generation ? slot.target : nullptr;
     }
     // The copy being made of a live target (see CloneHierarchy), or null.
     static Live* CopyOf(LiveId id) {
-        auto& s = Slots();
-        if (id.index == 0 || id.index >= s.size() || s[id.index].generation != id.generation) return nullptr;
+        if (id.index == 0) return nullptr;
+        const auto& s = *slots_;
+        if (id.index >= s.size() || s[id.index].generation != id.generation) return nullptr;
         const uint32_t c = s[id.index].copy;
         return c ? s[c].target : nullptr;
     }
@@ -40,8 +43,12 @@ private:
         uint32_t generation = 1;
         uint32_t copy = 0;  // registry index of the copy in progress; fits the slot's padding
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Made by the first Add and never destroyed: static game state (a settings asset held by a
+    // static pointer, the asset cache) dies during exit after the registry would have, and its
+    // destructors still unregister here. Plain pointers, set up before any code runs, so that a
+    // look-up is a load, not a call.
+    static inline std::vector<Slot>* slots_ = nullptr;  // slot 0 is never used
+    static inline std::vector<uint32_t>* free_ = nullptr;
 };
 
 // Base of everything a handle can point at. Not copyable: identity matters.

@@ -7,7 +7,7 @@
 namespace eng {
 
 Object::Object(std::string n) : name(std::move(n)) {
-    auto t = std::make_unique<Transform>();
+    std::unique_ptr<Transform> t(new Transform());
     t->object_ = this;
     t->transform_ = t.get();
     static const ClassInfo* const transformClass = Reflection::Find(typeid(Transform));

@@ -196,7 +196,8 @@ void Scheduler::Reap() {
         if ((*d)->handle) (*d)->handle.destroy();
 }
 
-void Scheduler::ResumeWhere(const std::function<bool(const Entry&)>& ready) {
+template <class Ready>
+void Scheduler::ResumeWhere(const Ready& ready) {
     std::vector<uint64_t> due;
     for (const auto& [id, e] : entries_)
         if (!e->done && ready(*e)) due.push_back(id);

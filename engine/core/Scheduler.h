@@ -79,7 +79,9 @@ private:
     Entry* Find(uint64_t id);
     const Entry* Find(uint64_t id) const;
     void Resume(uint64_t id);
-    void ResumeWhere(const std::function<bool(const Entry&)>& ready);
+    // A template, not a std::function: a test that captures would be allocated on every frame.
+    template <class Ready>
+    void ResumeWhere(const Ready& ready);
     void Reap();
     void Kill(uint64_t id);
     void MarkDone(Entry& e);

@@ -1,31 +1,117 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LL_TRANSFORM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LL_TRANSFORM_ASAN 1
+#endif
+#endif
+#ifdef LL_TRANSFORM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace eng {
+namespace {
+
+// The blocks transforms are carved from, and the freed slots kept for the next transform. Never
+// destroyed, like the component pools: transforms of static game state may be freed during exit.
+struct TransformBlocks {
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    std::vector<char*> blocks;
+    FreeSlot* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+};
+
+TransformBlocks& Blocks() {
+    static auto* blocks = new TransformBlocks();
+    return *blocks;
+}
+
+// Under the address sanitizer a freed transform stays poisoned until it is handed out again, so
+// that a use after free is still caught.
+void Poison(void* p, std::size_t n) {
+#ifdef LL_TRANSFORM_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+void Unpoison(void* p, std::size_t n) {
+#ifdef LL_TRANSFORM_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+}  // namespace
+
+static_assert(sizeof(Transform) <= Transform::kSlot, "a transform outgrew its slot: raise kSlot");
+static_assert(alignof(Transform) <= 16 && Transform::kSlot % 16 == 0);
+static_assert(Transform::kHotBytes + Transform::kPerBlock * Transform::kSlot <= Transform::kBlock);
+
+void* Transform::operator new(std::size_t size) {
+    if (size > kSlot) throw std::bad_alloc();
+    TransformBlocks& b = Blocks();
+    if (TransformBlocks::FreeSlot* f = b.free) {
+        Unpoison(f, kSlot);
+        b.free = f->next;
+        return f;
+    }
+    if (b.cursor == b.end) {
+        char* block = static_cast<char*>(::operator new(kBlock, std::align_val_t(kBlock)));
+        b.blocks.push_back(block);
+        b.cursor = block + kHotBytes;
+        b.end = b.cursor + kPerBlock * kSlot;
+    }
+    void* out = b.cursor;
+    b.cursor += kSlot;
+    return out;
+}
+
+void Transform::operator delete(void* p, std::size_t) noexcept {
+    if (!p) return;
+    TransformBlocks& b = Blocks();
+    auto* f = static_cast<TransformBlocks::FreeSlot*>(p);
+    f->next = b.free;
+    b.free = f;
+    Poison(p, kSlot);
+}
+
+Transform::Transform() { new (&hot()) Hot(); }
 
 void Transform::MarkSubtreeDirty() {
-    hasChanged = true;
-    dirty_ = true;
-    if (watched_) ++watchedChanges_;
+    Hot& h = hot();
+    h.hasChanged = true;
+    h.dirty = true;
+    if (h.watched) ++watchedChanges_;
     for (const auto& c : object().children_) c->transform_->MarkDirty();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    Hot& h = hot();
+    if (h.dirty) {
+        Mat4 local = Mat4::TRS(h.localPosition, h.localRotation, localScale_);
         if (Transform* p = parent()) {
             world_ = p->localToWorldMatrix() * local;
-            worldRotation_ = (p->rotation() * localRotation_).Normalized();
+            worldRotation_ = (p->rotation() * h.localRotation).Normalized();
         } else {
             world_ = local;
-            worldRotation_ = localRotation_;
+            worldRotation_ = h.localRotation;
         }
-        dirty_ = false;
+        h.dirty = false;
     }
     return world_;
 }
@@ -73,7 +159,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::Rotate(const Vec3& euler, Space space) {
     const Quat r = Quat::Euler(euler);
     if (space == Space::Self)
-        SetLocalRotation((localRotation_ * r).Normalized());
+        SetLocalRotation((localRotation() * r).Normalized());
     else
         SetRotation((r * rotation()).Normalized());
 }

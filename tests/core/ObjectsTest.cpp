@@ -199,6 +199,48 @@ TEST_F(Objects, StorageOfDestroyedComponentsIsReusedWithoutOverlap) {
     EXPECT_EQ(alive, 90);
 }
 
+TEST_F(Objects, TransformsKeepTheirOwnPlacementThroughManyObjectsAndReuse) {
+    // Enough objects to fill several blocks of transform storage, some destroyed and their storage
+    // given to new ones: each transform reads back its own placement and change flag, and a new
+    // one starts at rest and changed.
+    auto placeOf = [](int i) { return Vec3{float(i), float(i % 7), -float(i % 13)}; };
+    auto turnOf = [](int i) { return Quat::Euler({0, float(i % 90), 0}); };
+    std::vector<Object*> objects;
+    for (int i = 0; i < 1200; ++i) {
+        Object* o = Make("t");
+        o->transform().SetLocalPosition(placeOf(i));
+        o->transform().SetLocalRotation(turnOf(i));
+        objects.push_back(o);
+    }
+    for (size_t i = 0; i < objects.size(); i += 3) engine.Destroy(objects[i]);
+    engine.Step(0.02f);
+    std::vector<Object*> fresh;
+    for (int i = 0; i < 400; ++i) fresh.push_back(Make("n"));
+    for (Object* o : fresh) {
+        ExpectNear(o->transform().localPosition(), Vec3{});
+        ExpectNear(o->transform().position(), Vec3{});
+        EXPECT_TRUE(o->transform().hasChanged);
+        o->transform().hasChanged = false;
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i % 3 == 0) continue;
+        const Transform& t = objects[i]->transform();
+        ExpectNear(t.localPosition(), placeOf(int(i)));
+        ExpectNear(t.position(), placeOf(int(i)));
+        ExpectNear(t.forward(), turnOf(int(i)) * Vec3::forward);
+    }
+    // Clearing one flag leaves the others; a move sets it again, on the children too.
+    Transform& parent = fresh[10]->transform();
+    Object* child = Make("c", fresh[10]);
+    child->transform().position();  // clean
+    child->transform().hasChanged = false;
+    EXPECT_TRUE(!fresh[11]->transform().hasChanged && !parent.hasChanged && !child->transform().hasChanged);
+    parent.SetLocalPosition({0, 2, 0});
+    EXPECT_TRUE(parent.hasChanged && child->transform().hasChanged);
+    EXPECT_FALSE(fresh[11]->transform().hasChanged);
+    ExpectNear(child->transform().position(), {0, 2, 0});
+}
+
 TEST_F(Objects, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     Object* outside = Make("outside");
     Object* tpl = Make("tpl");
