@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -95,7 +96,6 @@ struct GlRenderer::Batch {
 };
 
 GlRenderer::GlRenderer() {
-    lit_ = gl::BuildProgram("lit", gl::kLitVS, gl::kLitFS);
     depth_ = gl::BuildProgram("depth", gl::kDepthVS, gl::kDepthFS);
     outline_ = gl::BuildProgram("outline", gl::kOutlineVS, gl::kOutlineFS);
     sky_ = gl::BuildProgram("sky", gl::kSkyVS, gl::kSkyFS);
@@ -139,7 +139,9 @@ GlRenderer::~GlRenderer() {
         if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
         if (l.tex) glDeleteTextures(1, &l.tex);
     }
-    for (GLuint p : {lit_, depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
+    for (GLuint p : {depth_, outline_, sky_, sprite_}) glDeleteProgram(p);
+    for (LitProgram& p : litPrograms_)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
@@ -264,7 +266,58 @@ void GlRenderer::RecordSprites(const CanvasDrawList& list, const Mat4& viewProj,
     record_->frames.back().sprites.push_back(std::move(t));
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly) {
+void GlRenderer::UseLit(bool lit, bool textured) {
+    unsigned bits = (textured ? kLitTextured : 0) | (litFrameBits_ & kLitFog);
+    if (lit) bits |= kLitLit | (litFrameBits_ & (kLitShadowHard | kLitShadowSoft | kLitMovers));
+    if (!(bits & (kLitShadowHard | kLitShadowSoft))) bits &= ~unsigned(kLitMovers);
+    LitProgram& p = litPrograms_[bits];
+    if (!p.id) {
+        std::string defines;
+        if (bits & kLitTextured) defines += "#define TEXTURED\n";
+        if (bits & kLitLit) defines += "#define LIT\n";
+        defines += std::string("#define SHADOWS ") +
+                   (bits & kLitShadowSoft ? "2" : bits & kLitShadowHard ? "1" : "0") + "\n";
+        if (bits & kLitMovers) defines += "#define MOVERS\n";
+        if (bits & kLitFog) defines += "#define FOG\n";
+        p.id = gl::BuildProgram("lit", defines + gl::kLitVS, defines + gl::kLitFS);
+        p.viewProj = U(p.id, "uViewProj");
+        p.shadowMatrix = U(p.id, "uShadowMatrix");
+        p.moverShadowMatrix = U(p.id, "uMoverShadowMatrix");
+        p.lightDir = U(p.id, "uLightDir");
+        p.lightColor = U(p.id, "uLightColor");
+        p.ambient = U(p.id, "uAmbient");
+        p.shadowStrength = U(p.id, "uShadowStrength");
+        p.shadowTexel = U(p.id, "uShadowTexel");
+        p.cameraPos = U(p.id, "uCameraPos");
+        p.fog = U(p.id, "uFog");
+        p.fogColor = U(p.id, "uFogColor");
+        glUseProgram(p.id);
+        glUniform1i(U(p.id, "uMainTex"), 0);
+        glUniform1i(U(p.id, "uShadowMap"), 1);
+        glUniform1i(U(p.id, "uMoverShadowMap"), 2);
+        litBound_ = p.id;
+    }
+    if (litBound_ != p.id) {
+        glUseProgram(p.id);
+        litBound_ = p.id;
+    }
+    if (p.setFor == litPass_) return;
+    p.setFor = litPass_;
+    const LitUniforms& u = litUniforms_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, u.viewProj.m);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, layers_[0].matrix);
+    glUniformMatrix4fv(p.moverShadowMatrix, 1, GL_FALSE, layers_[1].matrix);
+    glUniform3f(p.lightDir, u.lightDir.x, u.lightDir.y, u.lightDir.z);
+    glUniform3f(p.lightColor, u.lightColor.x, u.lightColor.y, u.lightColor.z);
+    glUniform3f(p.ambient, u.ambient.x, u.ambient.y, u.ambient.z);
+    glUniform1f(p.shadowStrength, u.shadowStrength);
+    glUniform1f(p.shadowTexel, u.shadowTexel);
+    glUniform3f(p.cameraPos, u.cameraPos.x, u.cameraPos.y, u.cameraPos.z);
+    glUniform4f(p.fog, 1.0f, u.fogStart, u.fogEnd, 0);
+    glUniform3f(p.fogColor, u.fogColor.x, u.fogColor.y, u.fogColor.z);
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool depthOnly) {
     for (const Batch& b : batches) {
         if (b.instances.empty() || b.sub.indexCount == 0) continue;
         if (record_ && recordVp_ && !depthOnly) RecordBatch(b);
@@ -274,10 +327,11 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
         if (!depthOnly) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-            glUniform1i(U(program, "uLit"), b.lit ? 1 : 0);
-            glUniform1i(U(program, "uTextured"), b.texture ? 1 : 0);
+            UseLit(b.lit, b.texture != nullptr);
+            if (b.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+            }
         }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.sub.indexCount), GL_UNSIGNED_INT,
                                 (const void*)(uintptr_t(b.sub.firstIndex) * 4), GLsizei(b.instances.size()));
@@ -507,8 +561,8 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-        DrawBatches(batches, depth_, true);
-        DrawBatches(more, depth_, true);
+        DrawBatches(batches, true);
+        DrawBatches(more, true);
         l.drawn = true;
         ++stats_.shadowMapsDrawn;
     };
@@ -608,26 +662,26 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
         }
     }
 
-    glUseProgram(lit_);
-    glUniformMatrix4fv(U(lit_, "uViewProj"), 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, layers_[0].matrix);
-    glUniformMatrix4fv(U(lit_, "uMoverShadowMatrix"), 1, GL_FALSE, layers_[1].matrix);
     Light* sun = world.sun();
-    const Vec3 ldir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
     const Color lc = sun ? sun->color * sun->intensity : Color::black();
-    glUniform3f(U(lit_, "uLightDir"), ldir.x, ldir.y, ldir.z);
-    glUniform3f(U(lit_, "uLightColor"), lc.r, lc.g, lc.b);
-    glUniform3f(U(lit_, "uAmbient"), env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
-    glUniform1i(U(lit_, "uShadowMode"), shadowsOn_ ? shadowMode_ : 0);
-    glUniform1i(U(lit_, "uMovers"), shadowsOn_ && movingHadCasters_ ? 1 : 0);
-    glUniform1f(U(lit_, "uShadowStrength"), shadowStrength_);
-    glUniform1f(U(lit_, "uShadowTexel"), 1.0f / shadowSize_);
-    glUniform3f(U(lit_, "uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform4f(U(lit_, "uFog"), env.fog ? 1.0f : 0.0f, env.fogStartDistance, env.fogEndDistance, 0);
-    glUniform3f(U(lit_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform1i(U(lit_, "uMainTex"), 0);
-    glUniform1i(U(lit_, "uShadowMap"), 1);
-    glUniform1i(U(lit_, "uMoverShadowMap"), 2);
+    LitUniforms& u = litUniforms_;
+    u.viewProj = vp;
+    u.lightDir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
+    u.lightColor = {lc.r, lc.g, lc.b};
+    u.ambient = {env.ambientLight.r, env.ambientLight.g, env.ambientLight.b};
+    u.cameraPos = camPos;
+    u.shadowStrength = shadowStrength_;
+    u.shadowTexel = shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f;
+    u.fogStart = env.fogStartDistance;
+    u.fogEnd = env.fogEndDistance;
+    u.fogColor = {env.fogColor.r, env.fogColor.g, env.fogColor.b};
+    litFrameBits_ = env.fog ? kLitFog : 0;
+    if (shadowsOn_) {
+        litFrameBits_ |= shadowMode_ == 2 ? kLitShadowSoft : kLitShadowHard;
+        if (movingHadCasters_) litFrameBits_ |= kLitMovers;
+    }
+    ++litPass_;
+    litBound_ = 0;  // other programs were used since
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, layers_[0].tex);
     glActiveTexture(GL_TEXTURE2);
@@ -647,7 +701,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                      [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
     recordVp_ = &vp;
     recordBlended_ = false;
-    DrawBatches(opaque, lit_, false);
+    DrawBatches(opaque, false);
     recordVp_ = nullptr;
 
     if (camera.clearFlags == CameraClearFlags::Skybox) {
@@ -670,7 +724,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
 
     std::sort(transparent.begin(), transparent.end(),
               [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
-    glUseProgram(lit_);
+    litBound_ = 0;  // the sky, outlines and particles used their own
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
@@ -684,7 +738,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
         one.push_back(std::move(t));
         recordVp_ = &vp;
         recordBlended_ = true;
-        DrawBatches(one, lit_, false);
+        DrawBatches(one, false);
         recordVp_ = nullptr;
     }
     glDisable(GL_CULL_FACE);
@@ -727,7 +781,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_);
         glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-        DrawBatches(one, depth_, true);
+        DrawBatches(one, true);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_NOTEQUAL, 1, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -737,7 +791,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
         glUniform1f(U(outline_, "uWidth"), r->highlightWidth);
         const Color c = r->highlightColor;
         glUniform4f(U(outline_, "uColor"), c.r, c.g, c.b, c.a);
-        DrawBatches(one, outline_, true);
+        DrawBatches(one, true);
     }
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);

@@ -80,7 +80,33 @@ private:
     void EnsureShadowMap(int size);
     void DrawShadows(RenderWorld& world, const Camera* focus, int width, int height);
     void DrawCamera(RenderWorld& world, Camera& camera, int width, int height);
-    void DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly);
+    // depthOnly: through the bound program, positions alone; else each batch through the lit
+    // variant it needs (UseLit).
+    void DrawBatches(const std::vector<Batch>& batches, bool depthOnly);
+    // The lit program, one variant for each set of what a draw needs: built the first time it is
+    // needed, its uniforms set once per camera. The frame's part (shadow mode, movers, fog) is
+    // litFrameBits_, set by DrawCamera.
+    struct LitProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, shadowMatrix = -1, moverShadowMatrix = -1, lightDir = -1, lightColor = -1,
+              ambient = -1, shadowStrength = -1, shadowTexel = -1, cameraPos = -1, fog = -1, fogColor = -1;
+        long setFor = -1;  // the litPass_ its uniforms were set for
+    };
+    struct LitUniforms {
+        Mat4 viewProj;
+        Vec3 lightDir, lightColor, ambient, cameraPos, fogColor;
+        float shadowStrength = 0, shadowTexel = 0, fogStart = 0, fogEnd = 0;
+    };
+    static constexpr int kLitVariants = 64;
+    // The bits of a variant's index.
+    static constexpr unsigned kLitTextured = 1, kLitLit = 2, kLitShadowHard = 4, kLitShadowSoft = 8, kLitMovers = 16,
+                              kLitFog = 32;
+    void UseLit(bool lit, bool textured);
+    LitProgram litPrograms_[kLitVariants];
+    LitUniforms litUniforms_;
+    unsigned litFrameBits_ = 0;
+    long litPass_ = 0;
+    GLuint litBound_ = 0;
     void DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& viewProj, int width, int height);
     void DrawParticles(RenderWorld& world, Camera& camera, const Mat4& viewProj);
     // A canvas's buffers on the GPU, uploaded again only when its list's revision moves.
@@ -102,7 +128,7 @@ private:
     const Mat4* recordVp_ = nullptr;  // set while the view's batches are drawn
     bool recordBlended_ = false;
 
-    GLuint lit_ = 0, depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
+    GLuint depth_ = 0, outline_ = 0, sky_ = 0, sprite_ = 0;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     ShadowLayer layers_[2];  // what stands still, what moves
     std::unordered_map<uint64_t, CasterTrack> casters_;
