@@ -91,6 +91,7 @@ struct GlRenderer::Batch {
     BlendMode blend = BlendMode::Opaque;
     float distance = 0;
     float largest = 0;            // radius of the biggest instance's bounds
+    std::vector<float> near;      // opaque: each instance's squared distance from the camera
     size_t first = 0, count = 0;  // range in the batch's own instance list
     std::vector<Instance> instances;
 };
@@ -658,6 +659,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                 nb.lit = lit;
             }
             opaque[it->second].instances.push_back(inst);
+            opaque[it->second].near.push_back((b.center - camPos).SqrMagnitude());
             opaque[it->second].largest = std::max(opaque[it->second].largest, b.extents.SqrMagnitude());
         }
     }
@@ -699,6 +701,19 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     // the depth test before it is shaded, instead of being shaded and painted over.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
+    // Within a batch nearest first, for the same reason: a rasteriser without hidden-surface
+    // removal then skips the shading of what a nearer copy already covers.
+    std::vector<uint32_t> order;
+    std::vector<Instance> sorted;
+    for (Batch& b : opaque) {
+        if (b.instances.size() < 2) continue;
+        order.resize(b.instances.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return b.near[x] < b.near[y]; });
+        sorted.clear();
+        for (uint32_t i : order) sorted.push_back(b.instances[i]);
+        b.instances.swap(sorted);
+    }
     recordVp_ = &vp;
     recordBlended_ = false;
     DrawBatches(opaque, false);
