@@ -91,6 +91,7 @@ struct GlRenderer::Batch {
     BlendMode blend = BlendMode::Opaque;
     float distance = 0;
     float largest = 0;            // radius of the biggest instance's bounds
+    LightRect light;              // where its instances' bounds are in the sun's view
     std::vector<float> near;      // opaque: each instance's squared distance from the camera
     size_t first = 0, count = 0;  // range in the batch's own instance list
     std::vector<Instance> instances;
@@ -267,9 +268,9 @@ void GlRenderer::RecordSprites(const CanvasDrawList& list, const Mat4& viewProj,
     record_->frames.back().sprites.push_back(std::move(t));
 }
 
-void GlRenderer::UseLit(bool lit, bool textured) {
+void GlRenderer::UseLit(bool lit, bool textured, bool movers) {
     unsigned bits = (textured ? kLitTextured : 0) | (litFrameBits_ & kLitFog);
-    if (lit) bits |= kLitLit | (litFrameBits_ & (kLitShadowHard | kLitShadowSoft | kLitMovers));
+    if (lit) bits |= kLitLit | (litFrameBits_ & (kLitShadowHard | kLitShadowSoft | (movers ? kLitMovers : 0)));
     if (!(bits & (kLitShadowHard | kLitShadowSoft))) bits &= ~unsigned(kLitMovers);
     LitProgram& p = litPrograms_[bits];
     if (!p.id) {
@@ -328,7 +329,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool depthOnly) 
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
         if (!depthOnly) {
-            UseLit(b.lit, b.texture != nullptr);
+            UseLit(b.lit, b.texture != nullptr, b.light.Overlaps(moverRect_));
             if (b.texture) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
@@ -449,11 +450,13 @@ uint64_t Mix(uint64_t x) {
 
 void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width, int height) {
     shadowsOn_ = false;
+    moverRect_ = {};
     Light* sun = world.sun();
     if (!sun || sun->shadows == LightShadows::None || !focus) return;
     EnsureShadowMap(ShadowMapSizeFor(width, height));
     const Vec3 dir = sun->transform().forward();
     const Quat lightRot = sun->transform().rotation();
+    toLight_ = Quat::Inverse(lightRot);
     const ShadowFit fit = FitShadow(*focus, sun->shadowDistance);
     // Two maps from the sun. What moves is drawn every frame into a map over the view, its centre
     // snapped to texels so that shadows do not swim as the camera moves (the radius depends only
@@ -484,6 +487,7 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     std::vector<Batch> still, moving, settled, settledSeen;
     uint64_t stillSignature = 0, settledSignature = 0;
     std::vector<CasterTrack*> joining;
+    LightRect settledRect;  // of settledSeen: in the movers' map unless the still map takes them now
     int settledCount = 0;
     size_t settledTriangles = 0;
     const Frustum stillBox(stillVp), movingBox(movingVp), seen(focus->viewProjection());
@@ -534,11 +538,15 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
             FillInstance(&inst, model, m);
             if (isMoving) {
                 add(movingIndex, moving, drawn, s, inst);
+                moverRect_.Add(toLight_ * b.center, b.extents.Magnitude());
             } else if (inStill) {
                 add(stillIndex, still, drawn, s, inst);
             } else {
                 add(settledIndex, settled, drawn, s, inst);
-                if (reachesView) add(settledSeenIndex, settledSeen, drawn, s, inst);
+                if (reachesView) {
+                    add(settledSeenIndex, settledSeen, drawn, s, inst);
+                    settledRect.Add(toLight_ * b.center, b.extents.Magnitude());
+                }
                 settledTriangles += drawn->GetSubMesh(s).indexCount / 3;
             }
         }
@@ -581,7 +589,14 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         stillRot_ = lightRot;
         settled.clear();
         settledSeen.clear();
+        settledRect = {};
     }
+    if (!settledSeen.empty()) {
+        moverRect_.Add({settledRect.x0, settledRect.y0, 0}, 0);
+        moverRect_.Add({settledRect.x1, settledRect.y1, 0}, 0);
+    }
+    // The filtered lookup reaches a texel past a caster's edge: two texels of margin.
+    moverRect_.x0 -= 2 * texel, moverRect_.y0 -= 2 * texel, moverRect_.x1 += 2 * texel, moverRect_.y1 += 2 * texel;
     if (frame_ % 120 == 0)
         for (auto it = casters_.begin(); it != casters_.end();)
             it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
@@ -637,8 +652,11 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
             const bool lit = m ? m->lit : true;
             Instance inst;
             FillInstance(&inst, model, m);
+            const Vec3 inLight = toLight_ * b.center;
+            const float reach = b.extents.Magnitude();
             if (m && m->transparent()) {
                 Batch t;
+                t.light.Add(inLight, reach);
                 t.mesh = mesh;
                 t.sub = mesh->GetSubMesh(s);
                 t.texture = tex;
@@ -659,6 +677,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                 nb.lit = lit;
             }
             opaque[it->second].instances.push_back(inst);
+            opaque[it->second].light.Add(inLight, reach);
             opaque[it->second].near.push_back((b.center - camPos).SqrMagnitude());
             opaque[it->second].largest = std::max(opaque[it->second].largest, b.extents.SqrMagnitude());
         }

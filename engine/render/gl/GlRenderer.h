@@ -5,6 +5,7 @@
 // instanced by (mesh, texture, blend) small ones first, the sky where nothing covers it, outlines
 // of highlighted renderers, particles, transparent renderers back to front and world canvases
 // (fogged like the scene); screen canvases last, over everything. Needs a current GL context.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -101,7 +102,19 @@ private:
     // The bits of a variant's index.
     static constexpr unsigned kLitTextured = 1, kLitLit = 2, kLitShadowHard = 4, kLitShadowSoft = 8, kLitMovers = 16,
                               kLitFog = 32;
-    void UseLit(bool lit, bool textured);
+    void UseLit(bool lit, bool textured, bool movers);
+    // Where in the sun's view (its x and y) the movers' map holds casters this frame: only what
+    // overlaps it can be shaded by a mover, and only that takes the movers' map's lookup.
+    struct LightRect {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        void Add(Vec3 p, float r) {
+            x0 = std::min(x0, p.x - r), y0 = std::min(y0, p.y - r);
+            x1 = std::max(x1, p.x + r), y1 = std::max(y1, p.y + r);
+        }
+        bool Overlaps(const LightRect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    LightRect moverRect_;
+    Quat toLight_;  // world to the sun's axes
     LitProgram litPrograms_[kLitVariants];
     LitUniforms litUniforms_;
     unsigned litFrameBits_ = 0;
