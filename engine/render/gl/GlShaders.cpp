@@ -225,7 +225,9 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float y = normalize(vDir).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
+    // One power for both halves: the two sides of a choice cost alike on a software rasteriser.
+    bool up = y >= 0.0;
+    vec3 c = mix(uHorizon, up ? uTop : uBottom, pow(abs(y), up ? 0.6 : 0.5));
     fragColor = vec4(c, 1.0);
 }
 )";
