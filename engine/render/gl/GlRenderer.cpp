@@ -565,7 +565,10 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     glUseProgram(depth_);
     const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches,
                                const std::vector<Batch>& more) {
-        std::memcpy(l.matrix, vp.m, sizeof l.matrix);
+        // What the lit program looks up with: straight to the map's texture coordinates and depth
+        // (an orthographic view: no division a pixel).
+        const Mat4 lookup = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f}) * vp;
+        std::memcpy(l.matrix, lookup.m, sizeof l.matrix);
         glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
         glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);

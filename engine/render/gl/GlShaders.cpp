@@ -36,9 +36,9 @@ out vec3 vEmission;
 out vec3 vWorld;
 #endif
 #if SHADOWS > 0
-out vec4 vShadow;
+out vec3 vShadow;  // the maps' texture coordinates and depth: their views are orthographic
 #ifdef MOVERS
-out vec4 vMoverShadow;
+out vec3 vMoverShadow;
 #endif
 #endif
 void main() {
@@ -56,9 +56,9 @@ void main() {
     vColor = aInstColor;
     vEmission = aInstEmission.rgb;
 #if SHADOWS > 0
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
 #ifdef MOVERS
-    vMoverShadow = uMoverShadowMatrix * world;
+    vMoverShadow = (uMoverShadowMatrix * world).xyz;
 #endif
 #endif
     gl_Position = uViewProj * world;
@@ -80,9 +80,9 @@ in vec3 vEmission;
 in vec3 vWorld;
 #endif
 #if SHADOWS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 #ifdef MOVERS
-in vec4 vMoverShadow;
+in vec3 vMoverShadow;
 #endif
 #endif
 uniform sampler2D uMainTex;
@@ -133,11 +133,11 @@ void main() {
     if (ndl > 0.0) {
         // Slope-scaled bias keeps lit faces free of acne.
         float bias = 0.0015 + 0.004 * (1.0 - ndl);
-        vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        vec3 sp = vShadow;
         sp.z -= bias;
         float s = ShadowAt(uShadowMap, sp);
 #ifdef MOVERS
-        vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
+        vec3 mp = vMoverShadow;
         mp.z -= bias;
         s = min(s, HardShadow(uMoverShadowMap, mp));
 #endif
