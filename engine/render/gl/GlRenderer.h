@@ -1,8 +1,9 @@
 #pragma once
 // Draws a frame of the render world with OpenGL 3.3: the sun's shadow maps (sized to the window,
 // fitted to the main camera's view; one for still casters, kept between frames, one for movers),
-// then per camera (by depth) the clear, opaque renderers
-// instanced by (mesh, texture, blend) small ones first, the sky where nothing covers it, outlines
+// then per camera (by depth) the clear, opaque renderers instanced by (mesh, texture, blend) small
+// ones first (each batch's copies nearest first), each batch through the lit program's variant that
+// holds only what it needs, the sky where nothing covers it, outlines
 // of highlighted renderers, particles, transparent renderers back to front and world canvases
 // (fogged like the scene); screen canvases last, over everything. Needs a current GL context.
 #include <algorithm>
