@@ -51,8 +51,8 @@ constexpr float kDt = 0.0166667f;
 constexpr int kW = 720, kH = 1280;
 constexpr long kFrameLimit = 30000;
 // The levels played, by build index: "Level 1", the scene the frame figures were first taken on, a
-// level of middling weight; and "Last Mile", the last of the season, its longest road with the most
-// sources and the most triangles in view.
+// level of middling weight; and "Last Mile", the last of the season: its longest road, with the
+// most sources and the most draws a frame (about as many triangles in view as the others late on).
 constexpr int kMiddleLevel = 6, kHeavyLevel = 20;
 
 struct LevelFrames {
