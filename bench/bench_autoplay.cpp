@@ -1,4 +1,5 @@
-// A level of the game as the autoplay plays it, from the tap on PLAY to the end panel, frame by
+// A level of the game (the build index given, played from a progress record that stands at it)
+// as the autoplay plays it, from the tap on PLAY to the end panel, frame by
 // frame as the game executable runs it: headless (physics, band, pieces and the game's hooks, no
 // drawing), and in a 720x1280 window on software OpenGL under a private Xvfb. Reports the median
 // and 99th percentile frame and each engine system's share of the frame, so the two can be
@@ -38,7 +39,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/endgame/House.h"
 #include "game/frame/BA.h"
+#include "game/frame/Defines.h"
 #include "game/runner/GameManager.h"
+#include "game/saves/SaveFile.h"
 
 namespace {
 
@@ -47,6 +50,10 @@ using BaseAssets::BA;
 constexpr float kDt = 0.0166667f;
 constexpr int kW = 720, kH = 1280;
 constexpr long kFrameLimit = 30000;
+// The levels played, by build index: "Level 1", the scene the frame figures were first taken on, a
+// level of middling weight; and "Last Mile", the last of the season: its longest road, with the
+// most sources and the most draws a frame (about as many triangles in view as the others late on).
+constexpr int kMiddleLevel = 6, kHeavyLevel = 20;
 
 struct LevelFrames {
     std::vector<double> frameMs;            // from PLAY to the end
@@ -66,7 +73,7 @@ std::string FrameKind(const eng::RenderWorld::Stats& s) {
     return "plain";
 }
 
-LevelFrames PlayLevel(eng::WindowBackend* window, eng::DrawRecord* record = nullptr) {
+LevelFrames PlayLevel(eng::WindowBackend* window, int level, eng::DrawRecord* record = nullptr) {
     eng::Log::SetEcho(false);
     const auto data = std::filesystem::temp_directory_path() / "ll_bench_autoplay";
     std::filesystem::remove_all(data);
@@ -76,6 +83,11 @@ LevelFrames PlayLevel(eng::WindowBackend* window, eng::DrawRecord* record = null
     BA::gameStatus = BA::GameStatus::Load;
     for (auto* list : {&BA::onStart, &BA::onPlay, &BA::onEnd, &BA::onWin, &BA::onLose, &BA::onReload}) list->Clear();
     BA::SaveData = BaseAssets::SaveData{};
+    // The progress record of a player who has reached the level: the loading scene reads it.
+    BaseAssets::SaveData progress;
+    progress.level = level - 1;
+    progress.houseSceneIndex = level;  // the scene the loading scene opens
+    BaseAssets::SaveFile::Save(BaseAssets::Defines::saveFolder(), progress);
     eng::Random::Global().Seed(0);
 
     LevelFrames r;
@@ -98,12 +110,18 @@ LevelFrames PlayLevel(eng::WindowBackend* window, eng::DrawRecord* record = null
     AutoPlayer player(oneLevel);
     using Clock = std::chrono::steady_clock;
     float finishedAt = -1;
+    bool played = false;  // the first counted frame was on the level asked for
+    bool firstCounted = true;
     for (long frame = 1; frame < kFrameLimit && !player.Finished(); ++frame) {
         if (window) window->PumpEvents(engine.input());
         player.BeforeFrame(engine);
         const bool counted = BA::gameStatus == BA::GameStatus::Playing || BA::gameStatus == BA::GameStatus::Win ||
                              BA::gameStatus == BA::GameStatus::Lose;
         engine.profileFrames = counted;
+        if (counted && firstCounted) {
+            played = engine.activeScene().buildIndex == level;
+            firstCounted = false;
+        }
         const auto t0 = Clock::now();
         engine.Step(kDt);
         const auto t1 = Clock::now();
@@ -132,6 +150,7 @@ LevelFrames PlayLevel(eng::WindowBackend* window, eng::DrawRecord* record = null
     r.houseBuilt = player.levelsFinished() > 0;
     for (const auto& [name, s] : engine.frameTimes()) r.seconds[name] += s;
     eng::Log::Clear();
+    if (!played) r.ended = false;
     return r;
 }
 
@@ -152,9 +171,9 @@ void BM_AutoplayLevelHeadless(benchmark::State& state) {
     double total = 0, frames = 0;
     bool house = false;
     for (auto _ : state) {
-        LevelFrames r = PlayLevel(nullptr);
+        LevelFrames r = PlayLevel(nullptr, int(state.range(0)));
         if (!r.ended) {
-            state.SkipWithError("the autoplay level did not end");
+            state.SkipWithError("the autoplay level did not end on the level asked for");
             return;
         }
         frames = double(r.frameMs.size());
@@ -165,7 +184,7 @@ void BM_AutoplayLevelHeadless(benchmark::State& state) {
     }
     Report(state, all, seconds, total, frames, house);
 }
-BENCHMARK(BM_AutoplayLevelHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevelHeadless)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplayLevelWindow(benchmark::State& state) {
     static eng::VirtualDisplay display(kW, kH);
@@ -173,7 +192,7 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
         state.SkipWithError(("no display: " + display.error()).c_str());
         return;
     }
-    const int w = int(state.range(0)), h = int(state.range(1));
+    const int w = int(state.range(0)), h = int(state.range(1)), level = int(state.range(2));
     auto window =
         eng::Platform::windowFactory() ? eng::Platform::windowFactory()(eng::WindowOptions{w, h, "bench"}) : nullptr;
     if (!window) {
@@ -187,12 +206,12 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
     double total = 0, frames = 0, shadowMaps = 0;
     bool house = false;
     for (auto _ : state) {
-        LevelFrames r = PlayLevel(window.get());
+        LevelFrames r = PlayLevel(window.get(), level);
         shadowMaps += r.shadowMaps;
         for (size_t i = 0; i < r.kinds.size() && i < r.frameMs.size(); ++i) byKind[r.kinds[i]].push_back(r.frameMs[i]);
         allKinds.insert(allKinds.end(), r.kinds.begin(), r.kinds.end());
         if (!r.ended) {
-            state.SkipWithError("the autoplay level did not end");
+            state.SkipWithError("the autoplay level did not end on the level asked for");
             return;
         }
         frames = double(r.frameMs.size());
@@ -215,11 +234,19 @@ void BM_AutoplayLevelWindow(benchmark::State& state) {
             double(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 25; }));
     }
     if (const char* out = std::getenv("LL_BENCH_FRAMES")) {  // one line a frame: milliseconds, kind
-        std::ofstream f(std::string(out) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".txt");
+        std::ofstream f(std::string(out) + "-" + std::to_string(w) + "x" + std::to_string(h) + "-level" +
+                        std::to_string(level) + ".txt");
         for (size_t i = 0; i < all.size() && i < allKinds.size(); ++i) f << all[i] << ' ' << allKinds[i] << '\n';
     }
 }
-BENCHMARK(BM_AutoplayLevelWindow)->Args({720, 1280})->Args({360, 640})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevelWindow)
+    ->ArgNames({"w", "h", "level"})
+    ->Args({720, 1280, kMiddleLevel})
+    ->Args({360, 640, kMiddleLevel})
+    ->Args({720, 1280, kHeavyLevel})
+    ->Args({360, 640, kHeavyLevel})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -407,7 +434,7 @@ void BM_WindowAgainstBareReplay(benchmark::State& state) {
         state.SkipWithError(("no display: " + display.error()).c_str());
         return;
     }
-    const int w = int(state.range(0)), h = int(state.range(1));
+    const int w = int(state.range(0)), h = int(state.range(1)), level = int(state.range(2));
     for (auto _ : state) {
         LevelFrames timed;
         eng::DrawRecord record;
@@ -419,10 +446,10 @@ void BM_WindowAgainstBareReplay(benchmark::State& state) {
                 state.SkipWithError("no OpenGL 3.3 window");
                 return;
             }
-            timed = PlayLevel(window.get());
-            LevelFrames recorded = PlayLevel(window.get(), &record);
+            timed = PlayLevel(window.get(), level);
+            LevelFrames recorded = PlayLevel(window.get(), level, &record);
             if (!timed.ended || !recorded.ended) {
-                state.SkipWithError("the autoplay level did not end");
+                state.SkipWithError("the autoplay level did not end on the level asked for");
                 return;
             }
         }
@@ -453,9 +480,12 @@ void BM_WindowAgainstBareReplay(benchmark::State& state) {
         state.counters["bare_draws_median"] = Percentile(draws, 0.5);
     }
 }
+// The heavy level only at the bigger size: each case plays its level twice and replays it once.
 BENCHMARK(BM_WindowAgainstBareReplay)
-    ->Args({720, 1280})
-    ->Args({360, 640})
+    ->ArgNames({"w", "h", "level"})
+    ->Args({720, 1280, kMiddleLevel})
+    ->Args({360, 640, kMiddleLevel})
+    ->Args({720, 1280, kHeavyLevel})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

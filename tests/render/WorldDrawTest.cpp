@@ -410,3 +410,63 @@ TEST_F(WorldDraw, ASphereCastsTheShadowOfItsOutline) {
     ASSERT_GT(withoutProxy, 150) << "the full sphere's shadow is on the ground";
     EXPECT_NEAR(withProxy, withoutProxy, withoutProxy * 0.05) << withProxy << " against " << withoutProxy;
 }
+
+// A moving caster shades whatever its shadow falls on, not only the ground: tables standing apart
+// under it (each their own draw, one of them sharing its mesh with a table far away), while
+// the part of a table beside its shadow stays lit. Checked while it moves and once it has settled.
+TEST_F(WorldDraw, AMoverShadesEveryReceiverUnderIt) {
+    struct Case {
+        const char* name;
+        Vec3 table;  // its top 1.1 high; the mover's shadow falls on it about 0.8 towards +x
+        bool twin;   // a second table of the same mesh far off to the side
+    };
+    const Case cases[] = {{"a table alone", {2.5f, 1, 4}, false},
+                          {"a table with a far twin", {-1.5f, 1, 3}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        engine.screenWidth = kW;
+        engine.screenHeight = kH;
+        Object* camObj = engine.CreateObject("Camera");
+        camObj->tag = "MainCamera";
+        camObj->transform().SetPosition({0, 10, -8});
+        camObj->transform().SetEulerAngles({50, 0, 0});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        Object* sun = engine.CreateObject("Sun");
+        sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+        sun->AddComponent<Light>()->shadowStrength = 1;
+        engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+        Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+        const auto table = [&](Vec3 at) {
+            Shape(engine, "Table", Mesh::Cube(), at, Color::white())->transform().SetLocalScale({3, 0.2f, 3});
+        };
+        table(c.table);
+        if (c.twin) table({-30, 1, 40});
+        Object* mover = Shape(engine, "Mover", Mesh::Cube(), c.table + Vec3{-1, 1.5f, 0.5f}, Color::red());
+        mover->transform().SetLocalScale({1, 0.3f, 1});
+        // On the table's top: under the mover's shadow, and on the far side from the sun beside it.
+        const auto green = [&](const Texture& shot, Vec3 at) {
+            const Vec3 s = cam->WorldToScreenPoint(at);
+            return int(shot.GetPixel(int(s.x), int(s.y)).g);
+        };
+        const Vec3 shade = c.table + Vec3{0, 0.1f, 0.2f}, open = c.table + Vec3{1.2f, 0.1f, -1.2f};
+        const auto step = [&](int frames, float dz) {
+            for (int i = 0; i < frames; ++i) {
+                mover->transform().SetPosition(mover->transform().position() + Vec3{0, 0, dz});
+                window->PumpEvents(engine.input());
+                engine.Step(1.0f / 60);
+                window->Present(engine);
+            }
+        };
+        step(20, 0.001f);
+        for (const char* when : {"moving", "settled"}) {
+            SCOPED_TRACE(when);
+            auto shot = Frames(engine, 0);
+            ASSERT_TRUE(shot);
+            EXPECT_GT(green(*shot, open), 120);
+            EXPECT_LT(green(*shot, shade) + 60, green(*shot, open));
+            step(45, 0);
+        }
+    }
+}

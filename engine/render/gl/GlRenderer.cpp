@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -90,6 +91,8 @@ struct GlRenderer::Batch {
     BlendMode blend = BlendMode::Opaque;
     float distance = 0;
     float largest = 0;            // radius of the biggest instance's bounds
+    LightRect light;              // where its instances' bounds are in the sun's view
+    std::vector<float> near;      // opaque: each instance's squared distance from the camera
     size_t first = 0, count = 0;  // range in the batch's own instance list
     std::vector<Instance> instances;
 };
@@ -134,6 +137,8 @@ GlRenderer::~GlRenderer() {
         if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
         if (l.tex) glDeleteTextures(1, &l.tex);
     }
+    for (LitProgram& p : litPrograms_)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
@@ -258,7 +263,58 @@ void GlRenderer::RecordSprites(const CanvasDrawList& list, const Mat4& viewProj,
     record_->frames.back().sprites.push_back(std::move(t));
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, bool depthOnly) {
+void GlRenderer::UseLit(bool lit, bool textured, bool movers) {
+    unsigned bits = (textured ? kLitTextured : 0) | (litFrameBits_ & kLitFog);
+    if (lit) bits |= kLitLit | (litFrameBits_ & (kLitShadowHard | kLitShadowSoft | (movers ? kLitMovers : 0)));
+    if (!(bits & (kLitShadowHard | kLitShadowSoft))) bits &= ~unsigned(kLitMovers);
+    LitProgram& p = litPrograms_[bits];
+    if (!p.id) {
+        std::string defines;
+        if (bits & kLitTextured) defines += "#define TEXTURED\n";
+        if (bits & kLitLit) defines += "#define LIT\n";
+        defines += std::string("#define SHADOWS ") +
+                   (bits & kLitShadowSoft ? "2" : bits & kLitShadowHard ? "1" : "0") + "\n";
+        if (bits & kLitMovers) defines += "#define MOVERS\n";
+        if (bits & kLitFog) defines += "#define FOG\n";
+        p.id = gl::BuildProgram("lit", defines + gl::kLitVS, defines + gl::kLitFS);
+        p.viewProj = U(p.id, "uViewProj");
+        p.shadowMatrix = U(p.id, "uShadowMatrix");
+        p.moverShadowMatrix = U(p.id, "uMoverShadowMatrix");
+        p.lightDir = U(p.id, "uLightDir");
+        p.lightColor = U(p.id, "uLightColor");
+        p.ambient = U(p.id, "uAmbient");
+        p.shadowStrength = U(p.id, "uShadowStrength");
+        p.shadowTexel = U(p.id, "uShadowTexel");
+        p.cameraPos = U(p.id, "uCameraPos");
+        p.fog = U(p.id, "uFog");
+        p.fogColor = U(p.id, "uFogColor");
+        glUseProgram(p.id);
+        glUniform1i(U(p.id, "uMainTex"), 0);
+        glUniform1i(U(p.id, "uShadowMap"), 1);
+        glUniform1i(U(p.id, "uMoverShadowMap"), 2);
+        litBound_ = p.id;
+    }
+    if (litBound_ != p.id) {
+        glUseProgram(p.id);
+        litBound_ = p.id;
+    }
+    if (p.setFor == litPass_) return;
+    p.setFor = litPass_;
+    const LitUniforms& u = litUniforms_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, u.viewProj.m);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, layers_[0].matrix);
+    glUniformMatrix4fv(p.moverShadowMatrix, 1, GL_FALSE, layers_[1].matrix);
+    glUniform3f(p.lightDir, u.lightDir.x, u.lightDir.y, u.lightDir.z);
+    glUniform3f(p.lightColor, u.lightColor.x, u.lightColor.y, u.lightColor.z);
+    glUniform3f(p.ambient, u.ambient.x, u.ambient.y, u.ambient.z);
+    glUniform1f(p.shadowStrength, u.shadowStrength);
+    glUniform1f(p.shadowTexel, u.shadowTexel);
+    glUniform3f(p.cameraPos, u.cameraPos.x, u.cameraPos.y, u.cameraPos.z);
+    glUniform4f(p.fog, 1.0f, u.fogStart, u.fogEnd, 0);
+    glUniform3f(p.fogColor, u.fogColor.x, u.fogColor.y, u.fogColor.z);
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool depthOnly) {
     for (const Batch& b : batches) {
         if (b.instances.empty() || b.sub.indexCount == 0) continue;
         if (record_ && recordVp_ && !depthOnly) RecordBatch(b);
@@ -268,10 +324,11 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLuint program, 
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
         if (!depthOnly) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-            glUniform1i(U(program, "uLit"), b.lit ? 1 : 0);
-            glUniform1i(U(program, "uTextured"), b.texture ? 1 : 0);
+            UseLit(b.lit, b.texture != nullptr, b.light.Overlaps(moverRect_));
+            if (b.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+            }
         }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.sub.indexCount), GL_UNSIGNED_INT,
                                 (const void*)(uintptr_t(b.sub.firstIndex) * 4), GLsizei(b.instances.size()));
@@ -388,11 +445,13 @@ uint64_t Mix(uint64_t x) {
 
 void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width, int height) {
     shadowsOn_ = false;
+    moverRect_ = {};
     Light* sun = world.sun();
     if (!sun || sun->shadows == LightShadows::None || !focus) return;
     EnsureShadowMap(ShadowMapSizeFor(width, height));
     const Vec3 dir = sun->transform().forward();
     const Quat lightRot = sun->transform().rotation();
+    toLight_ = Quat::Inverse(lightRot);
     const ShadowFit fit = FitShadow(*focus, sun->shadowDistance);
     // Two maps from the sun. What moves is drawn every frame into a map over the view, its centre
     // snapped to texels so that shadows do not swim as the camera moves (the radius depends only
@@ -423,6 +482,7 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     std::vector<Batch> still, moving, settled, settledSeen;
     uint64_t stillSignature = 0, settledSignature = 0;
     std::vector<CasterTrack*> joining;
+    LightRect settledRect;  // of settledSeen: in the movers' map unless the still map takes them now
     int settledCount = 0;
     size_t settledTriangles = 0;
     const Frustum stillBox(stillVp), movingBox(movingVp), seen(focus->viewProjection());
@@ -473,11 +533,15 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
             FillInstance(&inst, model, m);
             if (isMoving) {
                 add(movingIndex, moving, drawn, s, inst);
+                moverRect_.Add(toLight_ * b.center, b.extents.Magnitude());
             } else if (inStill) {
                 add(stillIndex, still, drawn, s, inst);
             } else {
                 add(settledIndex, settled, drawn, s, inst);
-                if (reachesView) add(settledSeenIndex, settledSeen, drawn, s, inst);
+                if (reachesView) {
+                    add(settledSeenIndex, settledSeen, drawn, s, inst);
+                    settledRect.Add(toLight_ * b.center, b.extents.Magnitude());
+                }
                 settledTriangles += drawn->GetSubMesh(s).indexCount / 3;
             }
         }
@@ -496,13 +560,16 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
     glUseProgram(depth_);
     const auto drawLayer = [&](ShadowLayer& l, const Mat4& vp, const std::vector<Batch>& batches,
                                const std::vector<Batch>& more) {
-        std::memcpy(l.matrix, vp.m, sizeof l.matrix);
+        // What the lit program looks up with: straight to the map's texture coordinates and depth
+        // (an orthographic view: no division a pixel).
+        const Mat4 lookup = Mat4::Translate({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f}) * vp;
+        std::memcpy(l.matrix, lookup.m, sizeof l.matrix);
         glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
         glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-        DrawBatches(batches, depth_, true);
-        DrawBatches(more, depth_, true);
+        DrawBatches(batches, true);
+        DrawBatches(more, true);
         l.drawn = true;
         ++stats_.shadowMapsDrawn;
     };
@@ -520,7 +587,14 @@ void GlRenderer::DrawShadows(RenderWorld& world, const Camera* focus, int width,
         stillRot_ = lightRot;
         settled.clear();
         settledSeen.clear();
+        settledRect = {};
     }
+    if (!settledSeen.empty()) {
+        moverRect_.Add({settledRect.x0, settledRect.y0, 0}, 0);
+        moverRect_.Add({settledRect.x1, settledRect.y1, 0}, 0);
+    }
+    // The filtered lookup reaches a texel past a caster's edge: two texels of margin.
+    moverRect_.x0 -= 2 * texel, moverRect_.y0 -= 2 * texel, moverRect_.x1 += 2 * texel, moverRect_.y1 += 2 * texel;
     if (frame_ % 120 == 0)
         for (auto it = casters_.begin(); it != casters_.end();)
             it = frame_ - it->second.seen > 300 ? casters_.erase(it) : std::next(it);
@@ -576,8 +650,11 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
             const bool lit = m ? m->lit : true;
             Instance inst;
             FillInstance(&inst, model, m);
+            const Vec3 inLight = toLight_ * b.center;
+            const float reach = b.extents.Magnitude();
             if (m && m->transparent()) {
                 Batch t;
+                t.light.Add(inLight, reach);
                 t.mesh = mesh;
                 t.sub = mesh->GetSubMesh(s);
                 t.texture = tex;
@@ -598,30 +675,32 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
                 nb.lit = lit;
             }
             opaque[it->second].instances.push_back(inst);
+            opaque[it->second].light.Add(inLight, reach);
+            opaque[it->second].near.push_back((b.center - camPos).SqrMagnitude());
             opaque[it->second].largest = std::max(opaque[it->second].largest, b.extents.SqrMagnitude());
         }
     }
 
-    glUseProgram(lit_);
-    glUniformMatrix4fv(U(lit_, "uViewProj"), 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(U(lit_, "uShadowMatrix"), 1, GL_FALSE, layers_[0].matrix);
-    glUniformMatrix4fv(U(lit_, "uMoverShadowMatrix"), 1, GL_FALSE, layers_[1].matrix);
     Light* sun = world.sun();
-    const Vec3 ldir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
     const Color lc = sun ? sun->color * sun->intensity : Color::black();
-    glUniform3f(U(lit_, "uLightDir"), ldir.x, ldir.y, ldir.z);
-    glUniform3f(U(lit_, "uLightColor"), lc.r, lc.g, lc.b);
-    glUniform3f(U(lit_, "uAmbient"), env.ambientLight.r, env.ambientLight.g, env.ambientLight.b);
-    glUniform1i(U(lit_, "uShadowMode"), shadowsOn_ ? shadowMode_ : 0);
-    glUniform1i(U(lit_, "uMovers"), shadowsOn_ && movingHadCasters_ ? 1 : 0);
-    glUniform1f(U(lit_, "uShadowStrength"), shadowStrength_);
-    glUniform1f(U(lit_, "uShadowTexel"), 1.0f / shadowSize_);
-    glUniform3f(U(lit_, "uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform4f(U(lit_, "uFog"), env.fog ? 1.0f : 0.0f, env.fogStartDistance, env.fogEndDistance, 0);
-    glUniform3f(U(lit_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform1i(U(lit_, "uMainTex"), 0);
-    glUniform1i(U(lit_, "uShadowMap"), 1);
-    glUniform1i(U(lit_, "uMoverShadowMap"), 2);
+    LitUniforms& u = litUniforms_;
+    u.viewProj = vp;
+    u.lightDir = sun ? sun->transform().forward() : Vec3{0, -1, 0};
+    u.lightColor = {lc.r, lc.g, lc.b};
+    u.ambient = {env.ambientLight.r, env.ambientLight.g, env.ambientLight.b};
+    u.cameraPos = camPos;
+    u.shadowStrength = shadowStrength_;
+    u.shadowTexel = shadowSize_ ? 1.0f / float(shadowSize_) : 0.0f;
+    u.fogStart = env.fogStartDistance;
+    u.fogEnd = env.fogEndDistance;
+    u.fogColor = {env.fogColor.r, env.fogColor.g, env.fogColor.b};
+    litFrameBits_ = env.fog ? kLitFog : 0;
+    if (shadowsOn_) {
+        litFrameBits_ |= shadowMode_ == 2 ? kLitShadowSoft : kLitShadowHard;
+        if (movingHadCasters_) litFrameBits_ |= kLitMovers;
+    }
+    ++litPass_;
+    litBound_ = 0;  // other programs were used since
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, layers_[0].tex);
     glActiveTexture(GL_TEXTURE2);
@@ -639,9 +718,22 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
     // the depth test before it is shaded, instead of being shaded and painted over.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
+    // Within a batch nearest first, for the same reason: a rasteriser without hidden-surface
+    // removal then skips the shading of what a nearer copy already covers.
+    std::vector<uint32_t> order;
+    std::vector<Instance> sorted;
+    for (Batch& b : opaque) {
+        if (b.instances.size() < 2) continue;
+        order.resize(b.instances.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return b.near[x] < b.near[y]; });
+        sorted.clear();
+        for (uint32_t i : order) sorted.push_back(b.instances[i]);
+        b.instances.swap(sorted);
+    }
     recordVp_ = &vp;
     recordBlended_ = false;
-    DrawBatches(opaque, lit_, false);
+    DrawBatches(opaque, false);
     recordVp_ = nullptr;
 
     if (camera.clearFlags == CameraClearFlags::Skybox) {
@@ -664,7 +756,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
 
     std::sort(transparent.begin(), transparent.end(),
               [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
-    glUseProgram(lit_);
+    litBound_ = 0;  // the sky, outlines and particles used their own
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
@@ -678,7 +770,7 @@ void GlRenderer::DrawCamera(RenderWorld& world, Camera& camera, int width, int h
         one.push_back(std::move(t));
         recordVp_ = &vp;
         recordBlended_ = true;
-        DrawBatches(one, lit_, false);
+        DrawBatches(one, false);
         recordVp_ = nullptr;
     }
     glDisable(GL_CULL_FACE);
@@ -721,7 +813,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_);
         glUniformMatrix4fv(U(depth_, "uViewProj"), 1, GL_FALSE, vp.m);
-        DrawBatches(one, depth_, true);
+        DrawBatches(one, true);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_NOTEQUAL, 1, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -731,7 +823,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, Camera& camera, const Mat4& vp
         glUniform1f(U(outline_, "uWidth"), r->highlightWidth);
         const Color c = r->highlightColor;
         glUniform4f(U(outline_, "uColor"), c.r, c.g, c.b, c.a);
-        DrawBatches(one, outline_, true);
+        DrawBatches(one, true);
     }
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);

@@ -5,6 +5,11 @@
 
 namespace eng::gl {
 
+// The lit program is built in variants, each with only what its draws need (see LitVariant in
+// GlRenderer.cpp), set by defines before the source: TEXTURED (sample the main texture), LIT (the
+// sun and ambient light; else the colour as it is), SHADOWS 1 (one filtered tap) or 2 (four: soft),
+// MOVERS (the movers' map holds something this frame), FOG. A software rasteriser runs both sides
+// of a branch on a uniform, so what a draw does not need is left out of its program instead.
 const char* const kLitVS = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -19,23 +24,43 @@ in vec4 aInstEmission;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform mat4 uMoverShadowMatrix;
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;
 out vec3 vEmission;
+#ifdef FOG
 out vec3 vWorld;
-out vec4 vShadow;
-out vec4 vMoverShadow;
+#endif
+#if SHADOWS > 0
+out vec3 vShadow;  // the maps' texture coordinates and depth: their views are orthographic
+#ifdef MOVERS
+out vec3 vMoverShadow;
+#endif
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#ifdef FOG
     vWorld = world.xyz;
+#endif
+#ifdef LIT
     vNormal = mat3(model) * aNormal;
+#endif
+#ifdef TEXTURED
     vUV = aUV * aInstUV.xy + aInstUV.zw;
+#endif
     vColor = aInstColor;
     vEmission = aInstEmission.rgb;
-    vShadow = uShadowMatrix * world;
-    vMoverShadow = uMoverShadowMatrix * world;
+#if SHADOWS > 0
+    vShadow = (uShadowMatrix * world).xyz;
+#ifdef MOVERS
+    vMoverShadow = (uMoverShadowMatrix * world).xyz;
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -43,13 +68,23 @@ void main() {
 const char* const kLitFS = R"(
 precision highp float;
 precision highp sampler2DShadow;
+#ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUV;
+#endif
 in vec4 vColor;
 in vec3 vEmission;
+#ifdef FOG
 in vec3 vWorld;
-in vec4 vShadow;
-in vec4 vMoverShadow;
+#endif
+#if SHADOWS > 0
+in vec3 vShadow;
+#ifdef MOVERS
+in vec3 vMoverShadow;
+#endif
+#endif
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;       // what stands still
 uniform sampler2DShadow uMoverShadowMap;  // what moves
@@ -58,53 +93,65 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uShadowMode;     // 0 none, 1 hard, 2 soft
-uniform int uMovers;         // 1: the movers' map holds something this frame
-uniform int uLit;
-uniform int uTextured;       // 0: no texture, the colour alone (saves a fetch a pixel)
 uniform vec3 uCameraPos;
-uniform vec4 uFog;           // enabled, start, end, unused
+uniform vec4 uFog;           // unused, start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
-float ShadowAt(sampler2DShadow map, vec3 p, int mode) {
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    if (mode == 1) return texture(map, p);
+#if SHADOWS > 0
+bool Outside(vec3 p) { return p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0; }
+float HardShadow(sampler2DShadow map, vec3 p) {
+    if (Outside(p)) return 1.0;
+    return texture(map, p);
+}
+float ShadowAt(sampler2DShadow map, vec3 p) {
+#if SHADOWS == 1
+    return HardShadow(map, p);
+#else
+    if (Outside(p)) return 1.0;
     // Soft: four hardware-filtered taps a texel apart, a 4x4-texel percentage-closer footprint.
     float o = uShadowTexel;
     return 0.25 * (texture(map, p + vec3(-o, -o, 0.0)) + texture(map, p + vec3(o, -o, 0.0)) +
                    texture(map, p + vec3(-o, o, 0.0)) + texture(map, p + vec3(o, o, 0.0)));
+#endif
 }
+#endif
 
 void main() {
-    vec4 albedo = uTextured == 1 ? texture(uMainTex, vUV) * vColor : vColor;
+#ifdef TEXTURED
+    vec4 albedo = texture(uMainTex, vUV) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 color = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        // Faces turned from the sun get no direct light whatever the shadow: no lookups. Movers
-        // are small and never still, so one filtered tap does for their map.
-        float lit = 1.0;
-        if (ndl > 0.0 && uShadowMode != 0) {
-            // Slope-scaled bias keeps lit faces free of acne.
-            float bias = 0.0015 + 0.004 * (1.0 - ndl);
-            vec3 sp = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-            sp.z -= bias;
-            float s = ShadowAt(uShadowMap, sp, uShadowMode);
-            if (uMovers == 1) {
-                vec3 mp = vMoverShadow.xyz / vMoverShadow.w * 0.5 + 0.5;
-                mp.z -= bias;
-                s = min(s, ShadowAt(uMoverShadowMap, mp, 1));
-            }
-            lit = mix(1.0, s, uShadowStrength);
-        }
-        color = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float lit = 1.0;
+#if SHADOWS > 0
+    // Faces turned from the sun get no direct light whatever the shadow. Movers are small and
+    // never still, so one filtered tap does for their map.
+    if (ndl > 0.0) {
+        // Slope-scaled bias keeps lit faces free of acne.
+        float bias = 0.0015 + 0.004 * (1.0 - ndl);
+        vec3 sp = vShadow;
+        sp.z -= bias;
+        float s = ShadowAt(uShadowMap, sp);
+#ifdef MOVERS
+        vec3 mp = vMoverShadow;
+        mp.z -= bias;
+        s = min(s, HardShadow(uMoverShadowMap, mp));
+#endif
+        lit = mix(1.0, s, uShadowStrength);
     }
+#endif
+    color = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
+#endif
     color += vEmission;
-    if (uFog.x > 0.5) {
-        float d = distance(vWorld, uCameraPos);
-        float f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
+#ifdef FOG
+    float d = distance(vWorld, uCameraPos);
+    float f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -178,7 +225,9 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float y = normalize(vDir).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
+    // One power for both halves: the two sides of a choice cost alike on a software rasteriser.
+    bool up = y >= 0.0;
+    vec3 c = mix(uHorizon, up ? uTop : uBottom, pow(abs(y), up ? 0.6 : 0.5));
     fragColor = vec4(c, 1.0);
 }
 )";
