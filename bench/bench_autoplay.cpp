@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareGl.h"
 #include "bench/FrameStats.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Content.h"
@@ -258,18 +259,6 @@ namespace {
 // window of the same size by the plainest loop there is: one program with a fixed light, one draw
 // call per object, coloured triangles for the sprites streamed each frame, no shadows, textures,
 // fog or sky. The ratio is what the renderer costs over drawing the same visible triangles.
-const char* kBareVS = R"(#version 330 core
-in vec3 aPosition;
-in vec3 aNormal;
-uniform mat4 uMVP;
-uniform mat4 uModel;
-out vec3 vNormal;
-void main() { vNormal = mat3(uModel) * aNormal; gl_Position = uMVP * vec4(aPosition, 1.0); })";
-const char* kBareFS = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(uColor.rgb * (0.4 + 0.6 * max(dot(normalize(vNormal), vec3(0.5, 0.7, -0.5)), 0.0)), uColor.a); })";
 const char* kSpriteVS = R"(#version 330 core
 in vec3 aPosition;
 in vec4 aColor;
@@ -281,44 +270,16 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
-GLuint Program(const char* vs, const char* fs, const char* second) {
-    auto compile = [](GLenum kind, const char* src) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint p = glCreateProgram();
-    const GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glBindAttribLocation(p, 0, "aPosition");
-    glBindAttribLocation(p, 1, second);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
-
 // Draws the recorded frames in a window of their size; milliseconds a frame (to glFinish).
 std::vector<double> ReplayBare(const eng::DrawRecord& record, int w, int h, std::string& error) {
     std::vector<double> ms;
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, w, h, SDL_WINDOW_OPENGL);
-    SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-    if (!ctx) {
+    bench::BareWindow window(w, h);
+    if (!window) {
         error = "no OpenGL 3.3 window for the bare loop";
-        if (win) SDL_DestroyWindow(win);
         return ms;
     }
-    SDL_GL_SetSwapInterval(0);
     {
-        const GLuint lit = Program(kBareVS, kBareFS, "aNormal"), flat = Program(kSpriteVS, kSpriteFS, "aColor");
+        const GLuint lit = bench::BareProgram(), flat = bench::BareProgram(kSpriteVS, kSpriteFS, "aColor");
         const GLint uMVP = glGetUniformLocation(lit, "uMVP"), uModel = glGetUniformLocation(lit, "uModel"),
                     uColor = glGetUniformLocation(lit, "uColor"), uViewProj = glGetUniformLocation(flat, "uViewProj");
         struct Gpu {
@@ -407,7 +368,7 @@ std::vector<double> ReplayBare(const eng::DrawRecord& record, int w, int h, std:
                 glDrawElements(GL_TRIANGLES, GLsizei(t.indices.size()), GL_UNSIGNED_INT, nullptr);
             }
             glBindVertexArray(0);
-            SDL_GL_SwapWindow(win);
+            window.Swap();
             glFinish();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
@@ -422,9 +383,6 @@ std::vector<double> ReplayBare(const eng::DrawRecord& record, int w, int h, std:
         glDeleteProgram(lit);
         glDeleteProgram(flat);
     }
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ms;
 }
 

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "bench/BareGl.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -125,34 +127,7 @@ void SceneFrame(benchmark::State& state, bool shadows) {
 void BM_RenderScene(benchmark::State& state) { SceneFrame(state, false); }
 void BM_RenderSceneShadows(benchmark::State& state) { SceneFrame(state, true); }
 
-const char* kBareVS = R"(#version 330 core
-in vec3 aPosition;
-in vec3 aNormal;
-uniform mat4 uMVP;
-uniform mat4 uModel;
-out vec3 vNormal;
-void main() { vNormal = mat3(uModel) * aNormal; gl_Position = uMVP * vec4(aPosition, 1.0); })";
-const char* kBareFS = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(uColor.rgb * (0.4 + 0.6 * max(dot(normalize(vNormal), vec3(0.5, 0.7, -0.5)), 0.0)), uColor.a); })";
-
-GLuint BareProgram() {
-    auto compile = [](GLenum kind, const char* src) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint p = glCreateProgram();
-    glAttachShader(p, compile(GL_VERTEX_SHADER, kBareVS));
-    glAttachShader(p, compile(GL_FRAGMENT_SHADER, kBareFS));
-    glBindAttribLocation(p, 0, "aPosition");
-    glBindAttribLocation(p, 1, "aNormal");
-    glLinkProgram(p);
-    return p;
-}
+using bench::BareProgram;
 
 struct BareMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -183,18 +158,11 @@ void BM_BareGLLoop(benchmark::State& state) {
         state.SkipWithError(("no display: " + Display().error()).c_str());
         return;
     }
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
-    SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-    if (!ctx) {
+    bench::BareWindow window(kW, kH);
+    if (!window) {
         state.SkipWithError("no OpenGL 3.3 window");
-        if (win) SDL_DestroyWindow(win);
         return;
     }
-    SDL_GL_SetSwapInterval(0);
     {
         const GLuint program = BareProgram();
         BareMesh cube(*Mesh::Cube()), cylinder(*Mesh::Cylinder()), quad(*Mesh::Quad());
@@ -238,14 +206,11 @@ void BM_BareGLLoop(benchmark::State& state) {
                 glUniform4f(uColor, c.r, c.g, c.b, 1);
                 glDrawElements(GL_TRIANGLES, quad.count, GL_UNSIGNED_INT, nullptr);
             }
-            SDL_GL_SwapWindow(win);
+            window.Swap();
             glFinish();
         }
         glDeleteProgram(program);
     }
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -63,6 +63,25 @@ Camera* LookingAlongZ(Engine& e) {
     return cam;
 }
 
+// The stage the shadow tests share: a white ground, a camera looking down on it from behind, and a
+// sun shining down towards +x with full-strength shadows.
+Camera* SunOverGround(Engine& engine) {
+    engine.screenWidth = kW;
+    engine.screenHeight = kH;
+    Object* camObj = engine.CreateObject("Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().SetPosition({0, 10, -8});
+    camObj->transform().SetEulerAngles({50, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Object* sun = engine.CreateObject("Sun");
+    sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
+    sun->AddComponent<Light>()->shadowStrength = 1;
+    engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+    return cam;
+}
+
 struct ScreenBox {
     int x0, y0, x1, y1;
 };
@@ -266,19 +285,7 @@ TEST_F(WorldDraw, ObjectsCutByTheScreensEdgesAreDrawn) {
 // to move takes its shadow along at once and leaves none behind, and one that stops keeps it.
 TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
     Engine engine;
-    engine.screenWidth = kW;
-    engine.screenHeight = kH;
-    Object* camObj = engine.CreateObject("Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform().SetPosition({0, 10, -8});
-    camObj->transform().SetEulerAngles({50, 0, 0});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    Object* sun = engine.CreateObject("Sun");
-    sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
-    sun->AddComponent<Light>()->shadowStrength = 1;
-    engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+    Camera* cam = SunOverGround(engine);
     Object* box = Shape(engine, "Box", Mesh::Cube(), {-2, 0.5f, 2}, Color::red());
     Object* post = Shape(engine, "Post", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
     const auto shaded = [&](const Texture& shot, Vec3 at) {
@@ -320,19 +327,7 @@ TEST_F(WorldDraw, ShadowsFollowACasterThatStartsAndStopsMoving) {
 // its shadow stays under it all the while.
 TEST_F(WorldDraw, ShadowsStayWithACasterThatSettlesWhileAnotherMoves) {
     Engine engine;
-    engine.screenWidth = kW;
-    engine.screenHeight = kH;
-    Object* camObj = engine.CreateObject("Camera");
-    camObj->tag = "MainCamera";
-    camObj->transform().SetPosition({0, 10, -8});
-    camObj->transform().SetEulerAngles({50, 0, 0});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    Object* sun = engine.CreateObject("Sun");
-    sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
-    sun->AddComponent<Light>()->shadowStrength = 1;
-    engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+    Camera* cam = SunOverGround(engine);
     Shape(engine, "Box", Mesh::Cube(), {-2, 0.5f, 2}, Color::red());
     Object* runner = Shape(engine, "Runner", Mesh::Cube(), {2, 0.5f, 6}, Color::red());
     const auto shaded = [&](const Texture& shot, Vec3 at) {
@@ -373,19 +368,7 @@ TEST_F(WorldDraw, ShadowsStayWithACasterThatSettlesWhileAnotherMoves) {
 TEST_F(WorldDraw, ASphereCastsTheShadowOfItsOutline) {
     const auto shadowSamples = [&](std::shared_ptr<Mesh> sphere) {
         Engine engine;
-        engine.screenWidth = kW;
-        engine.screenHeight = kH;
-        Object* camObj = engine.CreateObject("Camera");
-        camObj->tag = "MainCamera";
-        camObj->transform().SetPosition({0, 10, -8});
-        camObj->transform().SetEulerAngles({50, 0, 0});
-        auto* cam = camObj->AddComponent<Camera>();
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        Object* sun = engine.CreateObject("Sun");
-        sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
-        sun->AddComponent<Light>()->shadowStrength = 1;
-        engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-        Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+        Camera* cam = SunOverGround(engine);
         Shape(engine, "Crown", std::move(sphere), {-1, 2, 4}, Color::red())->transform().SetLocalScale({3, 3, 3});
         auto shot = Frames(engine, 2);
         if (!shot) return -1;
@@ -425,19 +408,7 @@ TEST_F(WorldDraw, AMoverShadesEveryReceiverUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
-        engine.screenWidth = kW;
-        engine.screenHeight = kH;
-        Object* camObj = engine.CreateObject("Camera");
-        camObj->tag = "MainCamera";
-        camObj->transform().SetPosition({0, 10, -8});
-        camObj->transform().SetEulerAngles({50, 0, 0});
-        auto* cam = camObj->AddComponent<Camera>();
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        Object* sun = engine.CreateObject("Sun");
-        sun->transform().SetEulerAngles({60, 90, 0});  // down and towards +x
-        sun->AddComponent<Light>()->shadowStrength = 1;
-        engine.CreateObject("Lighting")->AddComponent<RenderSettings>()->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-        Shape(engine, "Ground", Mesh::Plane(), {0, 0, 10}, Color::white())->transform().SetLocalScale({5, 1, 5});
+        Camera* cam = SunOverGround(engine);
         const auto table = [&](Vec3 at) {
             Shape(engine, "Table", Mesh::Cube(), at, Color::white())->transform().SetLocalScale({3, 0.2f, 3});
         };

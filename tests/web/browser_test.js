@@ -14,11 +14,11 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const {serve} = require('./serve');
 
 const root = path.resolve(__dirname, '..', '..');
 const WIDTH = 360, HEIGHT = 640;
@@ -59,27 +59,7 @@ function figure(name, text) {
 }
 const fmt = (x, d = 2) => (x === null || x === undefined || !isFinite(x) ? 'n/a' : Number(x).toFixed(d));
 
-// ---- the page's files: a small static server and their compressed size ---------------------------
-
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json'};
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(dir, path.normalize(p));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// ---- the page's compressed size ------------------------------------------------------------------
 
 function downloadSize(dir) {
   let raw = 0, gz = 0;

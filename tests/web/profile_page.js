@@ -5,10 +5,10 @@
 //   node profile_page.js --dir DIR [--secs 12] [--draw] [--top 40] [--dt 0.0166667]
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {serve} = require('./serve');
 
 const o = {dir: null, secs: 12, draw: false, top: 40, dt: '0.0166667'};
 for (let i = 2; i < process.argv.length; ++i) {
@@ -23,15 +23,7 @@ for (let i = 2; i < process.argv.length; ++i) {
 if (!o.dir) { console.error('profile: give the page\'s folder with --dir'); process.exit(2); }
 
 (async () => {
-  const server = http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(o.dir, path.normalize(p));
-    if (!file.startsWith(o.dir) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'Content-Type': file.endsWith('.wasm') ? 'application/wasm' : file.endsWith('.html') ? 'text/html' : 'text/javascript'});
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const server = await serve(o.dir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'll-prof-'));
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', userDataDir: profile, headless: true,
     args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=360,640']});
